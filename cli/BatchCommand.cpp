@@ -1,0 +1,306 @@
+// tessimor-merge: joins every N lines of a text file into one line, from scripts.
+// The same engine as the window program; every failure ends with a message and a status.
+#include "BatchCommand.h"
+
+#include <getopt.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include "Engine.h"
+#include "TessimorVersion.h"
+
+namespace tessimor {
+namespace {
+
+constexpr const char* kProgram = "tessimor-merge";
+
+constexpr const char* kUsage =
+    "Usage: tessimor-merge [OPTION]... INPUT\n"
+    "Join every N lines of INPUT into one line; lines end at CR or CR LF, output lines end\n"
+    "with CR LF.\n"
+    "\n"
+    "  -n, --lines TEXT      lines joined into one output line, a number read as the window\n"
+    "                        reads its boxes (default \"2\"); below 1 counts as 1\n"
+    "  -w, --width TEXT      pad each line with spaces to at least this width, read the same\n"
+    "                        way; without -w nothing is padded\n"
+    "  -S, --no-space        no space between joined lines (by default one space)\n"
+    "  -t, --translate TEXT  first replace non-printing characters with the first character\n"
+    "                        of TEXT (a space when TEXT is empty)\n"
+    "  -a, --append          append to the output file instead of replacing it\n"
+    "  -o, --output PATH     the output file, \"-\" for standard output; by default INPUT's\n"
+    "                        name with \"Merge\" and the -n value before its last \".\"\n"
+    "  -p, --preview WHICH   write the preview rows instead of merging: WHICH is \"input\" or\n"
+    "                        \"output\"; each row to standard output followed by CR LF\n"
+    "  -q, --quiet           do not print the counts\n"
+    "  -h, --help            show this help and exit\n"
+    "      --version         show the version and exit\n"
+    "INPUT \"-\" reads standard input to its end; then -o is required.\n"
+    "\n"
+    "Exit status: 0 success, 1 input or output failure (the output is left as it was),\n"
+    "2 usage error, 3 the run stopped at 99999 output lines.\n"
+    "\n"
+    "Example: tessimor-merge -n 3 -w 10 list.txt   writes listMerge3.txt\n";
+
+// The parsed arguments.
+struct Arguments {
+    std::string linesText = "2";
+    std::optional<std::string> widthText;
+    bool noSpace = false;
+    std::optional<std::string> translateText;
+    bool append = false;
+    std::optional<std::string> output;
+    std::optional<std::string> preview;
+    bool quiet = false;
+    std::string input;
+};
+
+void PrintError(const std::string& message) {
+    std::fprintf(stderr, "%s: %s\n", kProgram, message.c_str());
+}
+
+int UsageError(const std::string& message) {
+    PrintError(message);
+    std::fprintf(stderr, "Try '%s --help' for more information.\n", kProgram);
+    return kExitUsage;
+}
+
+// The first character of `text` as one Latin-1 byte: a space for an empty text, an ASCII byte
+// as it is, a UTF-8 sequence for U+0080..U+00FF as that code, and a byte that starts no valid
+// UTF-8 sequence as the byte itself. Nullopt for a character beyond Latin-1.
+std::optional<char> FirstLatin1Char(const std::string& text) {
+    if (text.empty()) {
+        return ' ';
+    }
+    const auto lead = static_cast<unsigned char>(text[0]);
+    if (lead < 0x80) {
+        return static_cast<char>(lead);
+    }
+    int length = 0;
+    if ((lead & 0xE0) == 0xC0) {
+        length = 2;
+    } else if ((lead & 0xF0) == 0xE0) {
+        length = 3;
+    } else if ((lead & 0xF8) == 0xF0) {
+        length = 4;
+    }
+    bool valid = length != 0 && text.size() >= static_cast<std::size_t>(length);
+    for (int i = 1; valid && i < length; ++i) {
+        valid = (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80;
+    }
+    if (!valid) {
+        return static_cast<char>(lead);  // a raw Latin-1 byte
+    }
+    if (length == 2 && lead <= 0xC3) {
+        const unsigned code = ((lead & 0x1Fu) << 6) | (static_cast<unsigned char>(text[1]) & 0x3Fu);
+        return code >= 0x80 ? std::optional<char>(static_cast<char>(code)) : std::nullopt;
+    }
+    return std::nullopt;
+}
+
+// How the user wrote the option that getopt rejected: a long option as typed (without any
+// "=value"), a short one as "-x".
+std::string OptionName(const char* word, int shortOption) {
+    const std::string typed(word);
+    if (typed.rfind("--", 0) == 0) {
+        return typed.substr(0, typed.find('='));
+    }
+    return std::string("-") + static_cast<char>(shortOption);
+}
+
+// Parses argv into `args`; returns nullopt to go on, or the status to end with.
+std::optional<int> ParseArguments(int argc, char** argv, Arguments& args) {
+    enum { kVersionOption = 256 };
+    static const option kOptions[] = {
+        {"lines", required_argument, nullptr, 'n'},
+        {"width", required_argument, nullptr, 'w'},
+        {"no-space", no_argument, nullptr, 'S'},
+        {"translate", required_argument, nullptr, 't'},
+        {"append", no_argument, nullptr, 'a'},
+        {"output", required_argument, nullptr, 'o'},
+        {"preview", required_argument, nullptr, 'p'},
+        {"quiet", no_argument, nullptr, 'q'},
+        {"help", no_argument, nullptr, 'h'},
+        {"version", no_argument, nullptr, kVersionOption},
+        {nullptr, 0, nullptr, 0},
+    };
+    opterr = 0;
+    optind = 1;
+    for (int c; (c = getopt_long(argc, argv, ":n:w:St:ao:p:qh", kOptions, nullptr)) != -1;) {
+        switch (c) {
+            case 'n': args.linesText = optarg; break;
+            case 'w': args.widthText = optarg; break;
+            case 'S': args.noSpace = true; break;
+            case 't': args.translateText = optarg; break;
+            case 'a': args.append = true; break;
+            case 'o': args.output = optarg; break;
+            case 'p': args.preview = optarg; break;
+            case 'q': args.quiet = true; break;
+            case 'h': std::fputs(kUsage, stdout); return kExitSuccess;
+            case kVersionOption:
+                std::printf("%s %s\n", kProgram, version::kVersion);
+                return kExitSuccess;
+            case ':': {
+                const std::string name = OptionName(argv[optind - 1], optopt);
+                return UsageError("option '" + name + "' requires an argument");
+            }
+            default: {
+                const std::string name = OptionName(argv[optind - 1], optopt);
+                return UsageError("unrecognized option '" + name + "'");
+            }
+        }
+    }
+    if (optind >= argc) {
+        return UsageError("missing INPUT file");
+    }
+    if (optind + 1 < argc) {
+        return UsageError(std::string("extra operand '") + argv[optind + 1] + "'");
+    }
+    args.input = argv[optind];
+    return std::nullopt;
+}
+
+// Builds the options of the run from the arguments; a usage error ends with its status.
+std::optional<int> ReadOptions(const Arguments& args, MergeOptions& options) {
+    const Expected<std::int16_t> lines = TextToInt16(args.linesText);
+    if (!lines) {
+        return UsageError("-n: " + lines.error().message);
+    }
+    options.linesPerOutput = lines.value() < 1 ? std::int16_t{1} : lines.value();
+    if (Status checked = CheckLineCount(options.linesPerOutput); !checked) {
+        return UsageError("-n: " + checked.error().message);
+    }
+    if (args.widthText) {
+        const Expected<std::int16_t> width = TextToInt16(*args.widthText);
+        if (!width) {
+            return UsageError("-w: " + width.error().message);
+        }
+        options.padToWidth = true;
+        options.minWidth = width.value();
+    }
+    options.spaceBetween = !args.noSpace;
+    if (args.translateText) {
+        const std::optional<char> c = FirstLatin1Char(*args.translateText);
+        if (!c) {
+            return UsageError("-t: the first character of \"" + *args.translateText +
+                              "\" is not a Latin-1 character");
+        }
+        options.translate = true;
+        options.translateChar = *c;
+    }
+    options.append = args.append;
+    if (args.preview && *args.preview != "input" && *args.preview != "output") {
+        return UsageError("-p: WHICH must be \"input\" or \"output\", not \"" + *args.preview +
+                          "\"");
+    }
+    if (args.input == "-" && !args.output && !args.preview) {
+        return UsageError("-o is required when INPUT is standard input");
+    }
+    return std::nullopt;
+}
+
+// Writes the preview rows, each followed by CR LF, to standard output.
+int WritePreview(std::string_view text, MergeOptions options, bool inputRows) {
+    if (options.minWidth < 1) {
+        options.minWidth = 1;  // the window's correction before a preview
+    }
+    const Expected<Preview> preview = BuildPreview(text, options);
+    if (!preview) {
+        PrintError(preview.error().message);
+        return kExitFailure;
+    }
+    std::string out;
+    if (inputRows) {
+        for (const PreviewRow& row : preview.value().inputRows) {
+            out.append(row.text).append(row.padding, ' ').append("\r\n");
+        }
+    } else {
+        for (const std::string& row : preview.value().outputRows) {
+            out.append(row).append("\r\n");
+        }
+    }
+    FdOutput stdoutSink(STDOUT_FILENO, "standard output", true);
+    Status written = stdoutSink.Write(out);
+    if (written) {
+        written = stdoutSink.Commit();
+    }
+    if (!written) {
+        PrintError(written.error().message);
+        return kExitFailure;
+    }
+    return kExitSuccess;
+}
+
+// Runs the merge into the output the arguments name and reports the counts.
+int WriteMerge(std::string_view text, MergeOptions options, const Arguments& args) {
+    if (args.output) {
+        options.outputPath = *args.output;
+    } else {
+        Expected<std::string> derived = DeriveOutputName(args.input, args.linesText);
+        if (!derived) {
+            PrintError(derived.error().message);
+            return kExitFailure;
+        }
+        options.outputPath = std::move(derived).value();
+    }
+    std::int64_t total = 0;
+    MergeProgress silent;
+    Expected<MergeResult> result = [&]() -> Expected<MergeResult> {
+        if (options.outputPath == "-") {
+            FdOutput stdoutSink(STDOUT_FILENO, "standard output", true);
+            return RunMerge(text, options, stdoutSink, total, silent);
+        }
+        return RunMerge(text, options, total, silent);
+    }();
+    if (!result) {
+        PrintError(result.error().message);
+        return kExitFailure;
+    }
+    if (!args.quiet) {
+        std::fprintf(stderr, "Lines In %d\nLines Out %d\n", result.value().linesIn,
+                     result.value().linesOut);
+    }
+    if (result.value().stoppedAtCap) {
+        PrintError("warning: the output stopped at 99999 lines; " +
+                   std::to_string(result.value().linesIn) +
+                   " input lines were taken and the rest was not written");
+        return kExitStoppedAtCap;
+    }
+    return kExitSuccess;
+}
+
+}  // namespace
+
+int RunBatchCommand(int argc, char** argv) {
+    Arguments args;
+    if (const std::optional<int> done = ParseArguments(argc, argv, args)) {
+        return *done;
+    }
+    MergeOptions options;
+    if (const std::optional<int> done = ReadOptions(args, options)) {
+        return *done;
+    }
+    InputBuffer buffer;
+    const Expected<LoadOutcome> loaded = args.input == "-"
+                                             ? LoadInputStream(STDIN_FILENO, "-", buffer)
+                                             : LoadInputFile(args.input, buffer);
+    if (!loaded) {
+        PrintError(loaded.error().message);
+        return kExitFailure;
+    }
+    if (loaded.value() == LoadOutcome::Empty) {
+        PrintError(args.input + " input file has no data");
+        return kExitFailure;
+    }
+    if (options.translate) {
+        TranslateNonPrinting(buffer.bytes(), options.translateChar);
+    }
+    if (args.preview) {
+        return WritePreview(buffer.view(), options, *args.preview == "input");
+    }
+    return WriteMerge(buffer.view(), options, args);
+}
+
+}  // namespace tessimor

@@ -1,0 +1,18 @@
+#pragma once
+
+namespace tessimor {
+
+// Exit statuses of the batch command.
+enum BatchExit : int {
+    kExitSuccess = 0,
+    kExitFailure = 1,     // an input or output failure; the output was left as it was
+    kExitUsage = 2,       // the arguments were wrong
+    kExitStoppedAtCap = 3 // the run stopped at 99999 output lines; the output was written
+};
+
+// The batch command `tessimor-merge [OPTION]... INPUT`: merges INPUT with the engine, or prints
+// its preview rows, as the arguments say. Reads standard input when INPUT is "-", writes rows
+// or "-o -" output to standard output and messages to standard error. Returns a BatchExit.
+[[nodiscard]] int RunBatchCommand(int argc, char** argv);
+
+}  // namespace tessimor

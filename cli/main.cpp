@@ -1,0 +1,3 @@
+#include "BatchCommand.h"
+
+int main(int argc, char** argv) { return tessimor::RunBatchCommand(argc, argv); }

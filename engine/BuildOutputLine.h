@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "Expected.h"
+#include "MergeOptions.h"
+
+namespace tessimor {
+
+// The longest input line the 16-bit counts allow.
+inline constexpr std::size_t kMaxSegmentLength = 32767;
+
+// The number of spaces that pad `segment` to the options' width: W minus its length when
+// padToWidth is on and the segment is shorter than W, otherwise 0 (always 0 when W <= 0).
+// The caller has already checked the segment's length with CheckSegmentLength.
+[[nodiscard]] std::size_t PaddingFor(std::size_t segmentLength, const MergeOptions& options);
+
+// Fails with LineCountTooLarge when `linesPerOutput` is 32767 or more: the group counter is
+// 16-bit, so at most 32766 lines can be joined.
+[[nodiscard]] Status CheckLineCount(int linesPerOutput);
+
+// Fails with SegmentTooLong when the segment, the `lineNumber`-th input line (1-based), is
+// longer than 32767 characters; its length is a 16-bit count whether or not padding is on.
+[[nodiscard]] Status CheckSegmentLength(std::size_t segmentLength, std::int64_t lineNumber);
+
+// Appends the k-th segment (1-based) of a group to `line`: for k = 1 the line is first
+// emptied; for k > 1 one space goes before the segment when spaceBetween is on; then the
+// segment and its padding spaces. Fails with SegmentTooLong (line left as it was) when the
+// segment is longer than 32767 characters; `lineNumber` names it in the message.
+[[nodiscard]] Status BuildOutputLine(std::string& line, std::string_view segment, int k,
+                                     const MergeOptions& options, std::int64_t lineNumber);
+
+}  // namespace tessimor

@@ -1,0 +1,35 @@
+#include "DeriveOutputName.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "TextToInt16.h"
+
+namespace tessimor {
+
+Expected<std::string> DeriveOutputName(std::string_view path, std::string_view countText) {
+    const std::size_t dot = path.rfind('.');
+    if (dot == std::string_view::npos) {
+        std::string message = "cannot derive an output name from '";
+        message.append(path).append("': the path has no \".\"");
+        return EngineError{EngineError::Kind::NoDotInPath, std::move(message), std::string(path)};
+    }
+    const std::optional<double> count = TextToNumber(countText);
+    if (!count) {
+        std::string message = "the number \"";
+        message.append(countText).append("\" is too large");
+        return EngineError{EngineError::Kind::NumberOutOfRange, std::move(message), {}};
+    }
+    double whole = std::nearbyint(*count);
+    if (whole == 0) {
+        whole = 0;  // no "-0"
+    }
+    // A double below 1e309 has at most 309 digits before the point.
+    char digits[400];
+    const int length = std::snprintf(digits, sizeof digits, "%.0f", whole);
+    std::string name(path.substr(0, dot));
+    name.append("Merge").append(digits, static_cast<std::size_t>(length)).append(path.substr(dot));
+    return name;
+}
+
+}  // namespace tessimor

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+#include <utility>
+
+namespace tessimor {
+
+// A failure of an engine operation, returned as a value. `message` is complete and ready to
+// show: what was being done, the path involved (if any) and the reason.
+struct EngineError {
+    enum class Kind {
+        NumberOutOfRange,   // a box value outside -32768..32767
+        LineCountTooLarge,  // a line count of 32767 (the group counter is 16-bit)
+        SegmentTooLong,     // an input line longer than 32767 characters
+        InputFailed,        // the input file cannot be opened, is not a file, or cannot be read
+        InputTooLarge,      // the input file is larger than 2147483647 bytes
+        NoDotInPath,        // no output name can be derived from a path without "."
+        OutputFailed,       // the output cannot be opened, written, flushed or closed
+    };
+
+    Kind kind;
+    std::string message;
+    std::string path;  // the file concerned; empty when none is
+};
+
+// Builds the message "cannot <action> '<path>': <reason>" used for every file failure.
+[[nodiscard]] EngineError FileError(EngineError::Kind kind, std::string_view action,
+                                    std::string path, std::string_view reason);
+
+}  // namespace tessimor

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "Expected.h"
+#include "InputBuffer.h"
+
+namespace tessimor {
+
+// The largest input: its length is a signed 32-bit count.
+inline constexpr std::int64_t kMaxInputLength = 2147483647;
+
+// What a successful load found.
+enum class LoadOutcome {
+    Loaded,  // the buffer holds every byte of the file
+    Empty,   // the file has no bytes; the buffer is empty
+};
+
+// Reads the whole file `path` as raw bytes into `buffer`, which is released first (so two big
+// inputs are never held at once). A regular file is read exactly to the size it had when opened;
+// a pipe is read to its end. Fails with InputFailed ("cannot open/read '<path>': <reason>") when
+// the file cannot be opened or read, is a folder or a device, or shrinks while it is read, and
+// with InputTooLarge when it holds more than 2147483647 bytes (read no further). The file is
+// always closed before returning; after a failure the buffer is empty.
+[[nodiscard]] Expected<LoadOutcome> LoadInputFile(const std::string& path, InputBuffer& buffer);
+
+// Reads the open descriptor `fd` to its end into `buffer` (released first), with the same limit
+// and failures as LoadInputFile; `name` stands for the path in messages. Does not close `fd`.
+[[nodiscard]] Expected<LoadOutcome> LoadInputStream(int fd, const std::string& name,
+                                                    InputBuffer& buffer);
+
+}  // namespace tessimor

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace tessimor {
+
+// The options of one merge run or one preview, read from the window's controls (or the batch
+// command's arguments) when the run or preview starts.
+struct MergeOptions {
+    std::int16_t linesPerOutput = 2;  // N: input lines joined into one output line
+    std::int16_t minWidth = 128;      // W: minimum width of an input line when padToWidth is on
+    bool padToWidth = false;          // pad lines shorter than W with spaces
+    bool spaceBetween = true;         // one space between joined lines
+    bool translate = false;           // translate non-printing characters before merging
+    char translateChar = ' ';         // the replacement for non-printing characters
+    bool append = false;              // append to the output instead of replacing it
+    std::string outputPath;           // the output file
+};
+
+}  // namespace tessimor

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string_view>
+
+#include "Expected.h"
+
+namespace tessimor {
+
+// Where a merge run writes its output. A run calls Write any number of times, then Commit once
+// on success; on any failure it calls Abandon, which must leave the destination as it was before
+// the run. After Commit or Abandon the sink is finished and takes no further calls.
+class OutputSink {
+public:
+    virtual ~OutputSink() = default;
+    // Writes all of `bytes`. A failure carries the destination and the system's reason.
+    [[nodiscard]] virtual Status Write(std::string_view bytes) = 0;
+    // Completes the output: flushes and closes it, and makes it final.
+    [[nodiscard]] virtual Status Commit() = 0;
+    // Undoes the run's output as far as the destination allows.
+    virtual void Abandon() noexcept = 0;
+};
+
+}  // namespace tessimor

@@ -1,0 +1,46 @@
+#include "DeriveOutputName.h"
+
+#include <gtest/gtest.h>
+
+namespace tessimor {
+namespace {
+
+TEST(DeriveOutputName, PutsMergeAndTheCountBeforeTheLastDot) {
+    struct Case {
+        const char* path;
+        const char* count;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"C:\\data\\list.txt", "2", "C:\\data\\listMerge2.txt"},
+        {"C:\\data\\list.old.txt", "3", "C:\\data\\list.oldMerge3.txt"},
+        {"C:\\my.dir\\list", "2", "C:\\myMerge2.dir\\list"},
+        {"C:\\data\\list.", "2", "C:\\data\\listMerge2."},
+        {"/data/list.txt", "40000", "/data/listMerge40000.txt"},
+        {"/data/list.txt", "1e3", "/data/listMerge1000.txt"},
+        {"/data/list.txt", "-3", "/data/listMerge-3.txt"},
+        {"/data/list.txt", "", "/data/listMerge0.txt"},
+        {"/data/list.txt", "0", "/data/listMerge0.txt"},
+        {"/data/list.txt", "2.5", "/data/listMerge2.txt"},
+        {"/data/list.txt", "-0.2", "/data/listMerge0.txt"},
+        {"/data/list.txt", "&HFFFF", "/data/listMerge-1.txt"},
+        {"/data/\xe9t\xe9.txt", "2", "/data/\xe9t\xe9Merge2.txt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.path) + " with " + c.count);
+        const Expected<std::string> name = DeriveOutputName(c.path, c.count);
+        ASSERT_TRUE(name.ok()) << name.error().message;
+        EXPECT_EQ(name.value(), c.expected);
+    }
+}
+
+TEST(DeriveOutputName, APathWithoutADotIsAnError) {
+    const Expected<std::string> name = DeriveOutputName("C:\\data\\list", "2");
+    ASSERT_FALSE(name.ok());
+    EXPECT_EQ(name.error().kind, EngineError::Kind::NoDotInPath);
+    EXPECT_NE(name.error().message.find("C:\\data\\list"), std::string::npos);
+    EXPECT_FALSE(DeriveOutputName("/data/list.txt", "1e999").ok());
+}
+
+}  // namespace
+}  // namespace tessimor
