@@ -2,14 +2,6 @@
 
 namespace tessimor {
 
-std::size_t PaddingFor(std::size_t segmentLength, const MergeOptions& options) {
-    if (!options.padToWidth || options.minWidth <= 0) {
-        return 0;
-    }
-    const auto width = static_cast<std::size_t>(options.minWidth);
-    return segmentLength < width ? width - segmentLength : 0;
-}
-
 Status CheckLineCount(int linesPerOutput) {
     if (linesPerOutput < 32767) {
         return {};
@@ -20,10 +12,7 @@ Status CheckLineCount(int linesPerOutput) {
                        {}};
 }
 
-Status CheckSegmentLength(std::size_t segmentLength, std::int64_t lineNumber) {
-    if (segmentLength <= kMaxSegmentLength) {
-        return {};
-    }
+EngineError SegmentTooLongError(std::size_t segmentLength, std::int64_t lineNumber) {
     std::string message = "input line ";
     message.append(std::to_string(lineNumber))
         .append(" has ")

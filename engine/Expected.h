@@ -12,7 +12,7 @@ namespace tessimor {
 // Either a value of T or an EngineError. The engine's operations return this instead of throwing.
 template <class T>
 class [[nodiscard]] Expected {
-public:
+  public:
     Expected(T value) : state_(std::move(value)) {}
     Expected(EngineError error) : state_(std::move(error)) {}
 
@@ -36,13 +36,13 @@ public:
         return std::get<1>(state_);
     }
 
-private:
+  private:
     std::variant<T, EngineError> state_;
 };
 
 // Success, or an EngineError: the result of an operation that produces no value.
 class [[nodiscard]] Status {
-public:
+  public:
     Status() = default;
     Status(EngineError error) : error_(std::move(error)) {}
 
@@ -53,7 +53,7 @@ public:
         return *error_;
     }
 
-private:
+  private:
     std::optional<EngineError> error_;
 };
 

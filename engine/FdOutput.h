@@ -10,7 +10,7 @@ namespace tessimor {
 // written cannot be taken back, so Abandon only stops writing. Commit closes the descriptor when
 // `closeOnCommit` is set and reports a failing close.
 class FdOutput final : public OutputSink {
-public:
+  public:
     // `name` names the destination in messages, for example "standard output".
     FdOutput(int fd, std::string name, bool closeOnCommit);
 
@@ -18,7 +18,7 @@ public:
     [[nodiscard]] Status Commit() override;
     void Abandon() noexcept override {}
 
-private:
+  private:
     int fd_;
     std::string name_;
     bool closeOnCommit_;

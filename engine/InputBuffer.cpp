@@ -34,7 +34,9 @@ char* Allocate(std::size_t size, std::size_t& capacity) {
 
 }  // namespace
 
-void InputBuffer::Free::operator()(char* p) const noexcept { std::free(p); }
+void InputBuffer::Free::operator()(char* p) const noexcept {
+    std::free(p);
+}
 
 InputBuffer::InputBuffer(std::size_t size) {
     data_.reset(Allocate(size, capacity_));

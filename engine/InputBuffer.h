@@ -11,7 +11,7 @@ namespace tessimor {
 // means nothing is loaded. Large buffers are allocated on 2 MiB boundaries and advised for huge
 // pages, which halves the page-fault cost of reading a big file into fresh memory.
 class InputBuffer {
-public:
+  public:
     InputBuffer() = default;
     // Allocates `size` bytes of unspecified content. Throws std::bad_alloc when memory is short.
     explicit InputBuffer(std::size_t size);
@@ -37,7 +37,7 @@ public:
     // Frees the memory; the buffer is then empty.
     void Release();
 
-private:
+  private:
     struct Free {
         void operator()(char* p) const noexcept;
     };

@@ -23,13 +23,13 @@ EngineError TooLarge(const std::string& path) {
 
 // Closes the descriptor when the load ends, whatever its result.
 class FdCloser {
-public:
+  public:
     explicit FdCloser(int fd) : fd_(fd) {}
     ~FdCloser() { (void)::close(fd_); }
     FdCloser(const FdCloser&) = delete;
     FdCloser& operator=(const FdCloser&) = delete;
 
-private:
+  private:
     int fd_;
 };
 

@@ -6,7 +6,7 @@ namespace tessimor {
 
 // The callbacks through which a merge run reports its counters. The defaults do nothing.
 class MergeProgress {
-public:
+  public:
     virtual ~MergeProgress() = default;
     // Once, right after a new-mode output was opened: the shown total is to be emptied.
     virtual void TotalReset() {}

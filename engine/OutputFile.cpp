@@ -62,8 +62,8 @@ Expected<OutputFile> OutputFile::Open(const std::string& path, bool append) {
         file.regular_ = false;  // nothing to cut back until the file's length is known
         file.fd_ = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
         if (file.fd_ < 0 && errno == ENOENT) {
-            file.fd_ = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC,
-                              0666);
+            file.fd_ =
+                ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
             file.created_ = file.fd_ >= 0;
         }
         if (file.fd_ < 0) {
@@ -105,8 +105,12 @@ Expected<OutputFile> OutputFile::Open(const std::string& path, bool append) {
         }
         return OutputError("open", path, exists ? errno : err);
     }
-    if (exists && ::fchmod(file.fd_, st.st_mode & 07777) != 0) {
-        return OutputError("open", path, errno);
+    if (exists) {
+        // The replacement keeps the target's owner where we may set it, and its permissions.
+        (void)::fchown(file.fd_, st.st_uid, st.st_gid);
+        if (::fchmod(file.fd_, st.st_mode & 07777) != 0) {
+            return OutputError("open", path, errno);
+        }
     }
     return file;
 }

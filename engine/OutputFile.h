@@ -1,7 +1,7 @@
 #pragma once
 
-#include <string>
 #include <sys/types.h>
+#include <string>
 
 #include "Expected.h"
 #include "OutputSink.h"
@@ -16,7 +16,7 @@ namespace tessimor {
 // for appending (created when missing); Abandon cuts it back to its length before the run, or
 // removes it when the run created it. No temporary file is left behind in any case.
 class OutputFile final : public OutputSink {
-public:
+  public:
     // Opens `path` for a run in new (`append` false) or append mode. Fails with OutputFailed
     // ("cannot open '<path>': <reason>") when the file or its temporary cannot be created.
     [[nodiscard]] static Expected<OutputFile> Open(const std::string& path, bool append);
@@ -30,7 +30,7 @@ public:
     [[nodiscard]] Status Commit() override;
     void Abandon() noexcept override;
 
-private:
+  private:
     OutputFile() = default;
 
     std::string path_;      // the path as given, for messages
@@ -38,10 +38,10 @@ private:
     std::string tempPath_;  // the temporary file in new mode, empty when writing directly
     int fd_ = -1;
     bool append_ = false;
-    bool created_ = false;      // append mode: the run created the file
-    off_t originalSize_ = 0;    // append mode: the length before the run
-    bool regular_ = true;       // the destination is a regular file (it can be cut back)
-    bool finished_ = false;     // committed or abandoned
+    bool created_ = false;    // append mode: the run created the file
+    off_t originalSize_ = 0;  // append mode: the length before the run
+    bool regular_ = true;     // the destination is a regular file (it can be cut back)
+    bool finished_ = false;   // committed or abandoned
 };
 
 }  // namespace tessimor

@@ -10,7 +10,7 @@ namespace tessimor {
 // on success; on any failure it calls Abandon, which must leave the destination as it was before
 // the run. After Commit or Abandon the sink is finished and takes no further calls.
 class OutputSink {
-public:
+  public:
     virtual ~OutputSink() = default;
     // Writes all of `bytes`. A failure carries the destination and the system's reason.
     [[nodiscard]] virtual Status Write(std::string_view bytes) = 0;

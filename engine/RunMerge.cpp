@@ -1,5 +1,8 @@
 #include "RunMerge.h"
 
+#include <algorithm>
+#include <cstring>
+#include <memory>
 #include <string>
 
 #include "BuildOutputLine.h"
@@ -11,38 +14,71 @@ namespace {
 
 // Output is gathered into blocks of about this size before it goes to the sink.
 constexpr std::size_t kWriteBlock = std::size_t{1} << 20;
+// The most one segment adds to a block: a space, the segment padded to at most 32767
+// characters, and a line end.
+constexpr std::size_t kMaxSegmentBytes = 1 + kMaxSegmentLength + 2;
+
+// A fixed block of output bytes. Lines are assembled straight into it; when it is full it goes
+// to the sink, so a long line passes in pieces, which only changes how the bytes are buffered.
+class WriteBlock {
+  public:
+    explicit WriteBlock(std::size_t expected)
+        : capacity_(std::min(expected, kWriteBlock) + kMaxSegmentBytes),
+          bytes_(new char[capacity_]) {}
+
+    // Room for one more segment is always there after Flush has made it.
+    bool Full() const { return used_ + kMaxSegmentBytes > capacity_; }
+    void Put(char c) { bytes_[used_++] = c; }
+    void Put(std::string_view text) {
+        std::memcpy(bytes_.get() + used_, text.data(), text.size());
+        used_ += text.size();
+    }
+    void PutSpaces(std::size_t count) {
+        if (count == 0) {
+            return;
+        }
+        std::memset(bytes_.get() + used_, ' ', count);
+        used_ += count;
+    }
+    [[nodiscard]] Status Flush(OutputSink& sink) {
+        Status written = sink.Write(std::string_view(bytes_.get(), used_));
+        used_ = 0;
+        return written;
+    }
+
+  private:
+    std::size_t capacity_;
+    std::unique_ptr<char[]> bytes_;
+    std::size_t used_ = 0;
+};
 
 // Joins the groups and writes them; the sink is neither committed nor abandoned here.
 Expected<MergeResult> WriteGroups(std::string_view buffer, const MergeOptions& options, int n,
                                   OutputSink& sink, MergeProgress& progress) {
     MergeResult result;
-    std::string block;
-    block.reserve(kWriteBlock + kMaxSegmentLength + 64 * 1024);
+    WriteBlock block(buffer.size() + 2);
     std::size_t p = 0;
     for (std::int32_t line = 1; line <= kMaxOutputLines; ++line) {
         for (int k = 1; k <= n; ++k) {
             const Segment segment = *NextSegment(buffer, p, ScanMode::Remainder);
             p = segment.next;
-            if (Status checked = CheckSegmentLength(segment.text.size(), result.linesIn + 1);
-                !checked) {
-                return checked.error();
+            if (segment.text.size() > kMaxSegmentLength) {
+                return SegmentTooLongError(segment.text.size(), result.linesIn + 1);
             }
-            // The line is built straight into the write block; a long line is passed on in
-            // pieces, which only changes how the bytes are buffered.
             if (k > 1 && options.spaceBetween) {
-                block.push_back(' ');
+                block.Put(' ');
             }
-            block.append(segment.text).append(PaddingFor(segment.text.size(), options), ' ');
+            block.Put(segment.text);
+            block.PutSpaces(PaddingFor(segment.text.size(), options));
             ++result.linesIn;
-            if (block.size() >= kWriteBlock) {
-                if (Status written = sink.Write(block); !written) {
+            if (block.Full()) {
+                if (Status written = block.Flush(sink); !written) {
                     return written.error();
                 }
-                block.clear();
             }
         }
         progress.LineBuilt(result.linesIn, line);
-        block.append("\r\n");
+        block.Put("\r\n");
         if (p >= buffer.size()) {
             result.linesOut = line;
             break;
@@ -52,7 +88,7 @@ Expected<MergeResult> WriteGroups(std::string_view buffer, const MergeOptions& o
             result.stoppedAtCap = true;
         }
     }
-    if (Status written = sink.Write(block); !written) {
+    if (Status written = block.Flush(sink); !written) {
         return written.error();
     }
     return result;

@@ -7,11 +7,13 @@
 namespace tessimor {
 namespace {
 
-bool IsIgnored(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+bool IsIgnored(char c) {
+    return c == ' ' || c == '\t' || c == '\n';
+}
 
 // Reads the text with the ignored characters left out, one character at a time.
 class Reader {
-public:
+  public:
     explicit Reader(std::string_view text) : text_(text) { Skip(); }
     bool AtEnd() const { return pos_ >= text_.size(); }
     char Peek() const { return AtEnd() ? '\0' : text_[pos_]; }
@@ -20,7 +22,7 @@ public:
         Skip();
     }
 
-private:
+  private:
     void Skip() {
         while (pos_ < text_.size() && IsIgnored(text_[pos_])) {
             ++pos_;
@@ -54,7 +56,9 @@ double ReadRadix(Reader& in, int radix) {
     return value;
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // A decimal number: sign, digits with at most one point, and an optional exponent. Gathers the
 // accepted characters and converts them with from_chars, which ignores the locale.
@@ -99,12 +103,11 @@ std::optional<double> ReadDecimal(Reader& in) {
         }
     }
     double value = 0;
-    const auto [end, ec] =
-        std::from_chars(number.data(), number.data() + number.size(), value);
+    const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
     if (ec == std::errc::result_out_of_range) {
         // from_chars reports underflow as out of range too; only overflow is a failure.
-        const bool overflow = number.find('e') != std::string::npos &&
-                              number.find("e-") == std::string::npos;
+        const bool overflow =
+            number.find('e') != std::string::npos && number.find("e-") == std::string::npos;
         if (overflow) {
             return std::nullopt;
         }

@@ -11,7 +11,7 @@ namespace tessimor {
 // An output sink that keeps what it is given and, when asked, fails like a full disk once
 // `failAfter` bytes have been written.
 class MemorySink final : public OutputSink {
-public:
+  public:
     explicit MemorySink(std::size_t failAfter = std::string::npos) : failAfter_(failAfter) {}
 
     Status Write(std::string_view bytes) override {
@@ -33,7 +33,7 @@ public:
     bool committed = false;
     bool abandoned = false;
 
-private:
+  private:
     std::size_t failAfter_;
     std::string bytes_;
 };

@@ -50,3 +50,29 @@ TEST(NextSegment, CutsAtCrAndCrLf) {
 
 }  // namespace
 }  // namespace tessimor
+
+namespace tessimor {
+namespace {
+
+// The word-at-a-time search must find the first CR wherever it stands: in a word, across the
+// 64-byte edge where memchr takes over, in the bytes after the last whole word, or nowhere.
+TEST(FindCr, FindsTheFirstCrAtEveryPlace) {
+    for (std::size_t size = 0; size <= 150; ++size) {
+        for (std::size_t from = 0; from <= size && from < 12; ++from) {
+            for (std::size_t cr = from; cr <= size; ++cr) {
+                std::string text(size, '\x8d');  // CR with the high bit set is not a CR
+                if (cr < size) {
+                    text[cr] = '\r';
+                    if (cr + 1 < size) {
+                        text[cr + 1] = '\r';
+                    }
+                }
+                ASSERT_EQ(FindCr(text.data(), from, size), cr)
+                    << "size " << size << " from " << from;
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tessimor

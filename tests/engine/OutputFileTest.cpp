@@ -16,7 +16,7 @@ namespace {
 
 // Limits the size of files this process may write, so a regular file runs "full" at `bytes`.
 class FileSizeLimit {
-public:
+  public:
     explicit FileSizeLimit(rlim_t bytes) {
         signal(SIGXFSZ, SIG_IGN);  // a write past the limit then fails with EFBIG
         getrlimit(RLIMIT_FSIZE, &saved_);
@@ -26,7 +26,7 @@ public:
     }
     ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &saved_); }
 
-private:
+  private:
     rlimit saved_{};
 };
 
@@ -141,8 +141,7 @@ TEST(OutputFile, OpenFailuresNameThePathAndTheReason) {
     };
     const Case cases[] = {
         {"missing folder", dir.File("nowhere/out.txt"), false, "No such file or directory"},
-        {"missing folder, append", dir.File("nowhere/out.txt"), true,
-         "No such file or directory"},
+        {"missing folder, append", dir.File("nowhere/out.txt"), true, "No such file or directory"},
         {"a folder", dir.File(""), false, "Is a directory"},
         {"a full device", "/dev/full", false, "No space left on device"},
     };

@@ -8,7 +8,7 @@ namespace tessimor {
 
 // Records the merge callbacks as text, for example "reset;1/1;2/2;done 2".
 class RecordingProgress final : public MergeProgress {
-public:
+  public:
     void TotalReset() override { log += "reset;"; }
     void LineBuilt(std::int32_t linesIn, std::int32_t linesOut) override {
         ++lines;

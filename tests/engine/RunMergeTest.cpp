@@ -28,10 +28,8 @@ TEST(RunMerge, JoinsGroupsAndFillsTheLastOne) {
     };
     const Case cases[] = {
         {"pairs, no space", "a\r\nb\r\nc\r\n", Options(2, false, false, 0), "ab\r\nc\r\n", 4, 2},
-        {"one per line", "a\r\nb\r\nc\r\n", Options(1, false, false, 0), "a\r\nb\r\nc\r\n", 3,
-         3},
-        {"filler gets a space", "a\r\nb\r\nc", Options(2, true, false, 0), "a b\r\nc \r\n", 4,
-         2},
+        {"one per line", "a\r\nb\r\nc\r\n", Options(1, false, false, 0), "a\r\nb\r\nc\r\n", 3, 3},
+        {"filler gets a space", "a\r\nb\r\nc", Options(2, true, false, 0), "a b\r\nc \r\n", 4, 2},
         {"filler is padded", "a\r\n", Options(2, false, true, 3), "a     \r\n", 2, 1},
         {"three with spaces", "a\r\nb\r\nc\r\n", Options(3, true, false, 0), "a b c\r\n", 3, 1},
         {"no CR at all", "x\ny", Options(3, true, false, 0), "x\ny  \r\n", 3, 1},
@@ -145,7 +143,8 @@ TEST(RunMerge, LongestAllowedLinePasses) {
     MemorySink sink;
     RecordingProgress progress;
     std::int64_t total = 0;
-    ASSERT_TRUE(RunMerge(line + "\r\n", Options(1, false, true, 32767), sink, total, progress).ok());
+    ASSERT_TRUE(
+        RunMerge(line + "\r\n", Options(1, false, true, 32767), sink, total, progress).ok());
     EXPECT_EQ(sink.bytes(), line + "\r\n");
 }
 

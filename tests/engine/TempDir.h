@@ -13,7 +13,7 @@ namespace tessimor {
 
 // A fresh folder for one test, removed with everything in it at the end.
 class TempDir {
-public:
+  public:
     TempDir() {
         std::string pattern = (std::filesystem::temp_directory_path() / "tessimor-XXXXXX").string();
         path_ = mkdtemp(pattern.data());
@@ -46,7 +46,7 @@ public:
         return names;
     }
 
-private:
+  private:
     std::string path_;
 };
 

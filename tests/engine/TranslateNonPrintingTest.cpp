@@ -51,12 +51,11 @@ TEST(TranslateNonPrinting, ReportsEveryHundredthPosition) {
         SCOPED_TRACE(c.size);
         std::string text(c.size, '\t');
         std::vector<std::int64_t> calls;
-        TranslateNonPrinting(std::span<char>(text.data(), text.size()), '.',
-                             [&](std::int64_t i) {
-                                 // position i has been handled when it is reported
-                                 EXPECT_EQ(text[static_cast<std::size_t>(i) - 1], '.');
-                                 calls.push_back(i);
-                             });
+        TranslateNonPrinting(std::span<char>(text.data(), text.size()), '.', [&](std::int64_t i) {
+            // position i has been handled when it is reported
+            EXPECT_EQ(text[static_cast<std::size_t>(i) - 1], '.');
+            calls.push_back(i);
+        });
         ASSERT_EQ(calls.size(), c.calls);
         for (std::size_t k = 0; k < calls.size(); ++k) {
             EXPECT_EQ(calls[k], static_cast<std::int64_t>((k + 1) * 100));
