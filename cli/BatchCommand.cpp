@@ -130,15 +130,33 @@ std::optional<int> ParseArguments(int argc, char** argv, Arguments& args) {
     optind = 1;
     for (int c; (c = getopt_long(argc, argv, ":n:w:St:ao:p:qh", kOptions, nullptr)) != -1;) {
         switch (c) {
-            case 'n': args.linesText = optarg; break;
-            case 'w': args.widthText = optarg; break;
-            case 'S': args.noSpace = true; break;
-            case 't': args.translateText = optarg; break;
-            case 'a': args.append = true; break;
-            case 'o': args.output = optarg; break;
-            case 'p': args.preview = optarg; break;
-            case 'q': args.quiet = true; break;
-            case 'h': std::fputs(kUsage, stdout); return kExitSuccess;
+            case 'n':
+                args.linesText = optarg;
+                break;
+            case 'w':
+                args.widthText = optarg;
+                break;
+            case 'S':
+                args.noSpace = true;
+                break;
+            case 't':
+                args.translateText = optarg;
+                break;
+            case 'a':
+                args.append = true;
+                break;
+            case 'o':
+                args.output = optarg;
+                break;
+            case 'p':
+                args.preview = optarg;
+                break;
+            case 'q':
+                args.quiet = true;
+                break;
+            case 'h':
+                std::fputs(kUsage, stdout);
+                return kExitSuccess;
             case kVersionOption:
                 std::printf("%s %s\n", kProgram, version::kVersion);
                 return kExitSuccess;

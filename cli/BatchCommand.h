@@ -5,9 +5,9 @@ namespace tessimor {
 // Exit statuses of the batch command.
 enum BatchExit : int {
     kExitSuccess = 0,
-    kExitFailure = 1,     // an input or output failure; the output was left as it was
-    kExitUsage = 2,       // the arguments were wrong
-    kExitStoppedAtCap = 3 // the run stopped at 99999 output lines; the output was written
+    kExitFailure = 1,      // an input or output failure; the output was left as it was
+    kExitUsage = 2,        // the arguments were wrong
+    kExitStoppedAtCap = 3  // the run stopped at 99999 output lines; the output was written
 };
 
 // The batch command `tessimor-merge [OPTION]... INPUT`: merges INPUT with the engine, or prints

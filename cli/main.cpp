@@ -1,3 +1,5 @@
 #include "BatchCommand.h"
 
-int main(int argc, char** argv) { return tessimor::RunBatchCommand(argc, argv); }
+int main(int argc, char** argv) {
+    return tessimor::RunBatchCommand(argc, argv);
+}

@@ -9,7 +9,7 @@ namespace tessimor {
 // starts with a line "@topic <context> <title>" and its HTML body runs to the next such line.
 // Lines starting with "#" before the first topic are comments.
 class HelpFile {
-public:
+  public:
     struct Topic {
         QString title;
         QString html;
@@ -24,7 +24,7 @@ public:
     // The topic with the lowest context number (the contents), or nullptr when there is none.
     const Topic* First() const;
 
-private:
+  private:
     QMap<int, Topic> topics_;
 };
 

@@ -21,7 +21,7 @@ struct Outcome {
 
 // Runs tessimor-merge with `args` in `folder`, feeding `input` to its standard input.
 Outcome RunMerge(const TempDir& dir, const std::vector<std::string>& args,
-             const std::string& input = "") {
+                 const std::string& input = "") {
     const std::string in = dir.Write(".stdin", input);
     const std::string out = dir.File(".stdout");
     const std::string err = dir.File(".stderr");
@@ -46,7 +46,8 @@ Outcome RunMerge(const TempDir& dir, const std::vector<std::string>& args,
     }
     int status = 0;
     waitpid(pid, &status, 0);
-    Outcome run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, TempDir::Read(out), TempDir::Read(err)};
+    Outcome run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, TempDir::Read(out),
+                TempDir::Read(err)};
     std::remove(in.c_str());
     std::remove(out.c_str());
     std::remove(err.c_str());
@@ -64,15 +65,17 @@ TEST(BatchCommand, MergesFilesAsTheOptionsSay) {
         {"default name and count", {"list.txt"}, "listMerge2.txt", "a b\r\nc \r\n"},
         {"three, no space", {"-n", "3", "-S", "list.txt"}, "listMerge3.txt", "abc\r\n"},
         {"count below 1", {"--lines=0", "list.txt"}, "listMerge0.txt", "a\r\nb\r\nc\r\n"},
-        {"padded", {"-n1", "-w", "3", "-o", "out.txt", "list.txt"}, "out.txt",
+        {"padded",
+         {"-n1", "-w", "3", "-o", "out.txt", "list.txt"},
+         "out.txt",
          "a  \r\nb  \r\nc  \r\n"},
         {"translated", {"-n1", "-t", "#", "-o", "t.txt", "tabs.txt"}, "t.txt", "x#y\r\n"},
-        {"translated to a space", {"-n1", "-t", "", "-o", "t.txt", "tabs.txt"}, "t.txt",
-         "x y\r\n"},
-        {"Latin-1 replacement given in UTF-8", {"-n1", "-t", "\xc3\xa9", "-o", "t.txt", "tabs.txt"},
-         "t.txt", "x\xe9y\r\n"},
-        {"file name with a leading dash", {"-n1", "--", "-dash.txt"}, "-dashMerge1.txt",
-         "d\r\n"},
+        {"translated to a space", {"-n1", "-t", "", "-o", "t.txt", "tabs.txt"}, "t.txt", "x y\r\n"},
+        {"Latin-1 replacement given in UTF-8",
+         {"-n1", "-t", "\xc3\xa9", "-o", "t.txt", "tabs.txt"},
+         "t.txt",
+         "x\xe9y\r\n"},
+        {"file name with a leading dash", {"-n1", "--", "-dash.txt"}, "-dashMerge1.txt", "d\r\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -128,9 +131,13 @@ TEST(BatchCommand, FailuresGiveStatusAndOneMessage) {
         {"empty input", {"empty.txt"}, 1, "empty.txt input file has no data\n"},
         {"missing input", {"missing.txt"}, 1, "cannot open 'missing.txt': No such file"},
         {"no dot for a name", {"nodot"}, 1, "has no \".\""},
-        {"full disk", {"-o", "/dev/full", "list.txt"}, 1,
+        {"full disk",
+         {"-o", "/dev/full", "list.txt"},
+         1,
          "cannot write '/dev/full': No space left on device"},
-        {"missing folder", {"-o", "no/such/out.txt", "list.txt"}, 1,
+        {"missing folder",
+         {"-o", "no/such/out.txt", "list.txt"},
+         1,
          "cannot open 'no/such/out.txt': No such file or directory"},
         {"line too long", {"long.txt"}, 1, "more than the 32767"},
         {"no input", {}, 2, "missing INPUT"},

@@ -9,7 +9,7 @@ using tessimor::HelpFile;
 class HelpTest : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void theShippedFileHasTheTopicsTheCommandsOpen_data() {
         QTest::addColumn<int>("context");
         QTest::addColumn<QString>("title");
