@@ -1,0 +1,36 @@
+#include "ListBox.h"
+
+#include <QEvent>
+#include <QScrollBar>
+
+namespace tessimor {
+
+ListBox::ListBox(QWidget* parent) : QListView(parent), model_(new ListBoxModel(this)) {
+    setModel(model_);
+    setUniformItemSizes(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setTextElideMode(Qt::ElideNone);
+    setWordWrap(false);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    FitRowHeight();
+}
+
+void ListBox::changeEvent(QEvent* event) {
+    QListView::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        FitRowHeight();
+    }
+}
+
+void ListBox::updateGeometries() {
+    QListView::updateGeometries();
+    // Rows are cut at the edge: the view never scrolls sideways, not even to show a current row.
+    horizontalScrollBar()->setRange(0, 0);
+}
+
+void ListBox::FitRowHeight() {
+    model_->SetRowHeight(fontMetrics().height());
+    scheduleDelayedItemsLayout();
+}
+
+}  // namespace tessimor

@@ -1,0 +1,57 @@
+#include "ListBoxModel.h"
+
+#include <QSize>
+
+#include "BytesForDisplay.h"
+
+namespace tessimor {
+
+ListBoxModel::ListBoxModel(QObject* parent) : QAbstractListModel(parent) {}
+
+void ListBoxModel::Clear() {
+    beginResetModel();
+    bytes_.clear();
+    entries_.clear();
+    endResetModel();
+}
+
+void ListBoxModel::AddItem(std::string_view text, std::size_t padding) {
+    const int row = static_cast<int>(entries_.size());
+    beginInsertRows(QModelIndex(), row, row);
+    Store(ListRow{text, padding});
+    endInsertRows();
+}
+
+void ListBoxModel::Store(const ListRow& row) {
+    const std::size_t length = std::min(row.text.size(), kMaxRowLength);
+    const std::size_t padding = std::min(row.padding, kMaxRowLength - length);
+    entries_.push_back(Entry{bytes_.size(), static_cast<std::uint32_t>(length),
+                             static_cast<std::uint32_t>(padding)});
+    bytes_.append(row.text.substr(0, length));
+}
+
+std::string ListBoxModel::Row(int row) const {
+    const Entry& entry = entries_.at(static_cast<std::size_t>(row));
+    return bytes_.substr(entry.offset, entry.length).append(entry.padding, ' ');
+}
+
+int ListBoxModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(entries_.size());
+}
+
+QVariant ListBoxModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= rowCount()) {
+        return {};
+    }
+    if (role == Qt::DisplayRole) {
+        const Entry& entry = entries_[static_cast<std::size_t>(index.row())];
+        return BytesForDisplay(std::string_view(bytes_).substr(entry.offset, entry.length),
+                               entry.padding);
+    }
+    if (role == Qt::SizeHintRole && rowHeight_ > 0) {
+        return QSize(1, rowHeight_);
+    }
+    return {};
+}
+
+}  // namespace tessimor

@@ -1,0 +1,65 @@
+#include "QtPlatformServices.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace tessimor {
+
+void QtPlatformServices::ShowMessage(QWidget* parent, const QString& text, const QString& title,
+                                     MessageIcon icon) {
+    QMessageBox box(parent);
+    box.setTextFormat(Qt::PlainText);
+    box.setText(WithLineFeeds(text));
+    box.setWindowTitle(title);
+    box.setIcon(icon == MessageIcon::Exclamation ? QMessageBox::Warning : QMessageBox::NoIcon);
+    box.setStandardButtons(QMessageBox::Ok);
+    box.exec();
+}
+
+std::optional<QString> QtPlatformServices::GetOpenFileName(QWidget* parent,
+                                                           const OpenFileRequest& request) {
+    QFileDialog dialog(parent, request.title, request.startFolder);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(request.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    dialog.setNameFilters(request.qtFilter.split(QStringLiteral(";;"), Qt::SkipEmptyParts));
+    if (!request.fileName.isEmpty()) {
+        dialog.selectFile(request.fileName);
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return std::nullopt;
+    }
+    return dialog.selectedFiles().first();
+}
+
+void QtPlatformServices::ShowHelp(QWidget* parent, const QString& helpFile, int context,
+                                  int command) {
+    (void)parent;
+    (void)helpFile;
+    (void)context;
+    (void)command;
+}
+
+void QtPlatformServices::SetPointer(PointerShape shape) {
+    while (QGuiApplication::overrideCursor() != nullptr) {
+        QGuiApplication::restoreOverrideCursor();
+    }
+    if (shape == PointerShape::Hourglass) {
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    } else if (shape == PointerShape::ArrowHourglass) {
+        QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+    }
+}
+
+void QtPlatformServices::EndProgram() {
+    QCoreApplication::exit(1);
+}
+
+QString QtPlatformServices::WithLineFeeds(QString text) {
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
+}  // namespace tessimor

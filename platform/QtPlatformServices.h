@@ -1,0 +1,27 @@
+#pragma once
+
+#include "PlatformServices.h"
+
+namespace tessimor {
+
+// PlatformServices on Qt Widgets: QMessageBox, QFileDialog, the application's override cursor.
+class QtPlatformServices final : public PlatformServices {
+  public:
+    // Shows a QMessageBox in plain-text mode; CR LF and lone CR in `text` become line breaks.
+    void ShowMessage(QWidget* parent, const QString& text, const QString& title,
+                     MessageIcon icon) override;
+    // Shows Qt's own file dialog (the same on every desktop), with an Open button.
+    std::optional<QString> GetOpenFileName(QWidget* parent,
+                                           const OpenFileRequest& request) override;
+    // Not available yet: the help viewer comes with the help topics.
+    void ShowHelp(QWidget* parent, const QString& helpFile, int context, int command) override;
+    // Sets the application's override cursor (none for the default pointer).
+    void SetPointer(PointerShape shape) override;
+    // Leaves the event loop with exit status 1; no further events are handled.
+    void EndProgram() override;
+
+    // `text` with every CR LF and every lone CR turned into LF, as QLabel breaks lines.
+    static QString WithLineFeeds(QString text);
+};
+
+}  // namespace tessimor

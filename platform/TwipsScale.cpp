@@ -1,0 +1,37 @@
+#include "TwipsScale.h"
+
+#include <cmath>
+
+#include <QScreen>
+
+namespace tessimor {
+namespace {
+
+constexpr double kTwipsPerInch = 1440.0;
+constexpr double kDefaultDpi = 96.0;
+
+}  // namespace
+
+TwipsScale::TwipsScale(double dpiX, double dpiY)
+    : twipsPerPixelX_(kTwipsPerInch / dpiX), twipsPerPixelY_(kTwipsPerInch / dpiY) {}
+
+TwipsScale TwipsScale::ForScreen(const QScreen* screen) {
+    if (screen == nullptr) {
+        return TwipsScale(kDefaultDpi, kDefaultDpi);
+    }
+    return TwipsScale(screen->logicalDotsPerInchX(), screen->logicalDotsPerInchY());
+}
+
+int TwipsScale::ToPixelsX(double twips) const {
+    return static_cast<int>(std::lround(twips / twipsPerPixelX_));
+}
+
+int TwipsScale::ToPixelsY(double twips) const {
+    return static_cast<int>(std::lround(twips / twipsPerPixelY_));
+}
+
+QRect TwipsScale::ToPixels(double left, double top, double width, double height) const {
+    return QRect(ToPixelsX(left), ToPixelsY(top), ToPixelsX(width), ToPixelsY(height));
+}
+
+}  // namespace tessimor

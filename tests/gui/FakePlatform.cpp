@@ -1,0 +1,37 @@
+#include "FakePlatform.h"
+
+namespace tessimor {
+
+void FakePlatform::ShowMessage(QWidget* parent, const QString& text, const QString& title,
+                               MessageIcon icon) {
+    (void)parent;
+    messages.push_back(Message{text, title, icon, pointer});
+}
+
+std::optional<QString> FakePlatform::GetOpenFileName(QWidget* parent,
+                                                     const OpenFileRequest& request) {
+    (void)parent;
+    requests.push_back(request);
+    if (answers.empty()) {
+        return std::nullopt;
+    }
+    const bool confirmed = answers.front().has_value();
+    const QString path = answers.front().value_or(QString());
+    answers.pop_front();
+    if (!confirmed) {
+        return std::nullopt;
+    }
+    return path;
+}
+
+void FakePlatform::ShowHelp(QWidget* parent, const QString& helpFile, int context, int command) {
+    (void)parent;
+    helpCalls.push_back(HelpCall{helpFile, context, command});
+}
+
+void FakePlatform::SetPointer(PointerShape shape) {
+    pointer = shape;
+    pointers.push_back(shape);
+}
+
+}  // namespace tessimor

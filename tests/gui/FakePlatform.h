@@ -1,0 +1,51 @@
+#pragma once
+
+#include <deque>
+#include <optional>
+#include <vector>
+
+#include <QString>
+
+#include "PlatformServices.h"
+
+namespace tessimor {
+
+// PlatformServices for tests: open dialogs answer from a queue (an empty queue cancels),
+// and every message, dialog, help call, pointer change and end of the program is recorded.
+class FakePlatform final : public PlatformServices {
+  public:
+    struct Message {
+        QString text;
+        QString title;
+        MessageIcon icon;
+        PointerShape pointer;  // the pointer while the box was shown
+    };
+    struct HelpCall {
+        QString helpFile;
+        int context;
+        int command;
+    };
+
+    // The next open dialog confirms `path`.
+    void Choose(const QString& path) { answers.push_back(path); }
+    // The next open dialog is cancelled.
+    void Cancel() { answers.push_back(std::nullopt); }
+
+    void ShowMessage(QWidget* parent, const QString& text, const QString& title,
+                     MessageIcon icon) override;
+    std::optional<QString> GetOpenFileName(QWidget* parent,
+                                           const OpenFileRequest& request) override;
+    void ShowHelp(QWidget* parent, const QString& helpFile, int context, int command) override;
+    void SetPointer(PointerShape shape) override;
+    void EndProgram() override { ++endProgramCalls; }
+
+    std::deque<std::optional<QString>> answers;
+    std::vector<OpenFileRequest> requests;
+    std::vector<Message> messages;
+    std::vector<HelpCall> helpCalls;
+    std::vector<PointerShape> pointers;  // every shape set, in order
+    PointerShape pointer = PointerShape::Default;
+    int endProgramCalls = 0;
+};
+
+}  // namespace tessimor

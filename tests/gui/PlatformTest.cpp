@@ -1,0 +1,340 @@
+// The platform layer's controls and dialogs: the behaviour the window relies on.
+#include <QDir>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+#include <QToolButton>
+
+#include "BytesForDisplay.h"
+#include "CheckBox.h"
+#include "CommonDialog.h"
+#include "DeferredNumberBox.h"
+#include "FakePlatform.h"
+#include "ListBox.h"
+#include "QtPlatformServices.h"
+#include "RepaintThrottle.h"
+#include "TwipsScale.h"
+#include "UpDown.h"
+
+namespace tessimor {
+
+class PlatformTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void checkBoxValuesMapToQtStates_data();
+    void checkBoxValuesMapToQtStates();
+    void checkBoxRefusesOtherValues();
+    void checkBoxRaisesClickOnlyWhenTheValueChanges();
+    void userClickTogglesBetweenZeroAndOne_data();
+    void userClickTogglesBetweenZeroAndOne();
+
+    void upDownStepsFromTheNumberInTheBox_data();
+    void upDownStepsFromTheNumberInTheBox();
+    void upDownArrowsAndKeysStep();
+
+    void filterBecomesQtForm_data();
+    void filterBecomesQtForm();
+    void confirmedDialogKeepsPathAndMovesCurrentFolder();
+    void cancelledDialog_data();
+    void cancelledDialog();
+    void dialogAsksForWhatItsPropertiesSay();
+    void messageBoxUsesProgramTitleWhenNoneGiven();
+    void carriageReturnsBecomeLineBreaks();
+
+    void bytesShowOneCharacterEach();
+    void bytesAreCutAndPadded();
+    void twipsFollowTheLogicalResolution();
+    void throttleLetsThroughAtMostEveryInterval();
+    void deferredBoxShowsOnlyChangedText();
+    void listKeepsRowsInOrderAndNeverScrollsSideways();
+};
+
+void PlatformTest::checkBoxValuesMapToQtStates_data() {
+    QTest::addColumn<int>("value");
+    QTest::addColumn<Qt::CheckState>("state");
+    QTest::newRow("unchecked is 0") << 0 << Qt::Unchecked;
+    QTest::newRow("checked is 1, which Qt calls 2") << 1 << Qt::Checked;
+    QTest::newRow("grayed is 2, which Qt calls 1") << 2 << Qt::PartiallyChecked;
+}
+
+void PlatformTest::checkBoxValuesMapToQtStates() {
+    QFETCH(int, value);
+    QFETCH(Qt::CheckState, state);
+    CheckBox box(QStringLiteral("x"));
+    QVERIFY(box.SetValue(value));
+    QCOMPARE(box.checkState(), state);
+    QCOMPARE(box.Value(), value);
+    QCOMPARE(CheckBox::FromQt(state), value);
+}
+
+void PlatformTest::checkBoxRefusesOtherValues() {
+    CheckBox box(QStringLiteral("x"));
+    QVERIFY(box.SetValue(1));
+    QVERIFY(!box.SetValue(3));
+    QVERIFY(!box.SetValue(-1));
+    QCOMPARE(box.Value(), 1);
+}
+
+void PlatformTest::checkBoxRaisesClickOnlyWhenTheValueChanges() {
+    CheckBox box(QStringLiteral("x"));
+    QSignalSpy clicks(&box, &CheckBox::Click);
+    QVERIFY(box.SetValue(0));
+    QCOMPARE(clicks.count(), 0);
+    QVERIFY(box.SetValue(2));
+    QVERIFY(box.SetValue(1));
+    QVERIFY(box.SetValue(1));
+    QCOMPARE(clicks.count(), 2);
+}
+
+void PlatformTest::userClickTogglesBetweenZeroAndOne_data() {
+    QTest::addColumn<int>("before");
+    QTest::addColumn<int>("after");
+    QTest::newRow("unchecked becomes checked") << 0 << 1;
+    QTest::newRow("checked becomes unchecked") << 1 << 0;
+    QTest::newRow("grayed becomes checked") << 2 << 1;
+}
+
+void PlatformTest::userClickTogglesBetweenZeroAndOne() {
+    QFETCH(int, before);
+    QFETCH(int, after);
+    CheckBox box(QStringLiteral("Space Pad"));
+    box.resize(57, 29);
+    box.show();
+    QVERIFY(box.SetValue(before));
+    QSignalSpy clicks(&box, &CheckBox::Click);
+    QTest::mouseClick(&box, Qt::LeftButton, {}, QPoint(40, 14));  // on the caption
+    QCOMPARE(box.Value(), after);
+    QCOMPARE(clicks.count(), 1);
+}
+
+void PlatformTest::upDownStepsFromTheNumberInTheBox_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("delta");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<bool>("changed");
+    QTest::newRow("2 up gives 3") << "2" << 1 << "3" << true;
+    QTest::newRow("2 down gives 1") << "2" << -1 << "1" << true;
+    QTest::newRow("1 down stays 1 and raises nothing") << "1" << -1 << "1" << false;
+    QTest::newRow("99 up stays 99 and raises nothing") << "99" << 1 << "99" << false;
+    QTest::newRow("a number typed beyond the limit comes back to it") << "150" << 1 << "99" << true;
+    QTest::newRow("0 down is raised to the lower limit") << "0" << -1 << "1" << true;
+    QTest::newRow("text without a number steps from 0") << "abc" << 1 << "1" << true;
+    QTest::newRow("12abc steps from 12") << "12abc" << 1 << "13" << true;
+    QTest::newRow("2.5 rounds to 2 before the step") << "2.5" << 1 << "3" << true;
+}
+
+void PlatformTest::upDownStepsFromTheNumberInTheBox() {
+    QFETCH(QString, text);
+    QFETCH(int, delta);
+    QFETCH(QString, expected);
+    QFETCH(bool, changed);
+    QLineEdit box(text);
+    UpDown upDown;
+    upDown.SetBuddy(&box);
+    upDown.SetRange(1, 99);
+    // The box's text is written before Change is raised.
+    QString textAtChange;
+    connect(&upDown, &UpDown::Change, [&] { textAtChange = box.text(); });
+    QSignalSpy changes(&upDown, &UpDown::Change);
+    upDown.Step(delta);
+    QCOMPARE(box.text(), expected);
+    QCOMPARE(changes.count(), changed ? 1 : 0);
+    if (changed) {
+        QCOMPARE(textAtChange, expected);
+    }
+}
+
+void PlatformTest::upDownArrowsAndKeysStep() {
+    QWidget window;
+    auto* box = new QLineEdit(QStringLiteral("5"), &window);
+    auto* upDown = new UpDown(&window);
+    upDown->setGeometry(0, 0, 16, 25);
+    box->setGeometry(20, 0, 25, 21);
+    upDown->SetBuddy(box);
+    window.show();
+    QSignalSpy changes(upDown, &UpDown::Change);
+    QTest::mouseClick(upDown->findChild<QToolButton*>(QStringLiteral("up")), Qt::LeftButton);
+    QCOMPARE(box->text(), QStringLiteral("6"));
+    QTest::mouseClick(upDown->findChild<QToolButton*>(QStringLiteral("down")), Qt::LeftButton);
+    QTest::mouseClick(upDown->findChild<QToolButton*>(QStringLiteral("down")), Qt::LeftButton);
+    QCOMPARE(box->text(), QStringLiteral("4"));
+    QTest::keyClick(box, Qt::Key_Up);
+    QTest::keyClick(box, Qt::Key_Up);
+    QCOMPARE(box->text(), QStringLiteral("6"));
+    QTest::keyClick(box, Qt::Key_Down);
+    QCOMPARE(box->text(), QStringLiteral("5"));
+    QCOMPARE(changes.count(), 6);
+}
+
+void PlatformTest::filterBecomesQtForm_data() {
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("qtFilter");
+    QTest::newRow("descriptions that show their patterns keep them")
+        << "Text Files (*.txt)|*.txt|All Files (*.*)|*.*"
+        << "Text Files (*.txt);;All Files (*.*)";
+    QTest::newRow("a description without its pattern gains it") << "Logs|*.log"
+                                                                << "Logs (*.log)";
+    QTest::newRow("patterns joined by semicolons are joined by spaces") << "Texts|*.txt;*.asc"
+                                                                        << "Texts (*.txt *.asc)";
+    QTest::newRow("a lone pattern stands for itself") << "*.*"
+                                                      << "*.*";
+}
+
+void PlatformTest::filterBecomesQtForm() {
+    QFETCH(QString, filter);
+    QFETCH(QString, qtFilter);
+    QCOMPARE(CommonDialog::QtFilter(filter), qtFilter);
+}
+
+void PlatformTest::confirmedDialogKeepsPathAndMovesCurrentFolder() {
+    const QString before = QDir::currentPath();
+    QTemporaryDir folder;
+    QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("sub")));
+    const QString chosen = folder.path() + QStringLiteral("/sub/list.txt");
+    FakePlatform platform;
+    platform.Choose(chosen);
+    CommonDialog dialog(platform, nullptr);
+    dialog.SetCancelError(true);
+    QVERIFY(dialog.ShowOpen());
+    QCOMPARE(dialog.FileName(), chosen);
+    QCOMPARE(QDir::currentPath(), QDir(folder.path() + QStringLiteral("/sub")).canonicalPath());
+    // The next use starts with the name the last one left.
+    platform.Cancel();
+    QVERIFY(!dialog.ShowOpen());
+    QCOMPARE(platform.requests.back().fileName, chosen);
+    QDir::setCurrent(before);
+}
+
+void PlatformTest::cancelledDialog_data() {
+    QTest::addColumn<bool>("cancelError");
+    QTest::newRow("with cancel error on, cancel is an error") << true;
+    QTest::newRow("with cancel error off, cancel returns normally") << false;
+}
+
+void PlatformTest::cancelledDialog() {
+    QFETCH(bool, cancelError);
+    const QString before = QDir::currentPath();
+    FakePlatform platform;
+    platform.Cancel();
+    CommonDialog dialog(platform, nullptr);
+    dialog.SetFileName(QStringLiteral("/somewhere/kept.txt"));
+    dialog.SetCancelError(cancelError);
+    QCOMPARE(dialog.ShowOpen(), !cancelError);
+    QCOMPARE(dialog.FileName(), QStringLiteral("/somewhere/kept.txt"));
+    QCOMPARE(QDir::currentPath(), before);
+}
+
+void PlatformTest::dialogAsksForWhatItsPropertiesSay() {
+    FakePlatform platform;
+    CommonDialog dialog(platform, nullptr);
+    dialog.SetDialogTitle(QStringLiteral("Quorvalen File Dialog"));
+    dialog.SetInitDir(QStringLiteral("/start"));
+    dialog.SetFilter(QStringLiteral("Text Files (*.txt)|*.txt"));
+    dialog.SetFlags(CommonDialog::kFileMustExist | CommonDialog::kHideReadOnly);
+    (void)dialog.ShowOpen();
+    dialog.SetFlags(CommonDialog::kHideReadOnly);
+    (void)dialog.ShowOpen();
+    QCOMPARE(platform.requests.size(), std::size_t{2});
+    QCOMPARE(platform.requests[0].title, QStringLiteral("Quorvalen File Dialog"));
+    QCOMPARE(platform.requests[0].startFolder, QStringLiteral("/start"));
+    QCOMPARE(platform.requests[0].qtFilter, QStringLiteral("Text Files (*.txt)"));
+    QVERIFY(platform.requests[0].mustExist);
+    QVERIFY(!platform.requests[1].mustExist);
+    // The filter stays as the last use left it.
+    QCOMPARE(platform.requests[1].qtFilter, QStringLiteral("Text Files (*.txt)"));
+}
+
+void PlatformTest::messageBoxUsesProgramTitleWhenNoneGiven() {
+    FakePlatform platform;
+    platform.MsgBox(nullptr, QStringLiteral("a"));
+    platform.MsgBox(nullptr, QStringLiteral("b"), MessageIcon::Exclamation,
+                    QStringLiteral("Input Error"));
+    QCOMPARE(platform.messages[0].title, QStringLiteral("Tessimor"));
+    QCOMPARE(platform.messages[0].icon, MessageIcon::None);
+    QCOMPARE(platform.messages[1].title, QStringLiteral("Input Error"));
+    QCOMPARE(platform.messages[1].icon, MessageIcon::Exclamation);
+}
+
+void PlatformTest::carriageReturnsBecomeLineBreaks() {
+    QCOMPARE(QtPlatformServices::WithLineFeeds(QStringLiteral("a\r\nb\rc\nd")),
+             QStringLiteral("a\nb\nc\nd"));
+}
+
+void PlatformTest::bytesShowOneCharacterEach() {
+    const std::string bytes("a\tb\0c\x1b\x7f\x80\xe9\xad\xff", 11);
+    const QString shown = BytesForDisplay(bytes);
+    QCOMPARE(shown.size(), qsizetype{11});
+    QCOMPARE(shown, QStringLiteral("a\u25CBb\u25E6c\u2190\u2302\u20AC\u00E9\u2010\u00FF"));
+    for (const QChar c : shown) {
+        QVERIFY2(c.isPrint(), qPrintable(QString::number(c.unicode(), 16)));
+    }
+}
+
+void PlatformTest::bytesAreCutAndPadded() {
+    QCOMPARE(BytesForDisplay("ab", 3), QStringLiteral("ab   "));
+    QCOMPARE(BytesForDisplay("abcdef", 3, 4), QStringLiteral("abcd"));
+    QCOMPARE(BytesForDisplay("ab", 5, 4), QStringLiteral("ab  "));
+}
+
+void PlatformTest::twipsFollowTheLogicalResolution() {
+    const TwipsScale normal(96, 96);
+    QCOMPARE(normal.TwipsPerPixelX(), 15.0);
+    QCOMPARE(normal.ToPixels(4680, 360, 255, 285), QRect(312, 24, 17, 19));
+    QCOMPARE(normal.ToTwipsY(433), 6495.0);
+    const TwipsScale large(120, 144);
+    QCOMPARE(large.ToPixelsX(1440), 120);
+    QCOMPARE(large.ToPixelsY(1440), 144);
+}
+
+void PlatformTest::throttleLetsThroughAtMostEveryInterval() {
+    RepaintThrottle throttle(50, 1);
+    QVERIFY(throttle.Due());
+    QVERIFY(!throttle.Due());
+    QThread::msleep(60);
+    QVERIFY(throttle.Due());
+    QVERIFY(!throttle.Due());
+}
+
+void PlatformTest::deferredBoxShowsOnlyChangedText() {
+    QLineEdit box(QStringLiteral("0"));
+    QSignalSpy changes(&box, &QLineEdit::textChanged);
+    DeferredNumberBox deferred(&box);
+    deferred.Set(7);
+    deferred.Set(40000);
+    QCOMPARE(box.text(), QStringLiteral("0"));
+    deferred.Flush();
+    QCOMPARE(box.text(), QStringLiteral("40000"));
+    deferred.Set(40000);
+    deferred.Flush();
+    deferred.SetEmpty();
+    deferred.Flush();
+    QCOMPARE(box.text(), QString());
+    QCOMPARE(changes.count(), 2);
+}
+
+void PlatformTest::listKeepsRowsInOrderAndNeverScrollsSideways() {
+    ListBox list;
+    list.resize(100, 100);
+    list.show();
+    list.AddItem("first");
+    list.AddItems({ListRow{std::string(5000, 'x'), 0}, ListRow{"pad", 2}});
+    QCOMPARE(list.ListCount(), 3);
+    QCOMPARE(list.Row(0), std::string("first"));
+    QCOMPARE(list.Row(1).size(), ListBoxModel::kMaxRowLength);
+    QCOMPARE(list.Row(2), std::string("pad  "));
+    list.setCurrentIndex(list.model()->index(1, 0));
+    QCoreApplication::processEvents();
+    QCOMPARE(list.horizontalScrollBar()->maximum(), 0);
+    list.Clear();
+    QCOMPARE(list.ListCount(), 0);
+}
+
+}  // namespace tessimor
+
+QTEST_MAIN(tessimor::PlatformTest)
+#include "PlatformTest.moc"

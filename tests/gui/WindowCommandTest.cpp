@@ -1,0 +1,590 @@
+// The main window's commands and option handlers, driven through fake dialogs and message
+// boxes on small files in a temporary folder.
+#include <memory>
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include "CheckBox.h"
+#include "FakePlatform.h"
+#include "ListBox.h"
+#include "UpDown.h"
+#include "frmTessimor.h"
+
+namespace tessimor {
+
+class WindowCommandTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void init();
+    void cleanup();
+
+    void loadingShowsTheFileAndItsPreview();
+    void cancelledLoadKeepsTheEarlierPreviewButDisablesStart();
+    void emptyFileIsReportedAndNothingIsLoaded();
+    void inputErrorsEndTheProgram_data();
+    void inputErrorsEndTheProgram();
+    void previewCorrectsCountAndWidthBelowOne_data();
+    void previewCorrectsCountAndWidthBelowOne();
+    void previewWithNothingLoadedChangesNothing();
+    void busyFlagSkipsThePreviewItsOwnCorrectionAsksFor();
+    void failedOptionPreviewIsReportedAndLaterPreviewsWork();
+    void upDownRefreshesThePreviewTypingDoesNot();
+    void translationControlsFollowTranToAndSpace();
+    void replacementBoxKeepsOnlyItsFirstCharacter();
+    void appendShowsAndHidesTheTotalKeepingIt();
+    void startWritesTheOutputAndShowsTheCounts();
+    void duringARunTheFileCommandsAreDisabled();
+    void appendRunsAddUpAndANewRunStartsAgain();
+    void runStoppedAtTheCapSaysSoAndCountsOn();
+    void translationRewritesTheLoadedTextOnly_data();
+    void translationRewritesTheLoadedTextOnly();
+    void outputThatCannotBeWrittenIsReported();
+    void startWithACountBeyond16BitsWritesNothing();
+    void outputFileCommandNamesTheFile();
+    void helpCommandsOpenTheirTopics();
+    void aboutBoxShowsTheVersion();
+    void exitClosesTheWindow_data();
+    void exitClosesTheWindow();
+
+  private:
+    // Writes `bytes` to `name` in the temporary folder and returns its path.
+    QString Write(const QString& name, const QByteArray& bytes);
+    QByteArray Read(const QString& path);
+    // Loads `path` through the Input File button.
+    void Load(const QString& path);
+    void Start() { Find<QPushButton>("cmdStartTessimor")->click(); }
+    QStringList Rows(const char* list);
+    template <class T>
+    T* Find(const char* name) {
+        T* found = window_->findChild<T*>(QString::fromLatin1(name));
+        if (found == nullptr) {
+            qFatal("no control %s", name);
+        }
+        return found;
+    }
+    QString Text(const char* name) { return Find<QLineEdit>(name)->text(); }
+    void SetText(const char* name, const QString& text) { Find<QLineEdit>(name)->setText(text); }
+
+    QString startFolder_;
+    std::unique_ptr<QTemporaryDir> folder_;
+    std::unique_ptr<FakePlatform> platform_;
+    std::unique_ptr<frmTessimor> window_;
+};
+
+void WindowCommandTest::init() {
+    startFolder_ = QDir::currentPath();
+    folder_ =
+        std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/tessimor-XXXXXX"));
+    platform_ = std::make_unique<FakePlatform>();
+    window_ = std::make_unique<frmTessimor>(*platform_);
+    window_->Startup();
+    window_->show();
+}
+
+void WindowCommandTest::cleanup() {
+    window_.reset();
+    platform_.reset();
+    QDir::setCurrent(startFolder_);
+    folder_.reset();
+}
+
+QString WindowCommandTest::Write(const QString& name, const QByteArray& bytes) {
+    const QString path = folder_->filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+        qFatal("cannot write %s", qPrintable(path));
+    }
+    return path;
+}
+
+QByteArray WindowCommandTest::Read(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void WindowCommandTest::Load(const QString& path) {
+    platform_->Choose(path);
+    Find<QPushButton>("cmdInputFile")->click();
+}
+
+QStringList WindowCommandTest::Rows(const char* list) {
+    const ListBox* box = Find<ListBox>(list);
+    QStringList rows;
+    for (int i = 0; i < box->ListCount(); ++i) {
+        rows << QString::fromLatin1(box->Row(i));
+    }
+    return rows;
+}
+
+void WindowCommandTest::loadingShowsTheFileAndItsPreview() {
+    const QString path = Write(QStringLiteral("list.txt"), "a\r\nb\r\nc\r\nd\r\ne\r\n");
+    SetText("txtLinesIn", QStringLiteral("7"));
+    Load(path);
+
+    QCOMPARE(platform_->requests.size(), std::size_t{1});
+    const OpenFileRequest& request = platform_->requests[0];
+    QCOMPARE(request.title, QStringLiteral("Quorvalen File Dialog"));
+    QCOMPARE(request.qtFilter, QStringLiteral("Text Files (*.txt);;All Files (*.*)"));
+    QVERIFY(request.mustExist);
+    QCOMPARE(window_->windowTitle(), QStringLiteral("Tessimor - ") + path);
+    QCOMPARE(Find<QLabel>("lblInputFileName")->text(), path);
+    QCOMPARE(Text("txtOutputFileName"), folder_->filePath(QStringLiteral("listMerge2.txt")));
+    const auto* start = Find<QPushButton>("cmdStartTessimor");
+    QVERIFY(start->isEnabled());
+    QCOMPARE(start->text(), QStringLiteral("Start Merge"));
+    QCOMPARE(Rows("lstInputText"), QStringList({"a", "b", "c", "d", "e"}));
+    QCOMPARE(Rows("lstOutputText"), QStringList({"a b", "c d"}));
+    for (const char* counter : {"txtLinesIn", "txtLinesOut", "txtTotalLinesOut"}) {
+        QCOMPARE(Text(counter), QString());
+    }
+    // The dialog moved the current folder to the file's; the next dialog starts there.
+    QCOMPARE(QDir::currentPath(), QDir(folder_->path()).canonicalPath());
+    QCOMPARE(window_->Dialog().InitDir(), QDir::currentPath());
+    QCOMPARE(platform_->pointers,
+             std::vector<PointerShape>({PointerShape::Hourglass, PointerShape::ArrowHourglass,
+                                        PointerShape::Default, PointerShape::Default}));
+    QVERIFY(platform_->messages.empty());
+    QCOMPARE(window_->InputLength(), 15);
+}
+
+void WindowCommandTest::cancelledLoadKeepsTheEarlierPreviewButDisablesStart() {
+    Load(Write(QStringLiteral("list.txt"), "a\r\nb\r\n"));
+    const QString caption = window_->windowTitle();
+    platform_->Cancel();
+    Find<QPushButton>("cmdInputFile")->click();
+    QVERIFY(!Find<QPushButton>("cmdStartTessimor")->isEnabled());
+    QCOMPARE(Rows("lstOutputText"), QStringList({"a b"}));
+    QCOMPARE(window_->windowTitle(), caption);
+    QCOMPARE(platform_->pointer, PointerShape::Default);
+    // The dialog shows the name it held last.
+    QCOMPARE(platform_->requests.back().fileName, folder_->filePath(QStringLiteral("list.txt")));
+    Load(Write(QStringLiteral("other.txt"), "x\r\ny\r\n"));
+    QVERIFY(Find<QPushButton>("cmdStartTessimor")->isEnabled());
+    QCOMPARE(Rows("lstOutputText"), QStringList({"x y"}));
+}
+
+void WindowCommandTest::emptyFileIsReportedAndNothingIsLoaded() {
+    Load(Write(QStringLiteral("full.txt"), "a\r\nb\r\n"));
+    Start();
+    const QString caption = window_->windowTitle();
+    const QString output = Text("txtOutputFileName");
+    const QString empty = Write(QStringLiteral("empty.txt"), "");
+    Load(empty);
+    QCOMPARE(platform_->messages.size(), std::size_t{1});
+    const FakePlatform::Message& message = platform_->messages[0];
+    QCOMPARE(message.text, empty + QStringLiteral(" input file has no data"));
+    QCOMPARE(message.title, QStringLiteral("Tessimor"));
+    QCOMPARE(message.icon, MessageIcon::None);
+    QCOMPARE(message.pointer, PointerShape::Hourglass);
+    QCOMPARE(platform_->pointer, PointerShape::Default);
+    const auto* start = Find<QPushButton>("cmdStartTessimor");
+    QVERIFY(!start->isEnabled());
+    QCOMPARE(start->text(), QStringLiteral("Merge Again"));
+    QCOMPARE(window_->windowTitle(), caption);
+    QCOMPARE(Text("txtOutputFileName"), output);
+    QCOMPARE(window_->InputLength(), 0);
+    QCOMPARE(platform_->endProgramCalls, 0);
+}
+
+void WindowCommandTest::inputErrorsEndTheProgram_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("count");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("a file that cannot be opened") << "missing.txt" << QByteArray() << "2"
+                                                  << "cannot open";
+    QTest::newRow("a path without any dot") << "nodot" << QByteArray("a\r\n") << "2"
+                                            << "has no \".\"";
+    QTest::newRow("a count beyond 16 bits in the preview")
+        << "list.txt" << QByteArray("a\r\n") << "40000"
+        << "outside the range -32768 to 32767";
+    QTest::newRow("a line longer than 32767 characters in the preview")
+        << "long.txt" << QByteArray(40000, 'x').append("\r\n") << "2"
+        << "more than the 32767";
+}
+
+void WindowCommandTest::inputErrorsEndTheProgram() {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, count);
+    QFETCH(QString, reason);
+    const QString path = bytes.isEmpty() ? folder_->filePath(name) : Write(name, bytes);
+    SetText("txtQuorvalens", count);
+    Load(path);
+    QCOMPARE(platform_->messages.size(), std::size_t{1});
+    const FakePlatform::Message& message = platform_->messages[0];
+    QCOMPARE(message.title, QStringLiteral("Input Error"));
+    QCOMPARE(message.icon, MessageIcon::Exclamation);
+    QVERIFY2(message.text.endsWith(QStringLiteral("\r\nError Inputting ") + path +
+                                   QStringLiteral("\r\n")),
+             qPrintable(message.text));
+    QVERIFY2(message.text.section(QStringLiteral("\r\n"), 0, 0).contains(reason),
+             qPrintable(message.text));
+    QCOMPARE(platform_->endProgramCalls, 1);
+}
+
+void WindowCommandTest::previewCorrectsCountAndWidthBelowOne_data() {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("text");
+    for (const char* box : {"txtQuorvalens", "txtMinWidth"}) {
+        for (const char* text : {"0", "-3", "abc"}) {
+            QTest::addRow("%s holding %s becomes 1", box, text) << box << text;
+        }
+    }
+}
+
+void WindowCommandTest::previewCorrectsCountAndWidthBelowOne() {
+    QFETCH(QString, box);
+    QFETCH(QString, text);
+    Load(Write(QStringLiteral("list.txt"), "ab\r\n\r\ncd\r\n"));
+    (void)Find<CheckBox>("chkMinWidth")->SetValue(1);
+    SetText("txtMinWidth", QStringLiteral("3"));
+    window_->findChild<QLineEdit*>(box)->setText(text);
+    (void)Find<CheckBox>("chkSpacePad")->SetValue(0);  // asks for a preview
+    QCOMPARE(window_->findChild<QLineEdit*>(box)->text(), QStringLiteral("1"));
+    if (box == QLatin1String("txtQuorvalens")) {
+        QCOMPARE(Rows("lstOutputText"), QStringList({"ab ", "   ", "cd "}));
+    } else {
+        QCOMPARE(Rows("lstInputText"), QStringList({"ab", " ", "cd"}));
+        QCOMPARE(Rows("lstOutputText"), QStringList({"ab "}));
+    }
+    QVERIFY(!window_->Busy());
+    QCOMPARE(platform_->pointer, PointerShape::Default);
+    QVERIFY(platform_->messages.empty());
+}
+
+void WindowCommandTest::previewWithNothingLoadedChangesNothing() {
+    SetText("txtQuorvalens", QStringLiteral("0"));
+    QVERIFY(window_->ShowPreview().ok());
+    (void)Find<CheckBox>("chkSpacePad")->SetValue(0);
+    QCOMPARE(Text("txtQuorvalens"), QStringLiteral("0"));
+    QVERIFY(platform_->pointers.empty());
+}
+
+void WindowCommandTest::busyFlagSkipsThePreviewItsOwnCorrectionAsksFor() {
+    Load(Write(QStringLiteral("list.txt"), "a\r\nb\r\n"));
+    SetText("txtMinWidth", QStringLiteral("0"));  // a preview that corrects it to "1"
+    platform_->pointers.clear();
+    SetText("txtMinWidth", QStringLiteral("-5"));
+    QCOMPARE(Text("txtMinWidth"), QStringLiteral("1"));
+    // One preview: the change raised by its own correction found the busy flag set.
+    QCOMPARE(platform_->pointers,
+             std::vector<PointerShape>({PointerShape::ArrowHourglass, PointerShape::Default}));
+    QVERIFY(!window_->Busy());
+}
+
+void WindowCommandTest::failedOptionPreviewIsReportedAndLaterPreviewsWork() {
+    Load(Write(QStringLiteral("list.txt"), "a\r\nb\r\n"));
+    SetText("txtMinWidth", QStringLiteral("99999"));
+    QCOMPARE(platform_->messages.size(), std::size_t{1});
+    QCOMPARE(platform_->messages[0].text,
+             QStringLiteral("The preview cannot be shown:\r\nThe number \"99999\" is outside the "
+                            "range -32768 to 32767."));
+    QCOMPARE(platform_->messages[0].icon, MessageIcon::Exclamation);
+    QVERIFY(!window_->Busy());
+    QCOMPARE(platform_->pointer, PointerShape::Default);
+    QCOMPARE(platform_->endProgramCalls, 0);
+    SetText("txtMinWidth", QStringLiteral("5"));
+    QCOMPARE(Rows("lstOutputText"), QStringList({"a b"}));
+    QCOMPARE(platform_->messages.size(), std::size_t{1});
+}
+
+void WindowCommandTest::upDownRefreshesThePreviewTypingDoesNot() {
+    Load(Write(QStringLiteral("list.txt"), "a\r\nb\r\nc\r\nd\r\ne\r\nf\r\ng\r\nh\r\n"));
+    const QString output = Text("txtOutputFileName");
+    SetText("txtQuorvalens", QStringLiteral("3"));
+    QCOMPARE(Rows("lstOutputText"), QStringList({"a b", "c d", "e f", "g h"}));
+    QTest::mouseClick(Find<UpDown>("updUpDownLines")->findChild<QToolButton*>(QStringLiteral("up")),
+                      Qt::LeftButton);
+    QCOMPARE(Text("txtQuorvalens"), QStringLiteral("4"));
+    QCOMPARE(Rows("lstOutputText"), QStringList({"a b c d", "e f g h"}));
+    QTest::keyClick(Find<QLineEdit>("txtQuorvalens"), Qt::Key_Down);
+    QCOMPARE(Rows("lstOutputText"), QStringList({"a b c", "d e f"}));
+    QCOMPARE(Text("txtOutputFileName"), output);
+}
+
+void WindowCommandTest::translationControlsFollowTranToAndSpace() {
+    auto* tranTo = Find<CheckBox>("chkTranTo");
+    auto* space = Find<CheckBox>("chkTranSpace");
+    auto shown = [this] {
+        QString state;
+        for (const char* name : {"chkTranSpace", "txtTranChar", "lblTranChar"}) {
+            state += Find<QWidget>(name)->isHidden() ? QLatin1Char('-') : QLatin1Char('+');
+        }
+        return state;
+    };
+    QCOMPARE(shown(), QStringLiteral("---"));
+    tranTo->click();
+    QCOMPARE(shown(), QStringLiteral("+++"));
+    space->click();
+    QCOMPARE(shown(), QStringLiteral("+--"));
+    tranTo->click();
+    QCOMPARE(shown(), QStringLiteral("---"));
+    tranTo->click();
+    QCOMPARE(shown(), QStringLiteral("+--"));
+    space->click();
+    QCOMPARE(shown(), QStringLiteral("+++"));
+    // Only "equals 1" counts as on: a grayed "Tran to" hides, a grayed "Space" shows the box.
+    (void)space->SetValue(2);
+    QCOMPARE(shown(), QStringLiteral("+++"));
+    (void)tranTo->SetValue(2);
+    QCOMPARE(shown(), QStringLiteral("---"));
+}
+
+void WindowCommandTest::replacementBoxKeepsOnlyItsFirstCharacter() {
+    auto* box = Find<QLineEdit>("txtTranChar");
+    box->clear();
+    box->setText(QStringLiteral("xyz"));
+    QCOMPARE(box->text(), QStringLiteral("x"));
+    box->clear();
+    QCOMPARE(box->text(), QString());
+    QTest::keyClicks(box, QStringLiteral("pq"));
+    QCOMPARE(box->text(), QStringLiteral("p"));
+}
+
+void WindowCommandTest::appendShowsAndHidesTheTotalKeepingIt() {
+    auto* append = Find<CheckBox>("chkAppendFile");
+    auto* total = Find<QLineEdit>("txtTotalLinesOut");
+    auto* label = Find<QLabel>("lblTotalLinesOut");
+    append->click();
+    QVERIFY(!total->isHidden() && !label->isHidden());
+    total->setText(QStringLiteral("12"));
+    append->click();
+    QVERIFY(total->isHidden() && label->isHidden());
+    append->click();
+    QVERIFY(!total->isHidden());
+    QCOMPARE(total->text(), QStringLiteral("12"));
+}
+
+void WindowCommandTest::startWritesTheOutputAndShowsTheCounts() {
+    Load(Write(QStringLiteral("list.txt"), "a\r\nb\r\nc\r\nd\r\ne\r\n"));
+    platform_->pointers.clear();
+    Start();
+    QCOMPARE(Read(folder_->filePath(QStringLiteral("listMerge2.txt"))),
+             QByteArray("a b\r\nc d\r\ne \r\n"));
+    QCOMPARE(Text("txtLinesIn"), QStringLiteral("6"));
+    QCOMPARE(Text("txtLinesOut"), QStringLiteral("3"));
+    QCOMPARE(Text("txtTotalLinesOut"), QStringLiteral("3"));
+    QCOMPARE(Find<QPushButton>("cmdStartTessimor")->text(), QStringLiteral("Merge Again"));
+    for (const char* button : {"cmdStartTessimor", "cmdInputFile", "cmdOutputFile"}) {
+        QVERIFY2(Find<QPushButton>(button)->isEnabled(), button);
+    }
+    QVERIFY(Find<QAction>("mnuFileInput")->isEnabled());
+    QVERIFY(Find<QAction>("mnuFileOutput")->isEnabled());
+    QCOMPARE(platform_->pointers,
+             std::vector<PointerShape>({PointerShape::Hourglass, PointerShape::Default}));
+    QVERIFY(platform_->messages.empty());
+    QVERIFY(Find<QProgressBar>("pbTranSpace")->isHidden());
+    // The same text merges again, from its first line.
+    Start();
+    QCOMPARE(Read(folder_->filePath(QStringLiteral("listMerge2.txt"))),
+             QByteArray("a b\r\nc d\r\ne \r\n"));
+}
+
+void WindowCommandTest::duringARunTheFileCommandsAreDisabled() {
+    Load(Write(QStringLiteral("list.txt"), QByteArray("some text\r\n").repeated(50)));
+    Find<CheckBox>("chkTranTo")->click();
+    auto* start = Find<QPushButton>("cmdStartTessimor");
+    auto* bar = Find<QProgressBar>("pbTranSpace");
+    // What the window shows whenever a counter or the bar moves during the run.
+    QStringList seen;
+    auto record = [&] {
+        QString state = start->text();
+        for (const char* name : {"cmdStartTessimor", "cmdInputFile", "cmdOutputFile"}) {
+            state += Find<QPushButton>(name)->isEnabled() ? QStringLiteral(" on")
+                                                          : QStringLiteral(" off");
+        }
+        for (const char* name : {"mnuFileInput", "mnuFileOutput"}) {
+            state +=
+                Find<QAction>(name)->isEnabled() ? QStringLiteral(" on") : QStringLiteral(" off");
+        }
+        state += bar->isHidden() ? QStringLiteral(" bar hidden")
+                                 : QStringLiteral(" bar up to %1").arg(bar->maximum());
+        seen << state;
+    };
+    connect(bar, &QProgressBar::valueChanged, this, record);
+    connect(Find<QLineEdit>("txtLinesOut"), &QLineEdit::textChanged, this, record);
+    Start();
+    QCOMPARE(seen.first(), QStringLiteral("Translating off off off off off bar up to 550"));
+    QCOMPARE(seen.last(), QStringLiteral("Merging off off off off off bar hidden"));
+    QCOMPARE(start->text(), QStringLiteral("Merge Again"));
+    QCOMPARE(Text("txtLinesOut"), QStringLiteral("25"));
+}
+
+void WindowCommandTest::appendRunsAddUpAndANewRunStartsAgain() {
+    Load(Write(QStringLiteral("list.txt"), "a\r\nb\r\nc\r\nd\r\ne\r\n"));
+    auto* append = Find<CheckBox>("chkAppendFile");
+    append->click();
+    Start();
+    QCOMPARE(Text("txtTotalLinesOut"), QStringLiteral("3"));
+    Start();
+    QCOMPARE(Text("txtTotalLinesOut"), QStringLiteral("6"));
+    QCOMPARE(Read(Text("txtOutputFileName")), QByteArray("a b\r\nc d\r\ne \r\n").repeated(2));
+    append->click();
+    Start();
+    QCOMPARE(window_->TotalOut(), 3);
+    append->click();
+    QCOMPARE(Text("txtTotalLinesOut"), QStringLiteral("3"));
+    // A new load empties the counters but keeps the running total.
+    Load(Write(QStringLiteral("two.txt"), "x\r\ny\r\n"));
+    QCOMPARE(Text("txtTotalLinesOut"), QString());
+    Start();
+    QCOMPARE(Text("txtTotalLinesOut"), QStringLiteral("4"));
+}
+
+void WindowCommandTest::runStoppedAtTheCapSaysSoAndCountsOn() {
+    Load(Write(QStringLiteral("many.txt"), QByteArray("x\r\n").repeated(100000)));
+    SetText("txtQuorvalens", QStringLiteral("1"));
+    Find<CheckBox>("chkAppendFile")->click();
+    Start();
+    QCOMPARE(Text("txtLinesOut"), QStringLiteral("99999"));
+    QCOMPARE(platform_->messages.size(), std::size_t{1});
+    QCOMPARE(platform_->messages[0].text,
+             QStringLiteral("The output stopped at 99999 lines: 99999 input lines were taken, "
+                            "and the rest of the input was not written."));
+    QCOMPARE(platform_->messages[0].pointer, PointerShape::Default);
+    Start();
+    // A total beyond 16 bits is shown as counted.
+    QCOMPARE(Text("txtTotalLinesOut"), QStringLiteral("199998"));
+}
+
+void WindowCommandTest::translationRewritesTheLoadedTextOnly_data() {
+    QTest::addColumn<int>("space");
+    QTest::addColumn<QString>("replacement");
+    QTest::addColumn<QByteArray>("translated");
+    QTest::newRow("to the character in the box") << 0 << "#" << QByteArray("a#b\r\n#c\x1a\r\n");
+    QTest::newRow("to a space when Space is checked")
+        << 1 << "#" << QByteArray("a b\r\n c\x1a\r\n");
+    QTest::newRow("to a space when the box is empty") << 0 << "" << QByteArray("a b\r\n c\x1a\r\n");
+}
+
+void WindowCommandTest::translationRewritesTheLoadedTextOnly() {
+    QFETCH(int, space);
+    QFETCH(QString, replacement);
+    QFETCH(QByteArray, translated);
+    const QByteArray original(
+        "a\tb\r\n\xe9"
+        "c\x1a\r\n");
+    const QString path = Write(QStringLiteral("list.txt"), original);
+    Load(path);
+    Find<CheckBox>("chkTranTo")->click();
+    (void)Find<CheckBox>("chkTranSpace")->SetValue(space);
+    SetText("txtTranChar", replacement);
+    Start();
+    QCOMPARE(QByteArray(window_->InputText().data(), window_->InputLength()), translated);
+    QCOMPARE(Read(Text("txtOutputFileName")),
+             translated.left(3) + ' ' + translated.mid(5, 3) + QByteArray("\r\n"));
+    QCOMPARE(Read(path), original);
+    const auto* bar = Find<QProgressBar>("pbTranSpace");
+    QVERIFY(bar->isHidden());
+    QCOMPARE(bar->maximum(), original.size());
+    // The lists go on showing the text as it was until the next preview.
+    QCOMPARE(Rows("lstInputText").first(), QStringLiteral("a\tb"));
+    Find<CheckBox>("chkSpacePad")->click();
+    QCOMPARE(Rows("lstInputText").first(), QString::fromLatin1(translated.left(3)));
+}
+
+void WindowCommandTest::outputThatCannotBeWrittenIsReported() {
+    Load(Write(QStringLiteral("list.txt"), "a\r\nb\r\n"));
+    const QString output = folder_->filePath(QStringLiteral("missing/out.txt"));
+    SetText("txtOutputFileName", output);
+    Start();
+    QCOMPARE(platform_->messages.size(), std::size_t{1});
+    const QString text = platform_->messages[0].text;
+    QVERIFY2(text.contains(output) && text.contains(QStringLiteral("No such file or directory")),
+             qPrintable(text));
+    QCOMPARE(platform_->messages[0].icon, MessageIcon::Exclamation);
+    for (const char* button : {"cmdStartTessimor", "cmdInputFile", "cmdOutputFile"}) {
+        QVERIFY2(Find<QPushButton>(button)->isEnabled(), button);
+    }
+    QCOMPARE(platform_->pointer, PointerShape::Default);
+    QVERIFY(!QFile::exists(output));
+    QCOMPARE(window_->TotalOut(), 0);
+    QCOMPARE(platform_->endProgramCalls, 0);
+}
+
+void WindowCommandTest::startWithACountBeyond16BitsWritesNothing() {
+    Load(Write(QStringLiteral("list.txt"), "a\r\nb\r\n"));
+    SetText("txtQuorvalens", QStringLiteral("40000"));
+    Start();
+    QCOMPARE(platform_->messages.size(), std::size_t{1});
+    QVERIFY(platform_->messages[0].text.contains(QStringLiteral("\"40000\"")));
+    QVERIFY(!QFile::exists(Text("txtOutputFileName")));
+    QVERIFY(Find<QPushButton>("cmdStartTessimor")->isEnabled());
+    // A count below 1 is corrected to 1 before the run.
+    SetText("txtQuorvalens", QStringLiteral("-2"));
+    Start();
+    QCOMPARE(Text("txtQuorvalens"), QStringLiteral("1"));
+    QCOMPARE(Read(Text("txtOutputFileName")), QByteArray("a\r\nb\r\n"));
+}
+
+void WindowCommandTest::outputFileCommandNamesTheFile() {
+    SetText("txtOutputFileName", QStringLiteral("/data/out.txt"));
+    platform_->Cancel();
+    Find<QPushButton>("cmdOutputFile")->click();
+    QCOMPARE(platform_->requests.back().fileName, QStringLiteral("/data/out.txt"));
+    QVERIFY(!platform_->requests.back().mustExist);
+    QCOMPARE(Text("txtOutputFileName"), QStringLiteral("/data/out.txt"));
+    const QString chosen = folder_->filePath(QStringLiteral("new.txt"));
+    platform_->Choose(chosen);
+    Find<QAction>("mnuFileOutput")->trigger();
+    QCOMPARE(Text("txtOutputFileName"), chosen);
+    QVERIFY(platform_->messages.empty());
+}
+
+void WindowCommandTest::helpCommandsOpenTheirTopics() {
+    Find<QPushButton>("cmdHelp")->click();
+    Find<QAction>("mnuHelpTopics")->trigger();
+    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    QTest::keyClick(window_.get(), Qt::Key_F1);
+    QCOMPARE(platform_->helpCalls.size(), std::size_t{3});
+    QCOMPARE(platform_->helpCalls[0].context, 4);
+    QCOMPARE(platform_->helpCalls[1].context, 1);
+    QCOMPARE(platform_->helpCalls[2].context, 4);
+    QCOMPARE(platform_->helpCalls[0].command, 1);
+    QCOMPARE(platform_->helpCalls[0].helpFile, window_->Dialog().HelpFile());
+}
+
+void WindowCommandTest::aboutBoxShowsTheVersion() {
+    Find<QAction>("mnuHelpAbout")->trigger();
+    QCOMPARE(platform_->messages.size(), std::size_t{1});
+    QCOMPARE(platform_->messages[0].title, QStringLiteral("About Tessimor"));
+    QCOMPARE(platform_->messages[0].icon, MessageIcon::None);
+    const QStringList lines = platform_->messages[0].text.split(QLatin1Char('\r'));
+    QCOMPARE(lines.size(), 5);
+    QCOMPARE(lines[0], QStringLiteral("Tessimor Ver 1.9  Build(30)"));
+    QCOMPARE(lines[1], QStringLiteral("For Microsoft\u00AE Windows 95/98/ME/NT/2000/XP"));
+    QVERIFY(lines[4].startsWith(QStringLiteral("Get updates at ")));
+}
+
+void WindowCommandTest::exitClosesTheWindow_data() {
+    QTest::addColumn<bool>("fromMenu");
+    QTest::newRow("the Exit button") << false;
+    QTest::newRow("the File menu's Exit") << true;
+}
+
+void WindowCommandTest::exitClosesTheWindow() {
+    QFETCH(bool, fromMenu);
+    if (fromMenu) {
+        Find<QAction>("mnuFileExit")->trigger();
+    } else {
+        Find<QPushButton>("cmdExit")->click();
+    }
+    QVERIFY(!window_->isVisible());
+    QCOMPARE(platform_->endProgramCalls, 0);
+}
+
+}  // namespace tessimor
+
+QTEST_MAIN(tessimor::WindowCommandTest)
+#include "WindowCommandTest.moc"

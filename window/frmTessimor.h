@@ -1,0 +1,229 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include <QMainWindow>
+#include <QSize>
+
+#include "CommonDialog.h"
+#include "Engine.h"
+#include "TwipsScale.h"
+#include "WindowSettings.h"
+
+class QAction;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QProgressBar;
+class QPushButton;
+
+namespace tessimor {
+
+class CheckBox;
+class ListBox;
+class PlatformServices;
+class UpDown;
+
+// The program's one window: it loads an input file, previews the first output lines as the
+// options change, and merges every N lines of the input into one line of the output file.
+// The window owns the loaded text and the running total; the options live in its controls and
+// are read from them whenever a preview or a run starts. Every control has its name as its
+// object name. All work runs inside the handlers, to completion, on the window's thread.
+class frmTessimor : public QMainWindow {
+    Q_OBJECT
+
+  public:
+    // Builds the controls and menus in their initial state; `platform` gives the dialogs,
+    // message boxes, pointer and process services and must outlive the window.
+    explicit frmTessimor(PlatformServices& platform, QWidget* parent = nullptr);
+    ~frmTessimor() override;
+
+    // Start-up, before the window is first shown: applies `settings` (place, size, options),
+    // then resets the state: nothing loaded, lists empty, start button disabled, progress bar
+    // hidden, caption "Tessimor - <current folder>", resize rules, the date in the menu bar,
+    // the focus on cmdInputFile.
+    void Startup(const WindowSettings& settings = WindowSettings());
+    // Shut-down, when the user exits: nothing is stored yet; the window closes, and with it
+    // the program.
+    void Shutdown();
+    // The place, size and options as they stand, for storing.
+    WindowSettings CurrentSettings() const;
+
+    // The window's outer (frame) place and size in twips. Setting the width or the height
+    // applies the resize rules.
+    double WindowTop() const;
+    double WindowLeft() const;
+    double WindowWidth() const;
+    double WindowHeight() const;
+    void SetWindowTop(double twips);
+    void SetWindowLeft(double twips);
+    void SetWindowWidth(double twips);
+    void SetWindowHeight(double twips);
+    // The screen's height in twips.
+    double ScreenHeight() const;
+
+    // The commands, as the buttons and menu items give them.
+    void InputFileCommand();
+    void OutputFileCommand();
+    void StartCommand();
+    // Rebuilds both lists from the loaded text and the options, unless a preview is being
+    // built already or nothing is loaded (then nothing changes). Corrects a line count or width
+    // below 1 to "1" in its box first. Returns the failure of reading a box or of building the
+    // preview; the lists are then empty. The busy flag is clear again on return.
+    [[nodiscard]] Status ShowPreview();
+    // Keeps the window within its limits and fits the two lists to it (nothing while
+    // minimized; a maximized window keeps its size and only the lists follow).
+    void ApplyResizeRules();
+
+    // The working state, for checks.
+    bool Busy() const { return blnBusy; }
+    std::int32_t InputLength() const { return lngInputLength; }
+    std::string_view InputText() const { return strInputText.view(); }
+    std::int64_t TotalOut() const { return intTotalOut; }
+    CommonDialog& Dialog() { return dlgWinDialog; }
+
+  protected:
+    bool event(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+  private slots:
+    void cmdInputFile_Click() { InputFileCommand(); }
+    void cmdOutputFile_Click() { OutputFileCommand(); }
+    void cmdStartTessimor_Click() { StartCommand(); }
+    void cmdExit_Click() { close(); }
+    void cmdHelp_Click() { ShowHelpTopic(kHowToUseTopic); }
+    void txtTranChar_Change();
+    void updUpDownLines_Change();
+    void chkMinWidth_Click();
+    void txtMinWidth_Change();
+    void chkSpacePad_Click();
+    void chkTranTo_Click() { ApplyTranslationVisibility(); }
+    void chkTranSpace_Click();
+    void chkAppendFile_Click();
+    void mnuHelpTopics_Click() { ShowHelpTopic(kTopicsTopic); }
+    void mnuHelpAbout_Click() { ShowAbout(); }
+
+  private:
+    static constexpr int kTopicsTopic = 1;
+    static constexpr int kHowToUseTopic = 4;
+
+    // Makes every control with its caption, place, font, colours and tooltip.
+    void CreateControls();
+    // Makes the File and Help menus and the DateTime item of the menu bar.
+    void CreateMenus();
+    // Binds each control's Click or Change to its handler.
+    void ConnectHandlers();
+    // Makes cmdInputFile, txtOutputFileName, txtMinWidth and cmdStartTessimor the only tab
+    // stops, in that order; every other control takes the focus only when clicked.
+    void SetTabCycle();
+    // Places `widget` at `left`, `top` with `width` by `height`, all in twips.
+    void Place(QWidget* widget, double left, double top, double width, double height);
+
+    // The Input File command after the dialog: loads `path`, then shows it in the caption,
+    // proposes the output name, enables the start button and builds the preview. An empty file
+    // is reported here and is no failure. Returns the failure of loading, of deriving the
+    // output name or of the preview.
+    Status LoadChosenFile(const QString& path);
+    // Shows the "Input Error" message for `error` and `path`, then ends the program.
+    void InputError(const EngineError& error, const QString& path);
+    // ShowPreview's work between setting and clearing the busy flag.
+    Status FillPreview();
+    // ShowPreview for an option handler: a failure is shown in a message box.
+    void PreviewForOption();
+    // Replaces the non-printing characters of the loaded text by `translateChar`, showing the
+    // progress bar meanwhile. Never fails.
+    void TranslateInput(char translateChar);
+    // Reads the options and runs the merge with the counters bound to their boxes. Returns the
+    // failure of reading a box or of the run (the output file is then as it was).
+    Expected<MergeResult> MergeInput();
+    // The box's number; below 1 the box is set to "1" and 1 is used. Fails for a number
+    // outside the 16-bit range (the box is then unchanged).
+    Expected<std::int16_t> CountAtLeastOne(QLineEdit* box);
+    // The options as the controls hold them, with the count and width given.
+    MergeOptions ReadMergeOptions(std::int16_t linesPerOutput, std::int16_t minWidth) const;
+    // A space when "Space" is checked (1) or the character box is empty; otherwise the box's
+    // first character ("?" when it is beyond Latin-1).
+    char TranslateChar() const;
+    // "Space", the character box and its label show exactly when "Tran to" is 1; then the
+    // character box and label follow "Space".
+    void ApplyTranslationVisibility();
+    // Enables or disables the start button, both file buttons and both file menu items, and
+    // redraws the buttons at once (a run gives the event loop no chance to).
+    void SetFileCommandsEnabled(bool enabled);
+    // Sets the start button's caption and redraws it at once.
+    void SetStartCaption(const QString& caption);
+    // Sets the window's caption to `text` exactly.
+    void SetCaption(const QString& text);
+    // Shows "<what>:" and the engine's message in a message box with the exclamation icon.
+    void ShowProblem(const QString& what, const EngineError& error);
+    // Opens the help file at topic `context`.
+    void ShowHelpTopic(int context);
+    // Shows the About box with the version record.
+    void ShowAbout();
+    // Asks for the outer size `width` by `height` twips, unless the window has it already or
+    // the window manager refused exactly this size last time.
+    void RequestOuterSize(double width, double height);
+
+    PlatformServices& platform_;
+    TwipsScale scale_;
+    QSize lastRequest_;  // the client size last asked for and not yet granted
+    // Until the window manager has framed the window, its frame's size is unknown: the outer
+    // size set until then is kept and set again once the frame is known.
+    bool frameKnown_ = false;
+    double unframedWidth_ = 0;
+    double unframedHeight_ = 0;
+
+    QLineEdit* txtTranChar;
+    CheckBox* chkTranSpace;
+    QPushButton* cmdExit;
+    QPushButton* cmdHelp;
+    QPushButton* cmdStartTessimor;
+    CheckBox* chkSpacePad;
+    CheckBox* chkMinWidth;
+    QLineEdit* txtMinWidth;
+    CheckBox* chkTranTo;
+    ListBox* lstOutputText;
+    ListBox* lstInputText;
+    QLineEdit* txtTotalLinesOut;
+    QPushButton* cmdOutputFile;
+    QLineEdit* txtLinesIn;
+    QLineEdit* txtLinesOut;
+    CheckBox* chkAppendFile;
+    QLineEdit* txtOutputFileName;
+    QLineEdit* txtQuorvalens;
+    QPushButton* cmdInputFile;
+    UpDown* updUpDownLines;
+    QGroupBox* frmTranslate;
+    QLabel* lblTranChar;
+    QGroupBox* frmMinWidth;
+    QProgressBar* pbTranSpace;
+    QGroupBox* frmQuorvalen;
+    CommonDialog dlgWinDialog;
+    QLabel* lblTotalLinesOut;
+    QLabel* lblLinesOut;
+    QLabel* lblLinesIn;
+    QLabel* lblOutputLineNum;
+    QLabel* lblInputLineNum;
+    QLabel* lblInputFileName;
+
+    QMenu* mnuFile;
+    QAction* mnuFileInput;
+    QAction* mnuFileOutput;
+    QAction* mnuFileExit;
+    QMenu* mnuHelp;
+    QAction* mnuHelpTopics;
+    QAction* mnuHelpUse;
+    QAction* mnuHelpAbout;
+    QAction* mnuDateTime;
+
+    InputBuffer strInputText;         // the loaded input, translated in place by a run
+    std::int32_t lngInputLength = 0;  // its length; 0 while nothing is loaded
+    bool blnBusy = false;             // a preview is being built
+    std::int64_t intTotalOut = 0;     // output lines over the runs since the last new-mode run
+};
+
+}  // namespace tessimor

@@ -1,0 +1,21 @@
+// tessimor: the window program. Joins every N lines of a text file into one line.
+#include <QApplication>
+#include <QIcon>
+
+#include "QtPlatformServices.h"
+#include "TessimorVersion.h"
+#include "frmTessimor.h"
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QString::fromLatin1(tessimor::version::kProductName));
+    QIcon icon;
+    icon.addFile(QStringLiteral(":/icons/tessimor-32.png"));
+    icon.addFile(QStringLiteral(":/icons/tessimor-16.png"));
+    QApplication::setWindowIcon(icon);
+    tessimor::QtPlatformServices platform;
+    tessimor::frmTessimor window(platform);
+    window.Startup();
+    window.show();
+    return QApplication::exec();
+}
