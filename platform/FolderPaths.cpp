@@ -29,11 +29,25 @@ QString RootFolder() {
 #endif
 }
 
+bool ChangeDrive(const QString& path) {
+#ifdef Q_OS_WIN
+    // "X:..." names drive X; a path without a drive stays on the current one.
+    if (path.size() >= 2 && path[1] == QLatin1Char(':')) {
+        return QDir::setCurrent(path.left(2) + QLatin1Char('\\'));
+    }
+    return true;
+#else
+    (void)path;
+    return true;
+#endif
+}
+
 bool ChangeFolder(const QString& folder) {
     return !folder.isEmpty() && QDir::setCurrent(folder);
 }
 
 QString CurrentFolder() {
+    // Qt gives an empty path when the current folder cannot be read.
     return QDir::toNativeSeparators(QDir::currentPath());
 }
 

@@ -1,5 +1,8 @@
 #include "IniSettingsStore.h"
 
+#include <QDir>
+#include <QStandardPaths>
+
 namespace tessimor {
 namespace {
 
@@ -7,10 +10,17 @@ QString SectionKey(const QString& key) {
     return QStringLiteral("Settings/") + key;
 }
 
+// "<config>/<application>/<application>.ini". The folder is looked up on every call (Qt's own
+// lookup for QSettings is made once per process), so the store follows XDG_CONFIG_HOME.
+QString StoreFileName(const QString& application) {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QLatin1Char('/') + application + QLatin1Char('/') + application + QStringLiteral(".ini");
+}
+
 }  // namespace
 
 IniSettingsStore::IniSettingsStore(const QString& application)
-    : settings_(QSettings::IniFormat, QSettings::UserScope, application, application) {}
+    : settings_(StoreFileName(application), QSettings::IniFormat) {}
 
 QString IniSettingsStore::Read(const QString& key, const QString& defaultValue) {
     const QVariant value = settings_.value(SectionKey(key));
@@ -34,13 +44,15 @@ bool IniSettingsStore::Commit(QString* error) {
         case QSettings::NoError:
             return true;
         case QSettings::AccessError:
-            *error = QStringLiteral("Cannot write the settings file %1:\nAccess denied.")
-                         .arg(settings_.fileName());
+            *error =
+                QStringLiteral(
+                    "Cannot write the settings file %1:\nThe file or its folder cannot be written.")
+                    .arg(QDir::toNativeSeparators(settings_.fileName()));
             return false;
         case QSettings::FormatError:
             *error =
                 QStringLiteral("Cannot write the settings file %1:\nIt is not a settings file.")
-                    .arg(settings_.fileName());
+                    .arg(QDir::toNativeSeparators(settings_.fileName()));
             return false;
     }
     return false;

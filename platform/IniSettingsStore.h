@@ -8,13 +8,17 @@ namespace tessimor {
 
 // The settings store as an INI text file in the user's configuration folder (honouring
 // XDG_CONFIG_HOME): "<config>/<application>/<application>.ini", section "Settings". Every value
-// is stored as text; Qt writes the file atomically.
+// is stored as text; Qt writes the file atomically, creating its folder when missing. A file
+// that cannot be read reads as an empty store.
 class IniSettingsStore final : public SettingsStore {
   public:
+    // The store of `application` in the configuration folder as the environment names it now.
     explicit IniSettingsStore(const QString& application);
 
     QString Read(const QString& key, const QString& defaultValue) override;
     void Write(const QString& key, const QString& value) override;
+    // Writes the file; fails when the file or its folder cannot be written, or when the file
+    // that stands there is not an INI file.
     [[nodiscard]] bool Commit(QString* error) override;
 
     // The file the store is kept in.

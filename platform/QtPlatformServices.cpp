@@ -4,6 +4,8 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
+#include "CommonDialog.h"
+
 namespace tessimor {
 
 void QtPlatformServices::ShowMessage(QWidget* parent, const QString& text, const QString& title,
@@ -35,10 +37,17 @@ std::optional<QString> QtPlatformServices::GetOpenFileName(QWidget* parent,
 
 void QtPlatformServices::ShowHelp(QWidget* parent, const QString& helpFile, int context,
                                   int command) {
-    (void)parent;
-    (void)helpFile;
-    (void)context;
-    (void)command;
+    if (viewer_ == nullptr) {
+        viewer_ = new HelpViewer(parent);
+    }
+    if (command == CommonDialog::kHelpContext) {
+        viewer_->ShowTopic(helpFile, context);
+    } else {
+        viewer_->ShowContents(helpFile);
+    }
+    viewer_->show();
+    viewer_->raise();
+    viewer_->activateWindow();
 }
 
 void QtPlatformServices::SetPointer(PointerShape shape) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QPointer>
+
+#include "HelpViewer.h"
 #include "PlatformServices.h"
 
 namespace tessimor {
@@ -13,7 +16,9 @@ class QtPlatformServices final : public PlatformServices {
     // Shows Qt's own file dialog (the same on every desktop), with an Open button.
     std::optional<QString> GetOpenFileName(QWidget* parent,
                                            const OpenFileRequest& request) override;
-    // Not available yet: the help viewer comes with the help topics.
+    // Shows the help viewer (one window, made on first use and belonging to the first
+    // `parent`) at topic `context` for command 1, at the file's contents for any other command.
+    // The file is not checked first: the viewer reports a missing one in its page.
     void ShowHelp(QWidget* parent, const QString& helpFile, int context, int command) override;
     // Sets the application's override cursor (none for the default pointer).
     void SetPointer(PointerShape shape) override;
@@ -22,6 +27,9 @@ class QtPlatformServices final : public PlatformServices {
 
     // `text` with every CR LF and every lone CR turned into LF, as QLabel breaks lines.
     static QString WithLineFeeds(QString text);
+
+  private:
+    QPointer<HelpViewer> viewer_;
 };
 
 }  // namespace tessimor

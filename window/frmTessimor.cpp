@@ -5,13 +5,11 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
@@ -20,11 +18,15 @@
 #include "AboutText.h"
 #include "CheckBox.h"
 #include "DeferredProgressBar.h"
+#include "FolderPaths.h"
+#include "LifeCycle.h"
 #include "ListBox.h"
 #include "MergeCounters.h"
 #include "PlatformServices.h"
 #include "RepaintThrottle.h"
+#include "SettingsKeys.h"
 #include "StandInFonts.h"
+#include "StoredSettings.h"
 #include "TessimorVersion.h"
 #include "UpDown.h"
 
@@ -60,33 +62,6 @@ QString FromLocal(const std::string& bytes) {
 }
 std::string ToLocal(const QString& text) {
     return QFile::encodeName(text).toStdString();
-}
-
-// The first non-letter of a date or time format (such as "M/d/yy"), or `fallback`.
-QChar SeparatorOf(const QString& format, QChar fallback) {
-    for (const QChar c : format) {
-        if (!c.isLetter() && c != QLatin1Char('\'') && !c.isSpace()) {
-            return c;
-        }
-    }
-    return fallback;
-}
-
-// "mm/dd/yyyy hh:mm" with the separators of the user's locale.
-QString DateTimeCaption(const QDateTime& now) {
-    const QLocale locale;
-    const QChar dateSeparator = SeparatorOf(locale.dateFormat(QLocale::ShortFormat), u'/');
-    const QChar timeSeparator = SeparatorOf(locale.timeFormat(QLocale::ShortFormat), u':');
-    const QDate date = now.date();
-    const QTime time = now.time();
-    return QStringLiteral("%1%2%3%2%4 %5%6%7")
-        .arg(date.month(), 2, 10, QLatin1Char('0'))
-        .arg(dateSeparator)
-        .arg(date.day(), 2, 10, QLatin1Char('0'))
-        .arg(date.year(), 4, 10, QLatin1Char('0'))
-        .arg(time.hour(), 2, 10, QLatin1Char('0'))
-        .arg(timeSeparator)
-        .arg(time.minute(), 2, 10, QLatin1Char('0'));
 }
 
 // An engine message as a sentence: first letter capital.
@@ -361,11 +336,20 @@ void frmTessimor::SetTabCycle() {
 // ---------------------------------------------------------------------------------------------
 // Start-up and shut-down
 
+void frmTessimor::Startup(SettingsStore& store) {
+    store_ = &store;
+    LifeCycle::Startup(*this, store);
+    cmdInputFile->setFocus();
+}
+
 void frmTessimor::Startup(const WindowSettings& settings) {
-    SetWindowTop(settings.top);
-    SetWindowLeft(settings.left);
-    SetWindowHeight(settings.height);
-    SetWindowWidth(settings.width);
+    StoredSettings::WriteGeometry(ownStore_, settings);
+    StoredSettings::WriteOptions(ownStore_, settings);
+    ownStore_.Write(QString::fromLatin1(keys::kPath), CurrentFolder());
+    Startup(ownStore_);
+}
+
+void frmTessimor::ApplyOptions(const WindowSettings& settings) {
     txtQuorvalens->setText(settings.txtQuorvalens);
     (void)chkSpacePad->SetValue(settings.chkSpacePad);
     (void)chkMinWidth->SetValue(settings.chkMinWidth);
@@ -374,8 +358,13 @@ void frmTessimor::Startup(const WindowSettings& settings) {
     (void)chkTranTo->SetValue(settings.chkTranTo);
     (void)chkTranSpace->SetValue(settings.chkTranSpace);
     txtTranChar->setText(settings.txtTranChar);
+}
 
-    dlgWinDialog.SetInitDir(QDir::toNativeSeparators(QDir::currentPath()));
+void frmTessimor::SetDialogStartFolder(const QString& folder) {
+    dlgWinDialog.SetInitDir(folder);
+}
+
+void frmTessimor::ResetWorkingState() {
     txtOutputFileName->setText(QStringLiteral("OutputFileName"));
     txtMinWidth->setVisible(chkMinWidth->Value() != 0);
     lblTotalLinesOut->setVisible(chkAppendFile->Value() != 0);
@@ -389,17 +378,30 @@ void frmTessimor::Startup(const WindowSettings& settings) {
     cmdStartTessimor->setEnabled(false);
     blnBusy = false;
     pbTranSpace->hide();
-    SetCaption(QString::fromLatin1(version::kProductName) + QStringLiteral(" - ") +
-               QDir::toNativeSeparators(QDir::currentPath()));
-    ApplyResizeRules();
-    dlgWinDialog.SetHelpFile(QCoreApplication::applicationDirPath() + QLatin1Char('/') +
-                             QString::fromLatin1(version::kProductName) + QStringLiteral(".hlp"));
-    mnuDateTime->setText(DateTimeCaption(QDateTime::currentDateTime()));
-    cmdInputFile->setFocus();
+}
+
+void frmTessimor::SetFolderCaption(const QString& folder) {
+    SetCaption(QString::fromLatin1(version::kProductName) + QStringLiteral(" - ") + folder);
+}
+
+void frmTessimor::SetHelpFile(const QString& path) {
+    dlgWinDialog.SetHelpFile(path);
+}
+
+void frmTessimor::SetDateTimeCaption(const QString& caption) {
+    mnuDateTime->setText(caption);
 }
 
 void frmTessimor::Shutdown() {
-    // Nothing is stored yet; closing the last window ends the program.
+    if (store_ == nullptr) {
+        return;  // Startup never ran: there is nothing to store
+    }
+    if (const std::optional<QString> failed = LifeCycle::Shutdown(*this, *store_)) {
+        platform_.MsgBox(this,
+                         *failed + QStringLiteral("\n\nThe options, the window's place and "
+                                                  "the folder were not saved."),
+                         MessageIcon::Exclamation);
+    }
 }
 
 WindowSettings frmTessimor::CurrentSettings() const {

@@ -8,6 +8,8 @@
 
 #include "CommonDialog.h"
 #include "Engine.h"
+#include "LifeCycleWindow.h"
+#include "MemorySettingsStore.h"
 #include "TwipsScale.h"
 #include "WindowSettings.h"
 
@@ -24,6 +26,7 @@ namespace tessimor {
 class CheckBox;
 class ListBox;
 class PlatformServices;
+class SettingsStore;
 class UpDown;
 
 // The program's one window: it loads an input file, previews the first output lines as the
@@ -31,7 +34,7 @@ class UpDown;
 // The window owns the loaded text and the running total; the options live in its controls and
 // are read from them whenever a preview or a run starts. Every control has its name as its
 // object name. All work runs inside the handlers, to completion, on the window's thread.
-class frmTessimor : public QMainWindow {
+class frmTessimor : public QMainWindow, public LifeCycleWindow {
     Q_OBJECT
 
   public:
@@ -40,16 +43,19 @@ class frmTessimor : public QMainWindow {
     explicit frmTessimor(PlatformServices& platform, QWidget* parent = nullptr);
     ~frmTessimor() override;
 
-    // Start-up, before the window is first shown: applies `settings` (place, size, options),
-    // then resets the state: nothing loaded, lists empty, start button disabled, progress bar
-    // hidden, caption "Tessimor - <current folder>", resize rules, the date in the menu bar,
-    // the focus on cmdInputFile.
+    // Start-up, before the window is first shown: the place, size, options and working folder
+    // from `store` (LifeCycle::Startup), then the focus on cmdInputFile. Shut-down writes them
+    // back to `store`, which must outlive the window.
+    void Startup(SettingsStore& store);
+    // Start-up with `settings` in the current folder, from a store of the window's own that
+    // nothing outlives.
     void Startup(const WindowSettings& settings = WindowSettings());
-    // Shut-down, when the user exits: nothing is stored yet; the window closes, and with it
-    // the program.
+    // Shut-down, when the user exits (Exit button, File menu, closing the window): writes the
+    // settings to the store (LifeCycle::Shutdown); a store that cannot be written is reported
+    // in a message box. The window then closes, and with it the program.
     void Shutdown();
     // The place, size and options as they stand, for storing.
-    WindowSettings CurrentSettings() const;
+    WindowSettings CurrentSettings() const override;
 
     // The window's outer (frame) place and size in twips. Setting the width or the height
     // applies the resize rules.
@@ -57,10 +63,11 @@ class frmTessimor : public QMainWindow {
     double WindowLeft() const;
     double WindowWidth() const;
     double WindowHeight() const;
-    void SetWindowTop(double twips);
-    void SetWindowLeft(double twips);
-    void SetWindowWidth(double twips);
-    void SetWindowHeight(double twips);
+    void SetWindowTop(double twips) override;
+    void SetWindowLeft(double twips) override;
+    void SetWindowWidth(double twips) override;
+    void SetWindowHeight(double twips) override;
+    bool WindowMinimized() const override { return isMinimized(); }
     // The screen's height in twips.
     double ScreenHeight() const;
 
@@ -70,12 +77,21 @@ class frmTessimor : public QMainWindow {
     void StartCommand();
     // Rebuilds both lists from the loaded text and the options, unless a preview is being
     // built already or nothing is loaded (then nothing changes). Corrects a line count or width
-    // below 1 to "1" in its box first. Returns the failure of reading a box or of building the
-    // preview; the lists are then empty. The busy flag is clear again on return.
+    // below 1 to "1" in its box first. Returns the failure of reading a box (the lists are then
+    // as they were) or of building the preview (the lists are then empty). The busy flag is
+    // clear again on return.
     [[nodiscard]] Status ShowPreview();
     // Keeps the window within its limits and fits the two lists to it (nothing while
     // minimized; a maximized window keeps its size and only the lists follow).
-    void ApplyResizeRules();
+    void ApplyResizeRules() override;
+
+    // The start-up steps of LifeCycleWindow.
+    void ApplyOptions(const WindowSettings& settings) override;
+    void SetDialogStartFolder(const QString& folder) override;
+    void ResetWorkingState() override;
+    void SetFolderCaption(const QString& folder) override;
+    void SetHelpFile(const QString& path) override;
+    void SetDateTimeCaption(const QString& caption) override;
 
     // The working state, for checks.
     bool Busy() const { return blnBusy; }
@@ -169,6 +185,8 @@ class frmTessimor : public QMainWindow {
     void RequestOuterSize(double width, double height);
 
     PlatformServices& platform_;
+    SettingsStore* store_ = nullptr;  // where shut-down writes; set by Startup
+    MemorySettingsStore ownStore_;    // the store of Startup(const WindowSettings&)
     TwipsScale scale_;
     QSize lastRequest_;  // the client size last asked for and not yet granted
     // Until the window manager has framed the window, its frame's size is unknown: the outer

@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QIcon>
 
+#include "IniSettingsStore.h"
 #include "QtPlatformServices.h"
 #include "TessimorVersion.h"
 #include "frmTessimor.h"
@@ -14,8 +15,9 @@ int main(int argc, char** argv) {
     icon.addFile(QStringLiteral(":/icons/tessimor-16.png"));
     QApplication::setWindowIcon(icon);
     tessimor::QtPlatformServices platform;
+    tessimor::IniSettingsStore store(QString::fromLatin1(tessimor::version::kProductName));
     tessimor::frmTessimor window(platform);
-    window.Startup();
+    window.Startup(store);
     window.show();
     return QApplication::exec();
 }

@@ -1,58 +1,14 @@
 // End-to-end runs of the tessimor-merge executable: files in, files out, status, messages.
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "MergeProcess.h"
 #include "TempDir.h"
 
 namespace tessimor {
 namespace {
-
-struct Outcome {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-// Runs tessimor-merge with `args` in `folder`, feeding `input` to its standard input.
-Outcome RunMerge(const TempDir& dir, const std::vector<std::string>& args,
-                 const std::string& input = "") {
-    const std::string in = dir.Write(".stdin", input);
-    const std::string out = dir.File(".stdout");
-    const std::string err = dir.File(".stderr");
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const int fdIn = open(in.c_str(), O_RDONLY);
-        const int fdOut = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int fdErr = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        dup2(fdIn, 0);
-        dup2(fdOut, 1);
-        dup2(fdErr, 2);
-        if (chdir(dir.File("").c_str()) != 0) {
-            _exit(126);
-        }
-        std::vector<char*> argv{const_cast<char*>(TESSIMOR_MERGE)};
-        for (const std::string& a : args) {
-            argv.push_back(const_cast<char*>(a.c_str()));
-        }
-        argv.push_back(nullptr);
-        execv(TESSIMOR_MERGE, argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    Outcome run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, TempDir::Read(out),
-                TempDir::Read(err)};
-    std::remove(in.c_str());
-    std::remove(out.c_str());
-    std::remove(err.c_str());
-    return run;
-}
 
 TEST(BatchCommand, MergesFilesAsTheOptionsSay) {
     struct Case {

@@ -21,6 +21,9 @@ std::optional<QString> FakePlatform::GetOpenFileName(QWidget* parent,
     if (!confirmed) {
         return std::nullopt;
     }
+    if (afterChoice) {
+        afterChoice(path);
+    }
     return path;
 }
 

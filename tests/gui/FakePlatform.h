@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -40,6 +41,8 @@ class FakePlatform final : public PlatformServices {
     void EndProgram() override { ++endProgramCalls; }
 
     std::deque<std::optional<QString>> answers;
+    // Called with the path each time an open dialog confirms one, before it returns.
+    std::function<void(const QString&)> afterChoice;
     std::vector<OpenFileRequest> requests;
     std::vector<Message> messages;
     std::vector<HelpCall> helpCalls;

@@ -1,0 +1,333 @@
+// Start-up and shut-down of the real window with its settings in an INI store below a
+// temporary configuration folder, and the help and About commands through the fake platform.
+#include <memory>
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "CheckBox.h"
+#include "FakePlatform.h"
+#include "IniSettingsStore.h"
+#include "ListBox.h"
+#include "frmTessimor.h"
+
+namespace tessimor {
+
+class LifeCycleTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void init();
+    void cleanup();
+
+    void firstStartWithAnEmptyStoreTakesEveryDefault();
+    void optionsAndFolderAreRestoredAtTheNextStart();
+    void storedFolderThatCannotBeEnteredLeavesTheRoot_data();
+    void storedFolderThatCannotBeEnteredLeavesTheRoot();
+    void badStoredValuesTakeTheirDefaults();
+    void exitWhileMinimizedKeepsTheStoredGeometry();
+    void exitWhileMaximizedStoresTheMaximizedGeometry();
+    void everyExitWritesTheSettings_data();
+    void everyExitWritesTheSettings();
+    void storeThatCannotBeWrittenIsReportedAndTheWindowStillCloses();
+    void inputErrorEndsTheProgramWithoutWritingAnything();
+    void helpCommandsOpenTheProgramsHelpFileAtTheirTopics_data();
+    void helpCommandsOpenTheProgramsHelpFileAtTheirTopics();
+
+  private:
+    // A window started from the store in the temporary configuration folder.
+    void Start();
+    // Closes the window as the title bar's close button does, and ends it.
+    void Exit();
+    // The store's file with `lines` in its section.
+    void Store(const QStringList& lines);
+    QString Stored(const QString& key);
+    template <class T>
+    T* Find(const char* name) {
+        T* found = window_->findChild<T*>(QString::fromLatin1(name));
+        if (found == nullptr) {
+            qFatal("no control %s", name);
+        }
+        return found;
+    }
+
+    QString startFolder_;
+    std::unique_ptr<QTemporaryDir> home_;
+    std::unique_ptr<FakePlatform> platform_;
+    std::unique_ptr<IniSettingsStore> store_;
+    std::unique_ptr<frmTessimor> window_;
+};
+
+void LifeCycleTest::init() {
+    startFolder_ = QDir::currentPath();
+    home_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(home_->isValid());
+    qputenv("HOME", QFile::encodeName(home_->path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home_->path() + QStringLiteral("/config")));
+    platform_ = std::make_unique<FakePlatform>();
+}
+
+void LifeCycleTest::cleanup() {
+    window_.reset();
+    store_.reset();
+    platform_.reset();
+    QDir::setCurrent(startFolder_);
+    home_.reset();
+}
+
+void LifeCycleTest::Start() {
+    window_.reset();
+    store_ = std::make_unique<IniSettingsStore>(QStringLiteral("Tessimor"));
+    window_ = std::make_unique<frmTessimor>(*platform_);
+    window_->Startup(*store_);
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+}
+
+void LifeCycleTest::Exit() {
+    QVERIFY(window_->close());
+    window_.reset();
+    store_.reset();
+}
+
+void LifeCycleTest::Store(const QStringList& lines) {
+    QVERIFY(QDir().mkpath(home_->path() + QStringLiteral("/config/Tessimor")));
+    QFile file(home_->path() + QStringLiteral("/config/Tessimor/Tessimor.ini"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("[Settings]\n" + lines.join(QLatin1Char('\n')).toUtf8() + "\n");
+}
+
+QString LifeCycleTest::Stored(const QString& key) {
+    IniSettingsStore store(QStringLiteral("Tessimor"));
+    return store.Read(key, QStringLiteral("<none>"));
+}
+
+void LifeCycleTest::firstStartWithAnEmptyStoreTakesEveryDefault() {
+    Start();
+    QCOMPARE(window_->WindowTop(), 105.0);
+    QCOMPARE(window_->WindowLeft(), 105.0);
+    QTRY_COMPARE(window_->WindowWidth(), 10005.0);  // 10000 twips is 666.7 pixels: 667
+    QTRY_COMPARE(window_->WindowHeight(), 6495.0);  // 6500 twips: 433 pixels
+    QCOMPARE(Find<QLineEdit>("txtQuorvalens")->text(), QStringLiteral("2"));
+    QCOMPARE(Find<CheckBox>("chkSpacePad")->Value(), 1);
+    QCOMPARE(Find<CheckBox>("chkMinWidth")->Value(), 0);
+    QCOMPARE(Find<QLineEdit>("txtMinWidth")->text(), QStringLiteral("128"));
+    QVERIFY(Find<QLineEdit>("txtMinWidth")->isHidden());
+    QCOMPARE(Find<CheckBox>("chkAppendFile")->Value(), 0);
+    QCOMPARE(Find<CheckBox>("chkTranTo")->Value(), 0);
+    QCOMPARE(Find<CheckBox>("chkTranSpace")->Value(), 0);
+    QCOMPARE(Find<QLineEdit>("txtTranChar")->text(), QStringLiteral("#"));
+    QCOMPARE(Find<QLineEdit>("txtOutputFileName")->text(), QStringLiteral("OutputFileName"));
+    // The documents folder is made when missing and becomes the working folder.
+    const QString documents = home_->path() + QStringLiteral("/Documents");
+    QVERIFY(QFileInfo(documents).isDir());
+    QCOMPARE(QDir::currentPath(), documents);
+    QCOMPARE(window_->windowTitle(), QStringLiteral("Tessimor - ") + documents);
+    QCOMPARE(window_->Dialog().InitDir(), documents);
+    QVERIFY(platform_->messages.empty());
+}
+
+void LifeCycleTest::optionsAndFolderAreRestoredAtTheNextStart() {
+    Start();
+    const QString work = home_->path() + QStringLiteral("/work");
+    QVERIFY(QDir().mkpath(work));
+    QVERIFY(QDir::setCurrent(work));  // as a confirmed file dialog leaves it
+    Find<QLineEdit>("txtQuorvalens")->setText(QStringLiteral("7"));
+    Find<CheckBox>("chkSpacePad")->SetValue(0);
+    Find<CheckBox>("chkMinWidth")->SetValue(1);
+    Find<QLineEdit>("txtMinWidth")->setText(QStringLiteral("40"));
+    Find<CheckBox>("chkAppendFile")->SetValue(1);
+    Find<CheckBox>("chkTranTo")->SetValue(1);
+    Find<CheckBox>("chkTranSpace")->SetValue(1);
+    Find<QLineEdit>("txtTranChar")->setText(QStringLiteral("~"));
+    window_->SetWindowTop(1500);
+    window_->SetWindowLeft(3000);
+    window_->SetWindowWidth(12000);
+    window_->SetWindowHeight(9000);
+    QTRY_COMPARE(window_->WindowHeight(), 9000.0);
+    Exit();
+    QVERIFY(QDir::setCurrent(startFolder_));
+
+    Start();
+    QCOMPARE(QDir::currentPath(), work);
+    QCOMPARE(window_->windowTitle(), QStringLiteral("Tessimor - ") + work);
+    QCOMPARE(window_->WindowTop(), 1500.0);
+    QCOMPARE(window_->WindowLeft(), 3000.0);
+    QTRY_COMPARE(window_->WindowWidth(), 12000.0);
+    QTRY_COMPARE(window_->WindowHeight(), 9000.0);
+    QCOMPARE(Find<QLineEdit>("txtQuorvalens")->text(), QStringLiteral("7"));
+    QCOMPARE(Find<CheckBox>("chkSpacePad")->Value(), 0);
+    QCOMPARE(Find<CheckBox>("chkMinWidth")->Value(), 1);
+    QVERIFY(Find<QLineEdit>("txtMinWidth")->isVisible());
+    QCOMPARE(Find<QLineEdit>("txtMinWidth")->text(), QStringLiteral("40"));
+    QVERIFY(Find<QLineEdit>("txtTotalLinesOut")->isVisible());
+    // "Tran to" with "Space": "Space" shows, the character box and its label stay hidden.
+    QCOMPARE(Find<CheckBox>("chkTranTo")->Value(), 1);
+    QCOMPARE(Find<CheckBox>("chkTranSpace")->Value(), 1);
+    QVERIFY(Find<CheckBox>("chkTranSpace")->isVisible());
+    QVERIFY(Find<QLineEdit>("txtTranChar")->isHidden());
+    QVERIFY(Find<QLabel>("lblTranChar")->isHidden());
+    QCOMPARE(Find<QLineEdit>("txtTranChar")->text(), QStringLiteral("~"));
+    // Neither the output name nor anything loaded is stored.
+    QCOMPARE(Find<QLineEdit>("txtOutputFileName")->text(), QStringLiteral("OutputFileName"));
+    QCOMPARE(Find<ListBox>("lstInputText")->ListCount(), 0);
+}
+
+void LifeCycleTest::storedFolderThatCannotBeEnteredLeavesTheRoot_data() {
+    QTest::addColumn<QString>("path");
+    QTest::newRow("a folder that was removed") << "/tmp/tessimor-removed-folder/gone";
+    QTest::newRow("a folder on a drive of another system") << "Z:\\Data\\Lists";
+    QTest::newRow("an empty path") << "";
+}
+
+void LifeCycleTest::storedFolderThatCannotBeEnteredLeavesTheRoot() {
+    QFETCH(QString, path);
+    Store({QStringLiteral("Path=") + path});
+    Start();
+    QCOMPARE(QDir::currentPath(), QStringLiteral("/"));
+    QCOMPARE(window_->windowTitle(), QStringLiteral("Tessimor - /"));
+    QCOMPARE(window_->Dialog().InitDir(), QStringLiteral("/"));
+    // The rest of start-up still ran.
+    QCOMPARE(Find<QLineEdit>("txtOutputFileName")->text(), QStringLiteral("OutputFileName"));
+    QVERIFY(window_->Dialog().HelpFile().endsWith(QStringLiteral("/Tessimor.hlp")));
+    QVERIFY(!Find<QAction>("mnuDateTime")->text().startsWith(QStringLiteral("DateTime")));
+}
+
+void LifeCycleTest::badStoredValuesTakeTheirDefaults() {
+    Store({"Top=abc", "Left=1e999", "Height=-", "Width=inf", "chkSpacePad=3", "chkMinWidth=-1",
+           "chkAppendFile=70000", "chkTranTo=on", "chkTranSpace=1.5"});
+    Start();
+    QCOMPARE(window_->WindowTop(), 105.0);
+    QCOMPARE(window_->WindowLeft(), 105.0);
+    QTRY_COMPARE(window_->WindowWidth(), 10005.0);
+    QTRY_COMPARE(window_->WindowHeight(), 6495.0);
+    QCOMPARE(Find<CheckBox>("chkSpacePad")->Value(), 1);
+    QCOMPARE(Find<CheckBox>("chkMinWidth")->Value(), 0);
+    QCOMPARE(Find<CheckBox>("chkAppendFile")->Value(), 0);
+    QCOMPARE(Find<CheckBox>("chkTranTo")->Value(), 0);
+    QCOMPARE(Find<CheckBox>("chkTranSpace")->Value(), 0);
+}
+
+void LifeCycleTest::exitWhileMinimizedKeepsTheStoredGeometry() {
+    Store({"Top=1200", "Left=2400.5", "Height=8000", "Width=11000"});
+    Start();
+    Find<QLineEdit>("txtQuorvalens")->setText(QStringLiteral("5"));
+    Find<CheckBox>("chkAppendFile")->SetValue(1);
+    window_->showMinimized();
+    QTRY_VERIFY(window_->isMinimized());
+    Exit();
+    QCOMPARE(Stored("Top"), QStringLiteral("1200"));
+    QCOMPARE(Stored("Left"), QStringLiteral("2400.5"));
+    QCOMPARE(Stored("Height"), QStringLiteral("8000"));
+    QCOMPARE(Stored("Width"), QStringLiteral("11000"));
+    QCOMPARE(Stored("txtQuorvalens"), QStringLiteral("5"));
+    QCOMPARE(Stored("chkAppendFile"), QStringLiteral("1"));
+    QCOMPARE(Stored("Path"), home_->path() + QStringLiteral("/Documents"));
+}
+
+void LifeCycleTest::exitWhileMaximizedStoresTheMaximizedGeometry() {
+    Start();
+    window_->showMaximized();
+    QTRY_VERIFY(window_->isMaximized());
+    const QRect screen = window_->screen()->availableGeometry();
+    QTRY_COMPARE(window_->frameGeometry().size(), screen.size());
+    const double width = window_->WindowWidth();
+    const double height = window_->WindowHeight();
+    Exit();
+    QCOMPARE(Stored("Width"), QString::number(width));
+    QCOMPARE(Stored("Height"), QString::number(height));
+    QCOMPARE(Stored("Top"), QString::number(screen.top() * 15));
+}
+
+void LifeCycleTest::everyExitWritesTheSettings_data() {
+    QTest::addColumn<QString>("exit");
+    QTest::newRow("the Exit button") << "cmdExit";
+    QTest::newRow("the File menu's Exit") << "mnuFileExit";
+    QTest::newRow("closing the window") << "close";
+}
+
+void LifeCycleTest::everyExitWritesTheSettings() {
+    QFETCH(QString, exit);
+    Start();
+    Find<CheckBox>("chkMinWidth")->SetValue(1);
+    const double width = window_->WindowWidth();
+    if (exit == QLatin1String("cmdExit")) {
+        Find<QPushButton>("cmdExit")->click();
+    } else if (exit == QLatin1String("mnuFileExit")) {
+        Find<QAction>("mnuFileExit")->trigger();
+    } else {
+        QVERIFY(window_->close());
+    }
+    QVERIFY(!window_->isVisible());
+    QCOMPARE(Stored("chkMinWidth"), QStringLiteral("1"));
+    QCOMPARE(Stored("Width"), QString::number(width));
+    QCOMPARE(Stored("Top"), QStringLiteral("105"));
+    QCOMPARE(platform_->endProgramCalls, 0);
+}
+
+void LifeCycleTest::storeThatCannotBeWrittenIsReportedAndTheWindowStillCloses() {
+    // A file stands where the store's folder should be made.
+    QFile blocker(home_->path() + QStringLiteral("/config"));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    Start();
+    QVERIFY(window_->close());
+    QVERIFY(!window_->isVisible());
+    QCOMPARE(platform_->messages.size(), std::size_t{1});
+    QCOMPARE(platform_->messages[0].icon, MessageIcon::Exclamation);
+    QCOMPARE(platform_->messages[0].title, QStringLiteral("Tessimor"));
+    QVERIFY2(platform_->messages[0].text.contains(home_->path() +
+                                                  QStringLiteral("/config/Tessimor/Tessimor.ini")),
+             qPrintable(platform_->messages[0].text));
+}
+
+void LifeCycleTest::inputErrorEndsTheProgramWithoutWritingAnything() {
+    Start();
+    platform_->Choose(home_->path() + QStringLiteral("/no-dot-in-this-name"));
+    Find<QPushButton>("cmdInputFile")->click();
+    QCOMPARE(platform_->endProgramCalls, 1);
+    window_.reset();  // the process ends: the window goes without shut-down
+    store_.reset();
+    QVERIFY(!QFile::exists(home_->path() + QStringLiteral("/config/Tessimor/Tessimor.ini")));
+}
+
+void LifeCycleTest::helpCommandsOpenTheProgramsHelpFileAtTheirTopics_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<int>("context");
+    QTest::newRow("Topics opens the contents") << "mnuHelpTopics" << 1;
+    QTest::newRow("How to use opens how to use") << "mnuHelpUse" << 4;
+    QTest::newRow("the Help button opens how to use") << "cmdHelp" << 4;
+    QTest::newRow("F1 opens how to use") << "F1" << 4;
+}
+
+void LifeCycleTest::helpCommandsOpenTheProgramsHelpFileAtTheirTopics() {
+    QFETCH(QString, command);
+    QFETCH(int, context);
+    Start();
+    if (command == QLatin1String("cmdHelp")) {
+        Find<QPushButton>("cmdHelp")->click();
+    } else if (command == QLatin1String("F1")) {
+        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+        QTest::keyClick(window_.get(), Qt::Key_F1);
+    } else {
+        window_->findChild<QAction*>(command)->trigger();
+    }
+    QCOMPARE(platform_->helpCalls.size(), std::size_t{1});
+    QCOMPARE(platform_->helpCalls[0].context, context);
+    QCOMPARE(platform_->helpCalls[0].command, 1);
+    QCOMPARE(platform_->helpCalls[0].helpFile,
+             QCoreApplication::applicationDirPath() + QStringLiteral("/Tessimor.hlp"));
+    QCOMPARE(window_->Dialog().HelpContext(), context);
+}
+
+}  // namespace tessimor
+
+QTEST_MAIN(tessimor::LifeCycleTest)
+#include "LifeCycleTest.moc"

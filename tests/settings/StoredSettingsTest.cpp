@@ -1,0 +1,249 @@
+// The stored settings as text: what a stored value becomes at start-up, how geometry is
+// written, the INI store in a temporary configuration folder, and the DateTime caption.
+#include <memory>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "DateTimeCaption.h"
+#include "IniSettingsStore.h"
+#include "MemorySettingsStore.h"
+#include "StoredSettings.h"
+
+namespace tessimor {
+
+class StoredSettingsTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void init();
+    void cleanup();
+
+    void anEmptyStoreGivesEveryDefault();
+    void storedValuesAreRestored_data();
+    void storedValuesAreRestored();
+    void valuesThatCannotStandForTheirKeyTakeTheDefault_data();
+    void valuesThatCannotStandForTheirKeyTakeTheDefault();
+    void geometryIsWrittenAsPlainDecimalText_data();
+    void geometryIsWrittenAsPlainDecimalText();
+    void iniStoreKeepsEveryValueAsTextInItsSection();
+    void iniStoreThatCannotBeWrittenSaysWhichFile();
+    void dateTimeCaptionUsesTheLocaleSeparators_data();
+    void dateTimeCaptionUsesTheLocaleSeparators();
+
+  private:
+    std::unique_ptr<QTemporaryDir> config_;
+};
+
+void StoredSettingsTest::init() {
+    config_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(config_->isValid());
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config_->path()));
+}
+
+void StoredSettingsTest::cleanup() {
+    config_.reset();
+}
+
+void StoredSettingsTest::anEmptyStoreGivesEveryDefault() {
+    MemorySettingsStore store;
+    const WindowSettings read = StoredSettings::Read(store);
+    QCOMPARE(read.top, 105.0);
+    QCOMPARE(read.left, 105.0);
+    QCOMPARE(read.height, 6000.0);
+    QCOMPARE(read.width, 10000.0);
+    QCOMPARE(read.txtQuorvalens, QStringLiteral("2"));
+    QCOMPARE(read.chkSpacePad, 1);
+    QCOMPARE(read.chkMinWidth, 0);
+    QCOMPARE(read.txtMinWidth, QStringLiteral("128"));
+    QCOMPARE(read.chkAppendFile, 0);
+    QCOMPARE(read.chkTranTo, 0);
+    QCOMPARE(read.chkTranSpace, 0);
+    QCOMPARE(read.txtTranChar, QStringLiteral("#"));
+}
+
+// What Read makes of `key`'s value in `store`, as shut-down would write it back.
+static QString Restored(SettingsStore& store, const QString& key) {
+    const WindowSettings read = StoredSettings::Read(store);
+    MemorySettingsStore written;
+    StoredSettings::WriteGeometry(written, read);
+    StoredSettings::WriteOptions(written, read);
+    return written.Values().value(key);
+}
+
+void StoredSettingsTest::storedValuesAreRestored_data() {
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("restored");
+    QTest::newRow("a fractional top keeps its decimals") << "Top"
+                                                         << "210.5"
+                                                         << "210.5";
+    QTest::newRow("a negative left (a screen to the left)") << "Left"
+                                                            << "-3000"
+                                                            << "-3000";
+    QTest::newRow("spaces around a number") << "Width"
+                                            << " 12000 "
+                                            << "12000";
+    QTest::newRow("an exponent") << "Height"
+                                 << "9e3"
+                                 << "9000";
+    QTest::newRow("a grayed check box") << "chkAppendFile"
+                                        << "2"
+                                        << "2";
+    QTest::newRow("a checked check box with spaces") << "chkTranTo"
+                                                     << " 1"
+                                                     << "1";
+    QTest::newRow("the line count as it was typed") << "txtQuorvalens"
+                                                    << "abc"
+                                                    << "abc";
+    QTest::newRow("a width beyond 16 bits as it was typed") << "txtMinWidth"
+                                                            << "99999"
+                                                            << "99999";
+    QTest::newRow("a space as the replacement") << "txtTranChar"
+                                                << " "
+                                                << " ";
+}
+
+void StoredSettingsTest::storedValuesAreRestored() {
+    QFETCH(QString, key);
+    QFETCH(QString, stored);
+    QFETCH(QString, restored);
+    MemorySettingsStore store;
+    store.Write(key, stored);
+    QCOMPARE(Restored(store, key), restored);
+}
+
+void StoredSettingsTest::valuesThatCannotStandForTheirKeyTakeTheDefault_data() {
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("restored");
+    QTest::newRow("garbage for the top") << "Top"
+                                         << "abc"
+                                         << "105";
+    QTest::newRow("a number followed by garbage") << "Left"
+                                                  << "200px"
+                                                  << "105";
+    QTest::newRow("an empty height") << "Height"
+                                     << ""
+                                     << "6000";
+    QTest::newRow("an infinite width") << "Width"
+                                       << "inf"
+                                       << "10000";
+    QTest::newRow("not a number for the height") << "Height"
+                                                 << "nan"
+                                                 << "6000";
+    QTest::newRow("a huge width") << "Width"
+                                  << "1e300"
+                                  << "10000";
+    QTest::newRow("a top beyond any screen") << "Top"
+                                             << "-500000"
+                                             << "105";
+    QTest::newRow("a check box of 3") << "chkSpacePad"
+                                      << "3"
+                                      << "1";
+    QTest::newRow("a negative check box") << "chkMinWidth"
+                                          << "-1"
+                                          << "0";
+    QTest::newRow("a check box beyond 16 bits") << "chkTranSpace"
+                                                << "70000"
+                                                << "0";
+    QTest::newRow("a fractional check box") << "chkSpacePad"
+                                            << "1.0"
+                                            << "1";
+    QTest::newRow("garbage for a check box") << "chkTranTo"
+                                             << "yes"
+                                             << "0";
+}
+
+void StoredSettingsTest::valuesThatCannotStandForTheirKeyTakeTheDefault() {
+    storedValuesAreRestored();
+}
+
+void StoredSettingsTest::geometryIsWrittenAsPlainDecimalText_data() {
+    QTest::addColumn<double>("twips");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("a whole number") << 6500.0 << "6500";
+    QTest::newRow("a fraction keeps its decimals") << 6502.5 << "6502.5";
+    QTest::newRow("a negative place") << -300.0 << "-300";
+    QTest::newRow("a tenth is not written as a long fraction") << 0.1 << "0.1";
+    QTest::newRow("a large size has no exponent") << 123456789.0 << "123456789";
+}
+
+void StoredSettingsTest::geometryIsWrittenAsPlainDecimalText() {
+    QFETCH(double, twips);
+    QFETCH(QString, text);
+    QCOMPARE(StoredSettings::GeometryText(twips), text);
+    QCOMPARE(text.toDouble(), twips);
+}
+
+void StoredSettingsTest::iniStoreKeepsEveryValueAsTextInItsSection() {
+    const QString fileName = config_->path() + QStringLiteral("/Tessimor/Tessimor.ini");
+    {
+        IniSettingsStore store(QStringLiteral("Tessimor"));
+        QCOMPARE(store.FileName(), fileName);
+        WindowSettings settings;
+        settings.width = 12000.5;
+        settings.txtTranChar = QStringLiteral(" ");
+        settings.txtQuorvalens = QStringLiteral("a, b");
+        StoredSettings::WriteGeometry(store, settings);
+        StoredSettings::WriteOptions(store, settings);
+        store.Write(QStringLiteral("Path"), QStringLiteral("/home/user/My Files"));
+        QString error;
+        QVERIFY2(store.Commit(&error), qPrintable(error));
+    }
+    QFile file(fileName);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    QVERIFY(text.startsWith("[Settings]"));
+    QVERIFY(text.contains("\nWidth=12000.5\n"));
+    QVERIFY(text.contains("\nHeight=6000\n"));
+
+    IniSettingsStore again(QStringLiteral("Tessimor"));
+    const WindowSettings read = StoredSettings::Read(again);
+    QCOMPARE(read.width, 12000.5);
+    QCOMPARE(read.txtTranChar, QStringLiteral(" "));
+    QCOMPARE(read.txtQuorvalens, QStringLiteral("a, b"));
+    QCOMPARE(again.Read(QStringLiteral("Path"), QString()), QStringLiteral("/home/user/My Files"));
+    QCOMPARE(again.Read(QStringLiteral("Missing"), QStringLiteral("given")),
+             QStringLiteral("given"));
+}
+
+void StoredSettingsTest::iniStoreThatCannotBeWrittenSaysWhichFile() {
+    // A file where the configuration folder should be: nothing can be created below it.
+    const QString blocked = config_->path() + QStringLiteral("/blocked");
+    QFile blocker(blocked);
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(blocked));
+    IniSettingsStore store(QStringLiteral("Tessimor"));
+    store.Write(QStringLiteral("Top"), QStringLiteral("105"));
+    QString error;
+    QVERIFY(!store.Commit(&error));
+    QVERIFY2(error.contains(blocked + QStringLiteral("/Tessimor/Tessimor.ini")), qPrintable(error));
+}
+
+void StoredSettingsTest::dateTimeCaptionUsesTheLocaleSeparators_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("United States") << "en_US"
+                                   << "03/04/2026 09:05";
+    QTest::newRow("Germany: dots in the date") << "de_DE"
+                                               << "03.04.2026 09:05";
+    QTest::newRow("Finland: dots in the time") << "fi_FI"
+                                               << "03.04.2026 09.05";
+}
+
+void StoredSettingsTest::dateTimeCaptionUsesTheLocaleSeparators() {
+    QFETCH(QString, locale);
+    QFETCH(QString, caption);
+    // Month and day stay in this order whatever the locale's own order is.
+    const QDateTime now(QDate(2026, 3, 4), QTime(9, 5, 59));
+    QCOMPARE(DateTimeCaption(now, QLocale(locale)), caption);
+}
+
+}  // namespace tessimor
+
+QTEST_GUILESS_MAIN(tessimor::StoredSettingsTest)
+#include "StoredSettingsTest.moc"
