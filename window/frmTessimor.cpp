@@ -435,11 +435,16 @@ double frmTessimor::WindowTop() const {
 double frmTessimor::WindowLeft() const {
     return scale_.ToTwipsX(frameGeometry().x());
 }
+// A size in twips rarely is a whole number of pixels: while the window still has the pixel size
+// that the twips last asked for round to, it reports those twips, so that 10000 by 6500 stays
+// 10000 by 6500 (not 10005 by 6495) and the resize rules see their own limits.
 double frmTessimor::WindowWidth() const {
-    return scale_.ToTwipsX(frameGeometry().width());
+    const int pixels = frameGeometry().width();
+    return pixels == scale_.ToPixelsX(askedWidth_) ? askedWidth_ : scale_.ToTwipsX(pixels);
 }
 double frmTessimor::WindowHeight() const {
-    return scale_.ToTwipsY(frameGeometry().height());
+    const int pixels = frameGeometry().height();
+    return pixels == scale_.ToPixelsY(askedHeight_) ? askedHeight_ : scale_.ToTwipsY(pixels);
 }
 
 void frmTessimor::SetWindowTop(double twips) {
@@ -452,6 +457,7 @@ void frmTessimor::SetWindowLeft(double twips) {
 
 void frmTessimor::SetWindowWidth(double twips) {
     unframedWidth_ = twips;
+    askedWidth_ = twips;
     const int frame = frameGeometry().width() - width();
     resize(std::max(1, scale_.ToPixelsX(twips) - frame), height());
     ApplyResizeRules();
@@ -459,6 +465,7 @@ void frmTessimor::SetWindowWidth(double twips) {
 
 void frmTessimor::SetWindowHeight(double twips) {
     unframedHeight_ = twips;
+    askedHeight_ = twips;
     const int frame = frameGeometry().height() - height();
     resize(width(), std::max(1, scale_.ToPixelsY(twips) - frame));
     ApplyResizeRules();
@@ -492,6 +499,8 @@ void frmTessimor::ApplyResizeRules() {
 }
 
 void frmTessimor::RequestOuterSize(double width, double height) {
+    askedWidth_ = width;
+    askedHeight_ = height;
     const QSize frame = frameGeometry().size() - size();
     const QSize wanted(scale_.ToPixelsX(width) - frame.width(),
                        scale_.ToPixelsY(height) - frame.height());

@@ -194,6 +194,9 @@ class frmTessimor : public QMainWindow, public LifeCycleWindow {
     bool frameKnown_ = false;
     double unframedWidth_ = 0;
     double unframedHeight_ = 0;
+    // The outer size in twips last asked for; see WindowWidth().
+    double askedWidth_ = 0;
+    double askedHeight_ = 0;
 
     QLineEdit* txtTranChar;
     CheckBox* chkTranSpace;

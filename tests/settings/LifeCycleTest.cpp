@@ -113,8 +113,9 @@ void LifeCycleTest::firstStartWithAnEmptyStoreTakesEveryDefault() {
     Start();
     QCOMPARE(window_->WindowTop(), 105.0);
     QCOMPARE(window_->WindowLeft(), 105.0);
-    QTRY_COMPARE(window_->WindowWidth(), 10005.0);  // 10000 twips is 666.7 pixels: 667
-    QTRY_COMPARE(window_->WindowHeight(), 6495.0);  // 6500 twips: 433 pixels
+    // 10000 by 6500 twips are 666.7 by 433.3 pixels: the twips asked for are what is reported.
+    QTRY_COMPARE(window_->WindowWidth(), 10000.0);
+    QTRY_COMPARE(window_->WindowHeight(), 6500.0);
     QCOMPARE(Find<QLineEdit>("txtQuorvalens")->text(), QStringLiteral("2"));
     QCOMPARE(Find<CheckBox>("chkSpacePad")->Value(), 1);
     QCOMPARE(Find<CheckBox>("chkMinWidth")->Value(), 0);
@@ -206,8 +207,8 @@ void LifeCycleTest::badStoredValuesTakeTheirDefaults() {
     Start();
     QCOMPARE(window_->WindowTop(), 105.0);
     QCOMPARE(window_->WindowLeft(), 105.0);
-    QTRY_COMPARE(window_->WindowWidth(), 10005.0);
-    QTRY_COMPARE(window_->WindowHeight(), 6495.0);
+    QTRY_COMPARE(window_->WindowWidth(), 10000.0);
+    QTRY_COMPARE(window_->WindowHeight(), 6500.0);
     QCOMPARE(Find<CheckBox>("chkSpacePad")->Value(), 1);
     QCOMPARE(Find<CheckBox>("chkMinWidth")->Value(), 0);
     QCOMPARE(Find<CheckBox>("chkAppendFile")->Value(), 0);
