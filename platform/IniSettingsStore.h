@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMap>
 #include <QSettings>
 
 #include "SettingsStore.h"
@@ -17,15 +18,21 @@ class IniSettingsStore final : public SettingsStore {
 
     QString Read(const QString& key, const QString& defaultValue) override;
     void Write(const QString& key, const QString& value) override;
-    // Writes the file; fails when the file or its folder cannot be written, or when the file
-    // that stands there is not an INI file.
+    // Writes the file; fails when the file or its folder cannot be written. A file that stands
+    // there but is not a settings file was read as empty, and is replaced by one holding the
+    // values written.
     [[nodiscard]] bool Commit(QString* error) override;
 
     // The file the store is kept in.
     QString FileName() const { return settings_.fileName(); }
 
   private:
+    bool CommitFresh(QString* error);
+    static bool CheckStatus(const QSettings& settings, QString* error);
+
     QSettings settings_;
+    bool notText_;                    // the file there is no settings file: read as empty
+    QMap<QString, QString> written_;  // every value written, for replacing an unreadable file
 };
 
 }  // namespace tessimor

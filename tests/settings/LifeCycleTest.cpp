@@ -37,6 +37,7 @@ class LifeCycleTest : public QObject {
     void everyExitWritesTheSettings_data();
     void everyExitWritesTheSettings();
     void storeThatCannotBeWrittenIsReportedAndTheWindowStillCloses();
+    void storeThatIsNotTextGivesTheDefaults();
     void inputErrorEndsTheProgramWithoutWritingAnything();
     void helpCommandsOpenTheProgramsHelpFileAtTheirTopics_data();
     void helpCommandsOpenTheProgramsHelpFileAtTheirTopics();
@@ -287,6 +288,33 @@ void LifeCycleTest::storeThatCannotBeWrittenIsReportedAndTheWindowStillCloses() 
     QVERIFY2(platform_->messages[0].text.contains(home_->path() +
                                                   QStringLiteral("/config/Tessimor/Tessimor.ini")),
              qPrintable(platform_->messages[0].text));
+}
+
+void LifeCycleTest::storeThatIsNotTextGivesTheDefaults() {
+    QVERIFY(QDir().mkpath(home_->path() + QStringLiteral("/config/Tessimor")));
+    QFile file(home_->path() + QStringLiteral("/config/Tessimor/Tessimor.ini"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QByteArray garbage("\x00\xff\xfe[Settings\x00]\n\x01\x02=\x03\r\n", 18);
+    for (int i = 0; i < 4096; ++i) {
+        garbage.append(static_cast<char>((i * 7919) % 256));
+    }
+    garbage.append("\n[Settings]\nHeight=" + QByteArray(5000, '9') + "\nTop=-99999999999\n");
+    file.write(garbage);
+    file.close();
+    Start();
+    QCOMPARE(window_->WindowTop(), 105.0);
+    QTRY_COMPARE(window_->WindowHeight(), 6500.0);
+    QCOMPARE(Find<QLineEdit>("txtQuorvalens")->text(), QStringLiteral("2"));
+    QCOMPARE(Find<CheckBox>("chkSpacePad")->Value(), 1);
+    Find<QLineEdit>("txtQuorvalens")->setText(QStringLiteral("7"));
+    QVERIFY(window_->close());
+    QVERIFY(!window_->isVisible());
+    // Nothing in it was trusted; at exit it is replaced by a clean store, without a message.
+    QVERIFY(platform_->messages.empty());
+    QCOMPARE(Stored("txtQuorvalens"), QStringLiteral("7"));
+    QCOMPARE(Stored("Height"), QStringLiteral("6500"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(!file.readAll().contains("Settings\\0"));
 }
 
 void LifeCycleTest::inputErrorEndsTheProgramWithoutWritingAnything() {
