@@ -17,11 +17,12 @@
 #include "FakePlatform.h"
 #include "ListBox.h"
 #include "UpDown.h"
+#include "WindowFixture.h"
 #include "frmTessimor.h"
 
 namespace tessimor {
 
-class WindowCommandTest : public QObject {
+class WindowCommandTest : public WindowFixture {
     Q_OBJECT
 
   private slots:
@@ -62,40 +63,15 @@ class WindowCommandTest : public QObject {
     QByteArray Read(const QString& path);
     // Loads `path` through the Input File button.
     void Load(const QString& path);
-    void Start() { Find<QPushButton>("cmdStartTessimor")->click(); }
     QStringList Rows(const char* list);
-    template <class T>
-    T* Find(const char* name) {
-        T* found = window_->findChild<T*>(QString::fromLatin1(name));
-        if (found == nullptr) {
-            qFatal("no control %s", name);
-        }
-        return found;
-    }
-    QString Text(const char* name) { return Find<QLineEdit>(name)->text(); }
-    void SetText(const char* name, const QString& text) { Find<QLineEdit>(name)->setText(text); }
-
-    QString startFolder_;
-    std::unique_ptr<QTemporaryDir> folder_;
-    std::unique_ptr<FakePlatform> platform_;
-    std::unique_ptr<frmTessimor> window_;
 };
 
 void WindowCommandTest::init() {
-    startFolder_ = QDir::currentPath();
-    folder_ =
-        std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/tessimor-XXXXXX"));
-    platform_ = std::make_unique<FakePlatform>();
-    window_ = std::make_unique<frmTessimor>(*platform_);
-    window_->Startup();
-    window_->show();
+    OpenWindow();
 }
 
 void WindowCommandTest::cleanup() {
-    window_.reset();
-    platform_.reset();
-    QDir::setCurrent(startFolder_);
-    folder_.reset();
+    CloseWindow();
 }
 
 QString WindowCommandTest::Write(const QString& name, const QByteArray& bytes) {

@@ -28,6 +28,7 @@
 #include "ListBox.h"
 #include "QtPlatformServices.h"
 #include "UpDown.h"
+#include "WindowFixture.h"
 #include "frmTessimor.h"
 
 namespace tessimor {
@@ -37,7 +38,7 @@ constexpr uid_t kNobody = 65534;
 
 }  // namespace
 
-class WindowHostileInputTest : public QObject {
+class WindowHostileInputTest : public WindowFixture {
     Q_OBJECT
 
   private slots:
@@ -71,39 +72,14 @@ class WindowHostileInputTest : public QObject {
     bool GiveUpPrivileges();
     void TakeBackPrivileges();
     void Load(const QString& path);
-    void Start() { Find<QPushButton>("cmdStartTessimor")->click(); }
-    template <class T>
-    T* Find(const char* name) {
-        T* found = window_->findChild<T*>(QString::fromLatin1(name));
-        if (found == nullptr) {
-            qFatal("no control %s", name);
-        }
-        return found;
-    }
-    QString Text(const char* name) { return Find<QLineEdit>(name)->text(); }
-    void SetText(const char* name, const QString& text) { Find<QLineEdit>(name)->setText(text); }
-
-    QString startFolder_;
-    std::unique_ptr<QTemporaryDir> folder_;
-    std::unique_ptr<FakePlatform> platform_;
-    std::unique_ptr<frmTessimor> window_;
 };
 
 void WindowHostileInputTest::init() {
-    startFolder_ = QDir::currentPath();
-    folder_ =
-        std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/tessimor-XXXXXX"));
-    platform_ = std::make_unique<FakePlatform>();
-    window_ = std::make_unique<frmTessimor>(*platform_);
-    window_->Startup();
-    window_->show();
+    OpenWindow();
 }
 
 void WindowHostileInputTest::cleanup() {
-    window_.reset();
-    platform_.reset();
-    QDir::setCurrent(startFolder_);
-    folder_.reset();
+    CloseWindow();
 }
 
 QString WindowHostileInputTest::Write(const QByteArray& name, const QByteArray& bytes) {

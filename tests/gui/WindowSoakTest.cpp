@@ -22,11 +22,12 @@
 #include "ListBox.h"
 #include "TextToInt16.h"
 #include "UpDown.h"
+#include "WindowFixture.h"
 #include "frmTessimor.h"
 
 namespace tessimor {
 
-class WindowSoakTest : public QObject {
+class WindowSoakTest : public WindowFixture {
     Q_OBJECT
 
   private slots:
@@ -50,42 +51,21 @@ class WindowSoakTest : public QObject {
     // false when a box cannot be read.
     bool ExpectedRows(std::vector<std::string>& input, std::vector<std::string>& output);
     static std::vector<std::string> Rows(const ListBox* list);
-    template <class T>
-    T* Find(const char* name) {
-        T* found = window_->findChild<T*>(QString::fromLatin1(name));
-        if (found == nullptr) {
-            qFatal("no control %s", name);
-        }
-        return found;
-    }
     int Pick(int lowest, int highest) {
         return std::uniform_int_distribution<int>(lowest, highest)(random_);
     }
 
     std::mt19937 random_;
     int files_ = 0;
-    QString startFolder_;
-    std::unique_ptr<QTemporaryDir> folder_;
-    std::unique_ptr<FakePlatform> platform_;
-    std::unique_ptr<frmTessimor> window_;
 };
 
 void WindowSoakTest::init() {
     random_.seed(20261215);
-    startFolder_ = QDir::currentPath();
-    folder_ =
-        std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/tessimor-XXXXXX"));
-    platform_ = std::make_unique<FakePlatform>();
-    window_ = std::make_unique<frmTessimor>(*platform_);
-    window_->Startup();
-    window_->show();
+    OpenWindow();
 }
 
 void WindowSoakTest::cleanup() {
-    window_.reset();
-    platform_.reset();
-    QDir::setCurrent(startFolder_);
-    folder_.reset();
+    CloseWindow();
 }
 
 QString WindowSoakTest::NumberText(int largest, bool outOfRange) {

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <memory>
+
+#include <QLineEdit>
+#include <QObject>
+#include <QPushButton>
+#include <QString>
+#include <QTemporaryDir>
+
+#include "FakePlatform.h"
+#include "frmTessimor.h"
+
+namespace tessimor {
+
+// The base of the window's test classes: a real window started with the default settings on
+// the fake platform, a temporary folder for the test's files, and lookups of controls by their
+// object names. OpenWindow() goes in a test class's init(), CloseWindow() in its cleanup().
+class WindowFixture : public QObject {
+    Q_OBJECT
+
+  protected:
+    // Makes the temporary folder, the fake platform and the started, shown window.
+    void OpenWindow();
+    // Ends the window and returns to the folder the test started in.
+    void CloseWindow();
+
+    // The control named `name`; a missing control ends the test program.
+    template <class T>
+    T* Find(const char* name) {
+        T* found = window_->findChild<T*>(QString::fromLatin1(name));
+        if (found == nullptr) {
+            qFatal("no control %s", name);
+        }
+        return found;
+    }
+    QString Text(const char* name) { return Find<QLineEdit>(name)->text(); }
+    void SetText(const char* name, const QString& text) { Find<QLineEdit>(name)->setText(text); }
+    void Start() { Find<QPushButton>("cmdStartTessimor")->click(); }
+
+    QString startFolder_;
+    std::unique_ptr<QTemporaryDir> folder_;
+    std::unique_ptr<FakePlatform> platform_;
+    std::unique_ptr<frmTessimor> window_;
+};
+
+}  // namespace tessimor
