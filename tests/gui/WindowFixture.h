@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include "FakePlatform.h"
+#include "FindControl.h"
 #include "frmTessimor.h"
 
 namespace tessimor {
@@ -28,11 +29,7 @@ class WindowFixture : public QObject {
     // The control named `name`; a missing control ends the test program.
     template <class T>
     T* Find(const char* name) {
-        T* found = window_->findChild<T*>(QString::fromLatin1(name));
-        if (found == nullptr) {
-            qFatal("no control %s", name);
-        }
-        return found;
+        return FindControl<T>(window_.get(), name);
     }
     QString Text(const char* name) { return Find<QLineEdit>(name)->text(); }
     void SetText(const char* name, const QString& text) { Find<QLineEdit>(name)->setText(text); }

@@ -18,6 +18,7 @@
 
 #include "CheckBox.h"
 #include "FakePlatform.h"
+#include "FindControl.h"
 #include "ListBox.h"
 #include "UpDown.h"
 #include "frmTessimor.h"
@@ -50,11 +51,7 @@ class WindowLayoutTest : public QObject {
     static int Px(double twips) { return qRound(twips / 15.0); }
     template <class T>
     T* Find(const char* name) {
-        T* found = window_->findChild<T*>(QString::fromLatin1(name));
-        if (found == nullptr) {
-            qFatal("no control %s", name);
-        }
-        return found;
+        return FindControl<T>(window_.get(), name);
     }
 
     std::unique_ptr<FakePlatform> platform_;

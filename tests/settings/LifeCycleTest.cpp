@@ -14,6 +14,7 @@
 
 #include "CheckBox.h"
 #include "FakePlatform.h"
+#include "FindControl.h"
 #include "IniSettingsStore.h"
 #include "ListBox.h"
 #include "frmTessimor.h"
@@ -52,11 +53,7 @@ class LifeCycleTest : public QObject {
     QString Stored(const QString& key);
     template <class T>
     T* Find(const char* name) {
-        T* found = window_->findChild<T*>(QString::fromLatin1(name));
-        if (found == nullptr) {
-            qFatal("no control %s", name);
-        }
-        return found;
+        return FindControl<T>(window_.get(), name);
     }
 
     QString startFolder_;
