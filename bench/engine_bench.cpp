@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "Engine.h"
+#include "engine/Engine.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ double Median(std::vector<double> values) {
 
 // Takes every byte and keeps none: what is left is the cost of building the lines.
 class DiscardSink final : public tessimor::OutputSink {
-public:
+  public:
     tessimor::Status Write(std::string_view bytes) override {
         bytes_ += bytes.size();
         return {};
@@ -42,7 +42,7 @@ public:
     void Abandon() noexcept override {}
     std::uint64_t bytes() const { return bytes_; }
 
-private:
+  private:
     std::uint64_t bytes_ = 0;
 };
 

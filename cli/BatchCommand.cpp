@@ -1,6 +1,6 @@
 // tessimor-merge: joins every N lines of a text file into one line, from scripts.
 // The same engine as the window program; every failure ends with a message and a status.
-#include "BatchCommand.h"
+#include "cli/BatchCommand.h"
 
 #include <getopt.h>
 #include <unistd.h>
@@ -9,8 +9,8 @@
 #include <optional>
 #include <string>
 
-#include "Engine.h"
 #include "TessimorVersion.h"
+#include "engine/Engine.h"
 
 namespace tessimor {
 namespace {

@@ -1,4 +1,4 @@
-#include "BatchCommand.h"
+#include "cli/BatchCommand.h"
 
 int main(int argc, char** argv) {
     return tessimor::RunBatchCommand(argc, argv);

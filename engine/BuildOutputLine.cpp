@@ -1,4 +1,4 @@
-#include "BuildOutputLine.h"
+#include "engine/BuildOutputLine.h"
 
 namespace tessimor {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "Expected.h"
-#include "MergeOptions.h"
+#include "engine/Expected.h"
+#include "engine/MergeOptions.h"
 
 namespace tessimor {
 

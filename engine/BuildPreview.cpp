@@ -1,7 +1,7 @@
-#include "BuildPreview.h"
+#include "engine/BuildPreview.h"
 
-#include "BuildOutputLine.h"
-#include "NextSegment.h"
+#include "engine/BuildOutputLine.h"
+#include "engine/NextSegment.h"
 
 namespace tessimor {
 

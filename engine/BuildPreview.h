@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "Expected.h"
-#include "MergeOptions.h"
+#include "engine/Expected.h"
+#include "engine/MergeOptions.h"
 
 namespace tessimor {
 

@@ -1,9 +1,9 @@
-#include "DeriveOutputName.h"
+#include "engine/DeriveOutputName.h"
 
 #include <cmath>
 #include <cstdio>
 
-#include "TextToInt16.h"
+#include "engine/TextToInt16.h"
 
 namespace tessimor {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "Expected.h"
+#include "engine/Expected.h"
 
 namespace tessimor {
 

@@ -5,7 +5,7 @@
 #include <utility>
 #include <variant>
 
-#include "EngineError.h"
+#include "engine/EngineError.h"
 
 namespace tessimor {
 

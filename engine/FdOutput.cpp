@@ -1,4 +1,4 @@
-#include "FdOutput.h"
+#include "engine/FdOutput.h"
 
 #include <unistd.h>
 

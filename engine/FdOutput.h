@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "OutputSink.h"
+#include "engine/OutputSink.h"
 
 namespace tessimor {
 

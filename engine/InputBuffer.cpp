@@ -1,4 +1,4 @@
-#include "InputBuffer.h"
+#include "engine/InputBuffer.h"
 
 #include <sys/mman.h>
 

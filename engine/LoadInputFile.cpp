@@ -1,4 +1,4 @@
-#include "LoadInputFile.h"
+#include "engine/LoadInputFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

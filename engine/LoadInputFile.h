@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "Expected.h"
-#include "InputBuffer.h"
+#include "engine/Expected.h"
+#include "engine/InputBuffer.h"
 
 namespace tessimor {
 

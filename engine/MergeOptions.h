@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/LineEnds.h"
+
 namespace tessimor {
 
 // The options of one merge run or one preview, read from the window's controls (or the batch
@@ -16,6 +18,7 @@ struct MergeOptions {
     char translateChar = ' ';         // the replacement for non-printing characters
     bool append = false;              // append to the output instead of replacing it
     std::string outputPath;           // the output file
+    LineEnds lineEnds = LineEnds::Automatic;  // how lines end in the input and the output
 };
 
 }  // namespace tessimor

@@ -1,4 +1,4 @@
-#include "OutputFile.h"
+#include "engine/OutputFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "FdOutput.h"
+#include "engine/FdOutput.h"
 
 namespace tessimor {
 namespace {

@@ -3,8 +3,8 @@
 #include <sys/types.h>
 #include <string>
 
-#include "Expected.h"
-#include "OutputSink.h"
+#include "engine/Expected.h"
+#include "engine/OutputSink.h"
 
 namespace tessimor {
 

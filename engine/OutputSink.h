@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "Expected.h"
+#include "engine/Expected.h"
 
 namespace tessimor {
 

@@ -1,13 +1,13 @@
-#include "RunMerge.h"
+#include "engine/RunMerge.h"
 
 #include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
 
-#include "BuildOutputLine.h"
-#include "NextSegment.h"
-#include "OutputFile.h"
+#include "engine/BuildOutputLine.h"
+#include "engine/NextSegment.h"
+#include "engine/OutputFile.h"
 
 namespace tessimor {
 namespace {

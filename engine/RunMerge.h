@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <string_view>
 
-#include "Expected.h"
-#include "MergeOptions.h"
-#include "MergeProgress.h"
-#include "OutputSink.h"
+#include "engine/Expected.h"
+#include "engine/MergeOptions.h"
+#include "engine/MergeProgress.h"
+#include "engine/OutputSink.h"
 
 namespace tessimor {
 

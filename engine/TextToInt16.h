@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "Expected.h"
+#include "engine/Expected.h"
 
 namespace tessimor {
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "BuildPreview.h"
-#include "MemorySink.h"
-#include "RunMerge.h"
-#include "TranslateNonPrinting.h"
+#include "engine/BuildPreview.h"
+#include "engine/RunMerge.h"
+#include "engine/TranslateNonPrinting.h"
+#include "tests/support/MemorySink.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "AboutText.h"
+#include "help/AboutText.h"
 
 #include <QStringList>
 

@@ -1,4 +1,4 @@
-#include "BytesForDisplay.h"
+#include "platform/BytesForDisplay.h"
 
 #include <algorithm>
 #include <array>

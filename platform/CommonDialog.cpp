@@ -1,10 +1,10 @@
-#include "CommonDialog.h"
+#include "platform/CommonDialog.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QStringList>
 
-#include "PlatformServices.h"
+#include "platform/PlatformServices.h"
 
 namespace tessimor {
 

@@ -1,4 +1,4 @@
-#include "DeferredNumberBox.h"
+#include "platform/DeferredNumberBox.h"
 
 #include <QLineEdit>
 

@@ -1,4 +1,4 @@
-#include "DeferredProgressBar.h"
+#include "platform/DeferredProgressBar.h"
 
 #include <QProgressBar>
 

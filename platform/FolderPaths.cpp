@@ -1,4 +1,4 @@
-#include "FolderPaths.h"
+#include "platform/FolderPaths.h"
 
 #include <QDir>
 #include <QStandardPaths>

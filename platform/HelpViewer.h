@@ -3,7 +3,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "HelpFile.h"
+#include "help/HelpFile.h"
 
 class QTextBrowser;
 class QUrl;

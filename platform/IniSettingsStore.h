@@ -3,7 +3,7 @@
 #include <QMap>
 #include <QSettings>
 
-#include "SettingsStore.h"
+#include "platform/SettingsStore.h"
 
 namespace tessimor {
 

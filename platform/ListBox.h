@@ -6,7 +6,7 @@
 
 #include <QListView>
 
-#include "ListBoxModel.h"
+#include "platform/ListBoxModel.h"
 
 namespace tessimor {
 

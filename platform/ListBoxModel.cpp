@@ -1,8 +1,8 @@
-#include "ListBoxModel.h"
+#include "platform/ListBoxModel.h"
 
 #include <QSize>
 
-#include "BytesForDisplay.h"
+#include "platform/BytesForDisplay.h"
 
 namespace tessimor {
 

@@ -1,10 +1,10 @@
-#include "QtPlatformServices.h"
+#include "platform/QtPlatformServices.h"
 
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
 
-#include "CommonDialog.h"
+#include "platform/CommonDialog.h"
 
 namespace tessimor {
 

@@ -2,8 +2,8 @@
 
 #include <QPointer>
 
-#include "HelpViewer.h"
-#include "PlatformServices.h"
+#include "platform/HelpViewer.h"
+#include "platform/PlatformServices.h"
 
 namespace tessimor {
 

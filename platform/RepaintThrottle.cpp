@@ -1,4 +1,4 @@
-#include "RepaintThrottle.h"
+#include "platform/RepaintThrottle.h"
 
 namespace tessimor {
 

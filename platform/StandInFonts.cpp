@@ -1,4 +1,4 @@
-#include "StandInFonts.h"
+#include "platform/StandInFonts.h"
 
 #include <QFontDatabase>
 #include <QStringList>

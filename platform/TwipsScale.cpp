@@ -1,4 +1,4 @@
-#include "TwipsScale.h"
+#include "platform/TwipsScale.h"
 
 #include <cmath>
 

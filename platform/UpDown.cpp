@@ -1,4 +1,4 @@
-#include "UpDown.h"
+#include "platform/UpDown.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,7 @@
 #include <QLineEdit>
 #include <QToolButton>
 
-#include "TextToInt16.h"
+#include "engine/TextToInt16.h"
 
 namespace tessimor {
 namespace {

@@ -1,4 +1,4 @@
-#include "DateTimeCaption.h"
+#include "settings/DateTimeCaption.h"
 
 namespace tessimor {
 namespace {

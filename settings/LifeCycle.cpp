@@ -1,15 +1,15 @@
-#include "LifeCycle.h"
+#include "settings/LifeCycle.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 
-#include "DateTimeCaption.h"
-#include "FolderPaths.h"
-#include "LifeCycleWindow.h"
-#include "SettingsKeys.h"
-#include "SettingsStore.h"
-#include "StoredSettings.h"
 #include "TessimorVersion.h"
+#include "platform/FolderPaths.h"
+#include "platform/SettingsStore.h"
+#include "settings/DateTimeCaption.h"
+#include "settings/LifeCycleWindow.h"
+#include "settings/SettingsKeys.h"
+#include "settings/StoredSettings.h"
 
 namespace tessimor {
 namespace {

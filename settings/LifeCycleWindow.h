@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "WindowSettings.h"
+#include "settings/WindowSettings.h"
 
 namespace tessimor {
 

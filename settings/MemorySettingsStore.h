@@ -2,7 +2,7 @@
 
 #include <QMap>
 
-#include "SettingsStore.h"
+#include "platform/SettingsStore.h"
 
 namespace tessimor {
 

@@ -1,10 +1,10 @@
-#include "StoredSettings.h"
+#include "settings/StoredSettings.h"
 
 #include <cmath>
 
 #include <QLocale>
 
-#include "SettingsStore.h"
+#include "platform/SettingsStore.h"
 
 namespace tessimor {
 namespace {

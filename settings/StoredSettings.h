@@ -2,8 +2,8 @@
 
 #include <QString>
 
-#include "SettingsKeys.h"
-#include "WindowSettings.h"
+#include "settings/SettingsKeys.h"
+#include "settings/WindowSettings.h"
 
 namespace tessimor {
 

@@ -1,4 +1,4 @@
-#include "MergeCounters.h"
+#include "window/MergeCounters.h"
 
 namespace tessimor {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-#include "DeferredNumberBox.h"
-#include "MergeProgress.h"
-#include "RepaintThrottle.h"
+#include "engine/MergeProgress.h"
+#include "platform/DeferredNumberBox.h"
+#include "platform/RepaintThrottle.h"
 
 class QLineEdit;
 

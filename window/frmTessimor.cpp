@@ -1,4 +1,4 @@
-#include "frmTessimor.h"
+#include "window/frmTessimor.h"
 
 #include <algorithm>
 #include <vector>
@@ -15,20 +15,20 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include "AboutText.h"
-#include "CheckBox.h"
-#include "DeferredProgressBar.h"
-#include "FolderPaths.h"
-#include "LifeCycle.h"
-#include "ListBox.h"
-#include "MergeCounters.h"
-#include "PlatformServices.h"
-#include "RepaintThrottle.h"
-#include "SettingsKeys.h"
-#include "StandInFonts.h"
-#include "StoredSettings.h"
 #include "TessimorVersion.h"
-#include "UpDown.h"
+#include "help/AboutText.h"
+#include "platform/CheckBox.h"
+#include "platform/DeferredProgressBar.h"
+#include "platform/FolderPaths.h"
+#include "platform/ListBox.h"
+#include "platform/PlatformServices.h"
+#include "platform/RepaintThrottle.h"
+#include "platform/StandInFonts.h"
+#include "platform/UpDown.h"
+#include "settings/LifeCycle.h"
+#include "settings/SettingsKeys.h"
+#include "settings/StoredSettings.h"
+#include "window/MergeCounters.h"
 
 namespace tessimor {
 namespace {

@@ -6,12 +6,12 @@
 #include <QMainWindow>
 #include <QSize>
 
-#include "CommonDialog.h"
-#include "Engine.h"
-#include "LifeCycleWindow.h"
-#include "MemorySettingsStore.h"
-#include "TwipsScale.h"
-#include "WindowSettings.h"
+#include "engine/Engine.h"
+#include "platform/CommonDialog.h"
+#include "platform/TwipsScale.h"
+#include "settings/LifeCycleWindow.h"
+#include "settings/MemorySettingsStore.h"
+#include "settings/WindowSettings.h"
 
 class QAction;
 class QGroupBox;

@@ -2,10 +2,10 @@
 #include <QApplication>
 #include <QIcon>
 
-#include "IniSettingsStore.h"
-#include "QtPlatformServices.h"
 #include "TessimorVersion.h"
-#include "frmTessimor.h"
+#include "platform/IniSettingsStore.h"
+#include "platform/QtPlatformServices.h"
+#include "window/frmTessimor.h"
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "MergeProcess.h"
-#include "TempDir.h"
+#include "tests/support/MergeProcess.h"
+#include "tests/support/TempDir.h"
 
 namespace tessimor {
 namespace {

@@ -1,4 +1,4 @@
-#include "BuildPreview.h"
+#include "engine/BuildPreview.h"
 
 #include <gtest/gtest.h>
 

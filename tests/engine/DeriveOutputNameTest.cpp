@@ -1,4 +1,4 @@
-#include "DeriveOutputName.h"
+#include "engine/DeriveOutputName.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "LoadInputFile.h"
+#include "engine/LoadInputFile.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace tessimor {
 namespace {

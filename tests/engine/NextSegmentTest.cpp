@@ -1,4 +1,4 @@
-#include "NextSegment.h"
+#include "engine/NextSegment.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "OutputFile.h"
+#include "engine/OutputFile.h"
 
 #include <signal.h>
 #include <sys/resource.h>
@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include "RecordingProgress.h"
-#include "RunMerge.h"
-#include "TempDir.h"
+#include "engine/RunMerge.h"
+#include "tests/support/RecordingProgress.h"
+#include "tests/support/TempDir.h"
 
 namespace tessimor {
 namespace {

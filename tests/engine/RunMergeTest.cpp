@@ -1,9 +1,9 @@
-#include "RunMerge.h"
+#include "engine/RunMerge.h"
 
 #include <gtest/gtest.h>
 
-#include "MemorySink.h"
-#include "RecordingProgress.h"
+#include "tests/support/MemorySink.h"
+#include "tests/support/RecordingProgress.h"
 
 namespace tessimor {
 namespace {

@@ -1,4 +1,4 @@
-#include "TextToInt16.h"
+#include "engine/TextToInt16.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "TranslateNonPrinting.h"
+#include "engine/TranslateNonPrinting.h"
 
 #include <gtest/gtest.h>
 

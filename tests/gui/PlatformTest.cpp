@@ -9,16 +9,16 @@
 #include <QThread>
 #include <QToolButton>
 
-#include "BytesForDisplay.h"
-#include "CheckBox.h"
-#include "CommonDialog.h"
-#include "DeferredNumberBox.h"
-#include "FakePlatform.h"
-#include "ListBox.h"
-#include "QtPlatformServices.h"
-#include "RepaintThrottle.h"
-#include "TwipsScale.h"
-#include "UpDown.h"
+#include "platform/BytesForDisplay.h"
+#include "platform/CheckBox.h"
+#include "platform/CommonDialog.h"
+#include "platform/DeferredNumberBox.h"
+#include "platform/ListBox.h"
+#include "platform/QtPlatformServices.h"
+#include "platform/RepaintThrottle.h"
+#include "platform/TwipsScale.h"
+#include "platform/UpDown.h"
+#include "tests/support/FakePlatform.h"
 
 namespace tessimor {
 

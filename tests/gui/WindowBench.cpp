@@ -18,10 +18,10 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
-#include "CheckBox.h"
-#include "Engine.h"
-#include "FakePlatform.h"
-#include "frmTessimor.h"
+#include "engine/Engine.h"
+#include "platform/CheckBox.h"
+#include "tests/support/FakePlatform.h"
+#include "window/frmTessimor.h"
 
 namespace {
 

@@ -13,12 +13,12 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "CheckBox.h"
-#include "FakePlatform.h"
-#include "ListBox.h"
-#include "UpDown.h"
-#include "WindowFixture.h"
-#include "frmTessimor.h"
+#include "platform/CheckBox.h"
+#include "platform/ListBox.h"
+#include "platform/UpDown.h"
+#include "tests/support/FakePlatform.h"
+#include "tests/support/WindowFixture.h"
+#include "window/frmTessimor.h"
 
 namespace tessimor {
 

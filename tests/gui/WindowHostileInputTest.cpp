@@ -24,12 +24,12 @@
 #include <QTimer>
 #include <QWindow>
 
-#include "FakePlatform.h"
-#include "ListBox.h"
-#include "QtPlatformServices.h"
-#include "UpDown.h"
-#include "WindowFixture.h"
-#include "frmTessimor.h"
+#include "platform/ListBox.h"
+#include "platform/QtPlatformServices.h"
+#include "platform/UpDown.h"
+#include "tests/support/FakePlatform.h"
+#include "tests/support/WindowFixture.h"
+#include "window/frmTessimor.h"
 
 namespace tessimor {
 namespace {

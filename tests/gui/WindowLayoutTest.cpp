@@ -16,12 +16,12 @@
 #include <QStyleOptionButton>
 #include <QTest>
 
-#include "CheckBox.h"
-#include "FakePlatform.h"
-#include "FindControl.h"
-#include "ListBox.h"
-#include "UpDown.h"
-#include "frmTessimor.h"
+#include "platform/CheckBox.h"
+#include "platform/ListBox.h"
+#include "platform/UpDown.h"
+#include "tests/support/FakePlatform.h"
+#include "tests/support/FindControl.h"
+#include "window/frmTessimor.h"
 
 namespace tessimor {
 

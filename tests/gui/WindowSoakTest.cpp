@@ -16,14 +16,14 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "BuildPreview.h"
-#include "CheckBox.h"
-#include "FakePlatform.h"
-#include "ListBox.h"
-#include "TextToInt16.h"
-#include "UpDown.h"
-#include "WindowFixture.h"
-#include "frmTessimor.h"
+#include "engine/BuildPreview.h"
+#include "engine/TextToInt16.h"
+#include "platform/CheckBox.h"
+#include "platform/ListBox.h"
+#include "platform/UpDown.h"
+#include "tests/support/FakePlatform.h"
+#include "tests/support/WindowFixture.h"
+#include "window/frmTessimor.h"
 
 namespace tessimor {
 

@@ -1,8 +1,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "AboutText.h"
-#include "HelpFile.h"
+#include "help/AboutText.h"
+#include "help/HelpFile.h"
 
 using tessimor::HelpFile;
 

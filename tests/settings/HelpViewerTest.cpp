@@ -9,8 +9,8 @@
 #include <QTextBrowser>
 #include <QUrl>
 
-#include "HelpViewer.h"
-#include "QtPlatformServices.h"
+#include "platform/HelpViewer.h"
+#include "platform/QtPlatformServices.h"
 
 namespace tessimor {
 

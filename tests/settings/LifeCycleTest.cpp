@@ -12,12 +12,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "CheckBox.h"
-#include "FakePlatform.h"
-#include "FindControl.h"
-#include "IniSettingsStore.h"
-#include "ListBox.h"
-#include "frmTessimor.h"
+#include "platform/CheckBox.h"
+#include "platform/IniSettingsStore.h"
+#include "platform/ListBox.h"
+#include "tests/support/FakePlatform.h"
+#include "tests/support/FindControl.h"
+#include "window/frmTessimor.h"
 
 namespace tessimor {
 

@@ -7,10 +7,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "DateTimeCaption.h"
-#include "IniSettingsStore.h"
-#include "MemorySettingsStore.h"
-#include "StoredSettings.h"
+#include "platform/IniSettingsStore.h"
+#include "settings/DateTimeCaption.h"
+#include "settings/MemorySettingsStore.h"
+#include "settings/StoredSettings.h"
 
 namespace tessimor {
 

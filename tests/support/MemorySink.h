@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "OutputSink.h"
+#include "engine/OutputSink.h"
 
 namespace tessimor {
 

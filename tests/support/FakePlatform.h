@@ -7,7 +7,7 @@
 
 #include <QString>
 
-#include "PlatformServices.h"
+#include "platform/PlatformServices.h"
 
 namespace tessimor {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "MergeProgress.h"
+#include "engine/MergeProgress.h"
 
 namespace tessimor {
 

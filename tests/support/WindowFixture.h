@@ -8,9 +8,9 @@
 #include <QString>
 #include <QTemporaryDir>
 
-#include "FakePlatform.h"
-#include "FindControl.h"
-#include "frmTessimor.h"
+#include "tests/support/FakePlatform.h"
+#include "tests/support/FindControl.h"
+#include "window/frmTessimor.h"
 
 namespace tessimor {
 
