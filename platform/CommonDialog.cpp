@@ -18,10 +18,14 @@ bool CommonDialog::ShowOpen() {
     if (!chosen) {
         return !cancelError_;
     }
-    fileName_ = *chosen;
-    // The dialog never keeps the folder: the next one starts where this choice was made.
-    QDir::setCurrent(QFileInfo(*chosen).absolutePath());
+    Confirm(*chosen);
     return true;
+}
+
+void CommonDialog::Confirm(const QString& path) {
+    fileName_ = path;
+    // The dialog never keeps the folder: the next one starts where this choice was made.
+    QDir::setCurrent(QFileInfo(path).absolutePath());
 }
 
 void CommonDialog::ShowHelp() {

@@ -48,6 +48,10 @@ class CommonDialog {
     // left as it was; the result is false when the cancel error is on (the caller treats it as
     // an error) and true when it is off.
     [[nodiscard]] bool ShowOpen();
+    // What a confirmed choice of `path` leaves behind, also for a file chosen another way (a
+    // drop): the file name holds `path` and the process's current folder becomes its folder
+    // (left as it is when that folder cannot be entered).
+    void Confirm(const QString& path);
 
     // Opens the help file at the help context, as the help command says.
     void ShowHelp();

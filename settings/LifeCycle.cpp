@@ -85,7 +85,7 @@ std::optional<QString> LifeCycle::Shutdown(LifeCycleWindow& window, SettingsStor
     if (const QString folder = CurrentFolder(); !folder.isEmpty()) {
         store.Write(QString::fromLatin1(keys::kPath), folder);
     }
-    StoredSettings::WriteOptions(store, current);
+    StoredSettings::WriteOptions(store, current.options);
     QString error;
     if (!store.Commit(&error)) {
         return error;

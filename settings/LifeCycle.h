@@ -15,7 +15,8 @@ class LifeCycle {
     // Start-up, before the window is first shown, in this order:
     //  1. the documents folder (DocumentsFolder, or FallbackDocumentsFolder when that fails);
     //  2. "Top", "Left", "Height", "Width" into the window;
-    //  3. the eight options into their controls (StoredSettings says what a bad value becomes);
+    //  3. the options of options::kAll into their controls, in that order (StoredSettings
+    //     says what a bad value becomes);
     //  5. "Path" (default: the documents folder): the current drive, then the current folder;
     //  6. the dialog's start folder = the current folder;
     //  7-15. the working state reset (LifeCycleWindow::ResetWorkingState);
@@ -30,9 +31,10 @@ class LifeCycle {
 
     // Shut-down, in this order: "Top", "Left", "Height", "Width" unless the window is
     // minimized (the stored geometry of the run before is then kept); "Path" = the current
-    // folder (not written when the current folder cannot be read); the eight options. Then
-    // the store is written out. Returns nothing when it was, or the message that says which
-    // store could not be written and why. The caller ends the program either way.
+    // folder (not written when the current folder cannot be read); the options of
+    // options::kAll, in that order. Then the store is written out. Returns nothing when it was, or
+    // the message that says which store could not be written and why. The caller ends the program
+    // either way.
     [[nodiscard]] static std::optional<QString> Shutdown(LifeCycleWindow& window,
                                                          SettingsStore& store);
 };

@@ -20,7 +20,7 @@ class LifeCycleWindow {
     // True while the window is minimized.
     virtual bool WindowMinimized() const = 0;
 
-    // Puts the options of `settings` into their controls, in the order of keys::kOptions,
+    // Puts the options of `settings` into their controls, in the order of options::kAll,
     // raising the controls' handlers; the geometry of `settings` is not used.
     virtual void ApplyOptions(const WindowSettings& settings) = 0;
     // The place, size and options as they stand.

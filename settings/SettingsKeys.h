@@ -10,8 +10,8 @@ struct SettingKey {
     const char* defaultValue;
 };
 
-// The keys of the program's settings, in the section "Settings" of the application "Tessimor".
-// The option keys are the names of the controls whose values they hold.
+// The keys of the program's settings, in the section "Settings" of the application "Tessimor",
+// other than the options (options::kAll in settings/OptionSettings.h).
 namespace keys {
 
 // The window's outer place and size in twips, in the order start-up applies them.
@@ -20,23 +20,10 @@ inline constexpr SettingKey kLeft{"Left", "105"};
 inline constexpr SettingKey kHeight{"Height", "6000"};
 inline constexpr SettingKey kWidth{"Width", "10000"};
 
-// The options, in the order start-up and shut-down take them.
-inline constexpr SettingKey kTxtQuorvalens{"txtQuorvalens", "2"};
-inline constexpr SettingKey kChkSpacePad{"chkSpacePad", "1"};
-inline constexpr SettingKey kChkMinWidth{"chkMinWidth", "0"};
-inline constexpr SettingKey kTxtMinWidth{"txtMinWidth", "128"};
-inline constexpr SettingKey kChkAppendFile{"chkAppendFile", "0"};
-inline constexpr SettingKey kChkTranTo{"chkTranTo", "0"};
-inline constexpr SettingKey kChkTranSpace{"chkTranSpace", "0"};
-inline constexpr SettingKey kTxtTranChar{"txtTranChar", "#"};
-
 // The folder last worked in. Its default is the user's documents folder, found at start-up.
 inline constexpr const char* kPath = "Path";
 
 inline constexpr std::array<SettingKey, 4> kGeometry{kTop, kLeft, kHeight, kWidth};
-inline constexpr std::array<SettingKey, 8> kOptions{kTxtQuorvalens, kChkSpacePad,   kChkMinWidth,
-                                                    kTxtMinWidth,   kChkAppendFile, kChkTranTo,
-                                                    kChkTranSpace,  kTxtTranChar};
 
 }  // namespace keys
 }  // namespace tessimor

@@ -25,18 +25,7 @@ WindowSettings StoredSettings::Read(SettingsStore& store) {
     settings.left = GeometryValue(tessimor::Read(store, keys::kLeft), keys::kLeft);
     settings.height = GeometryValue(tessimor::Read(store, keys::kHeight), keys::kHeight);
     settings.width = GeometryValue(tessimor::Read(store, keys::kWidth), keys::kWidth);
-    settings.txtQuorvalens = tessimor::Read(store, keys::kTxtQuorvalens);
-    settings.chkSpacePad =
-        CheckBoxValue(tessimor::Read(store, keys::kChkSpacePad), keys::kChkSpacePad);
-    settings.chkMinWidth =
-        CheckBoxValue(tessimor::Read(store, keys::kChkMinWidth), keys::kChkMinWidth);
-    settings.txtMinWidth = tessimor::Read(store, keys::kTxtMinWidth);
-    settings.chkAppendFile =
-        CheckBoxValue(tessimor::Read(store, keys::kChkAppendFile), keys::kChkAppendFile);
-    settings.chkTranTo = CheckBoxValue(tessimor::Read(store, keys::kChkTranTo), keys::kChkTranTo);
-    settings.chkTranSpace =
-        CheckBoxValue(tessimor::Read(store, keys::kChkTranSpace), keys::kChkTranSpace);
-    settings.txtTranChar = tessimor::Read(store, keys::kTxtTranChar);
+    settings.options = ReadOptions(store);
     return settings;
 }
 
@@ -47,15 +36,14 @@ void StoredSettings::WriteGeometry(SettingsStore& store, const WindowSettings& s
     store.Write(Name(keys::kWidth), GeometryText(settings.width));
 }
 
-void StoredSettings::WriteOptions(SettingsStore& store, const WindowSettings& settings) {
-    store.Write(Name(keys::kTxtQuorvalens), settings.txtQuorvalens);
-    store.Write(Name(keys::kChkSpacePad), QString::number(settings.chkSpacePad));
-    store.Write(Name(keys::kChkMinWidth), QString::number(settings.chkMinWidth));
-    store.Write(Name(keys::kTxtMinWidth), settings.txtMinWidth);
-    store.Write(Name(keys::kChkAppendFile), QString::number(settings.chkAppendFile));
-    store.Write(Name(keys::kChkTranTo), QString::number(settings.chkTranTo));
-    store.Write(Name(keys::kChkTranSpace), QString::number(settings.chkTranSpace));
-    store.Write(Name(keys::kTxtTranChar), settings.txtTranChar);
+OptionValues StoredSettings::ReadOptions(SettingsStore& store) {
+    OptionValues values;
+    ForEachOption([&](const auto& setting) { values.Set(setting, setting.Read(store)); });
+    return values;
+}
+
+void StoredSettings::WriteOptions(SettingsStore& store, const OptionValues& values) {
+    ForEachOption([&](const auto& setting) { setting.Write(store, values.Get(setting)); });
 }
 
 QString StoredSettings::GeometryText(double twips) {
@@ -70,15 +58,6 @@ double StoredSettings::GeometryValue(const QString& text, const SettingKey& key)
         return value;
     }
     return QString::fromLatin1(key.defaultValue).toDouble();
-}
-
-int StoredSettings::CheckBoxValue(const QString& text, const SettingKey& key) {
-    bool ok = false;
-    const int value = text.trimmed().toInt(&ok);
-    if (ok && value >= 0 && value <= 2) {
-        return value;
-    }
-    return QString::fromLatin1(key.defaultValue).toInt();
 }
 
 }  // namespace tessimor

@@ -14,10 +14,10 @@ class SettingsStore;
 // Reading never fails: a stored value that cannot stand for its key takes that key's default.
 // - A geometry value must be a finite decimal number (a fraction and an exponent are fine) no
 //   larger than kMaxGeometryTwips either way; "abc", "inf", "nan" and "1e300" take the default.
-// - A check-box value must be the whole number 0, 1 or 2 (spaces around it are fine); "abc",
-//   "1.0", "3", "-1" and "70000" take the default.
-// - The line count, the width and the replacement character are restored as they were typed,
-//   whatever they hold: the window reads them as numbers only when a preview or a run starts.
+// - An option is read as its SettingValue says (settings/SettingValue.h): a check-box value
+//   must be 0, 1 or 2, a line-end setting one of its names; the line count, the width and the
+//   replacement character are restored as they were typed, whatever they hold: the window
+//   reads them as numbers only when a preview or a run starts.
 class StoredSettings {
   public:
     // The largest place or size taken from the store, in twips: 32767 pixels at 15 twips a
@@ -29,8 +29,10 @@ class StoredSettings {
 
     // Writes "Top", "Left", "Height" and "Width" from `settings`, in that order.
     static void WriteGeometry(SettingsStore& store, const WindowSettings& settings);
-    // Writes the eight options from `settings`, in the order of keys::kOptions.
-    static void WriteOptions(SettingsStore& store, const WindowSettings& settings);
+    // The options from `store`, in the order of options::kAll.
+    static OptionValues ReadOptions(SettingsStore& store);
+    // Writes the options of `values`, in the order of options::kAll.
+    static void WriteOptions(SettingsStore& store, const OptionValues& values);
 
     // `twips` as plain decimal text: the shortest text that reads back as the same number,
     // never with an exponent ("6500", "6500.25", "-300").
@@ -38,8 +40,6 @@ class StoredSettings {
     // The geometry value `text` stands for, or the number of `key`'s default when it stands
     // for none.
     static double GeometryValue(const QString& text, const SettingKey& key);
-    // The check-box value `text` stands for, or the number of the key's default.
-    static int CheckBoxValue(const QString& text, const SettingKey& key);
 };
 
 }  // namespace tessimor

@@ -3,17 +3,22 @@
 #include <algorithm>
 #include <vector>
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QDropEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QUrl>
 
 #include "TessimorVersion.h"
 #include "help/AboutText.h"
@@ -26,6 +31,7 @@
 #include "platform/StandInFonts.h"
 #include "platform/UpDown.h"
 #include "settings/LifeCycle.h"
+#include "settings/OptionSettings.h"
 #include "settings/SettingsKeys.h"
 #include "settings/StoredSettings.h"
 #include "window/MergeCounters.h"
@@ -49,11 +55,25 @@ constexpr int kReportsPerClockRead = 64;
 const QString kInputFilter = QStringLiteral("Text Files (*.txt)|*.txt|All Files (*.*)|*.*");
 const QString kGutterCaption = QStringLiteral(" 1 2 3 4 5 6 7 8 9");
 
+// The "Automatic" item's caption while nothing is loaded.
+const QString kAutomaticCaption = QStringLiteral("Automatic");
+
 // Names `object` and returns it, so a control is made, named and kept in one statement.
 template <class T>
 T* Named(T* object, const char* name) {
     object->setObjectName(QString::fromLatin1(name));
     return object;
+}
+
+// The control named `name` among the children of `window`; a stored option whose control is
+// missing is a mistake in the program, which cannot go on.
+template <class T>
+T* Holder(const QObject* window, const char* name) {
+    T* found = window->findChild<T*>(QString::fromLatin1(name));
+    if (found == nullptr) {
+        qFatal("no control %s", name);
+    }
+    return found;
 }
 
 // The path or message bytes of the engine as text, read in the local 8-bit encoding.
@@ -84,6 +104,7 @@ frmTessimor::frmTessimor(PlatformServices& platform, QWidget* parent)
     setWindowTitle(QString::fromLatin1(version::kProductName));
     CreateControls();
     CreateMenus();
+    AcceptFileDrops();
     ConnectHandlers();
     SetTabCycle();
     dlgWinDialog.SetDialogTitle(QStringLiteral("Quorvalen File Dialog"));
@@ -285,6 +306,32 @@ void frmTessimor::CreateMenus() {
     mnuFile = Named(menuBar()->addMenu(QStringLiteral("&File")), "mnuFile");
     mnuFileInput = Named(mnuFile->addAction(QStringLiteral("&Input File...")), "mnuFileInput");
     mnuFileOutput = Named(mnuFile->addAction(QStringLiteral("&Output File...")), "mnuFileOutput");
+    // The line-end setting: three radio items. Each change of the choice, by the user or by
+    // the program, raises mnuLineEnds_Click once (from the item that becomes checked).
+    mnuFileLineEnds = Named(mnuFile->addMenu(QStringLiteral("Line Ends")), "mnuFileLineEnds");
+    mnuFileLineEnds->menuAction()->setObjectName(mnuFileLineEnds->objectName());
+    lineEndsChoice_ = new QActionGroup(this);
+    lineEndsChoice_->setExclusive(true);
+    auto choice = [this](const QString& caption, const char* name, LineEnds setting) {
+        QAction* item = Named(mnuFileLineEnds->addAction(caption), name);
+        item->setCheckable(true);
+        item->setData(static_cast<int>(setting));
+        lineEndsChoice_->addAction(item);
+        connect(item, &QAction::toggled, this, [this](bool checked) {
+            if (checked) {
+                mnuLineEnds_Click();
+            }
+        });
+        return item;
+    };
+    mnuLineEndsAutomatic = choice(kAutomaticCaption, "mnuLineEndsAutomatic", LineEnds::Automatic);
+    mnuLineEndsWindows =
+        choice(QStringLiteral("Windows (CR, CR LF)"), "mnuLineEndsWindows", LineEnds::Windows);
+    mnuLineEndsUnix = choice(QStringLiteral("Unix (LF)"), "mnuLineEndsUnix", LineEnds::Unix);
+    {
+        const QSignalBlocker quiet(mnuLineEndsAutomatic);
+        mnuLineEndsAutomatic->setChecked(true);
+    }
     mnuFileExit = Named(mnuFile->addAction(QStringLiteral("E&xit")), "mnuFileExit");
     mnuHelp = Named(menuBar()->addMenu(QStringLiteral("&Help")), "mnuHelp");
     mnuHelpTopics = Named(mnuHelp->addAction(QStringLiteral("Topics")), "mnuHelpTopics");
@@ -292,6 +339,14 @@ void frmTessimor::CreateMenus() {
     mnuHelpUse->setShortcut(QKeySequence(Qt::Key_F1));
     mnuHelpAbout = Named(mnuHelp->addAction(QStringLiteral("&About")), "mnuHelpAbout");
     mnuDateTime = Named(menuBar()->addAction(QStringLiteral("DateTime")), "mnuDateTime");
+}
+
+void frmTessimor::AcceptFileDrops() {
+    setAcceptDrops(true);
+    installEventFilter(this);
+    for (QWidget* child : findChildren<QWidget*>()) {
+        child->installEventFilter(this);
+    }
 }
 
 void frmTessimor::ConnectHandlers() {
@@ -344,20 +399,37 @@ void frmTessimor::Startup(SettingsStore& store) {
 
 void frmTessimor::Startup(const WindowSettings& settings) {
     StoredSettings::WriteGeometry(ownStore_, settings);
-    StoredSettings::WriteOptions(ownStore_, settings);
+    StoredSettings::WriteOptions(ownStore_, settings.options);
     ownStore_.Write(QString::fromLatin1(keys::kPath), CurrentFolder());
     Startup(ownStore_);
 }
 
 void frmTessimor::ApplyOptions(const WindowSettings& settings) {
-    txtQuorvalens->setText(settings.txtQuorvalens);
-    (void)chkSpacePad->SetValue(settings.chkSpacePad);
-    (void)chkMinWidth->SetValue(settings.chkMinWidth);
-    txtMinWidth->setText(settings.txtMinWidth);
-    (void)chkAppendFile->SetValue(settings.chkAppendFile);
-    (void)chkTranTo->SetValue(settings.chkTranTo);
-    (void)chkTranSpace->SetValue(settings.chkTranSpace);
-    txtTranChar->setText(settings.txtTranChar);
+    ForEachOption([&](const auto& setting) { PutOption(setting, settings.options.Get(setting)); });
+}
+
+void frmTessimor::PutOption(const SettingValue<QString>& setting, const QString& value) {
+    Holder<QLineEdit>(this, setting.Control())->setText(value);
+}
+
+void frmTessimor::PutOption(const SettingValue<CheckBoxValue>& setting, CheckBoxValue value) {
+    (void)Holder<CheckBox>(this, setting.Control())->SetValue(value.value);
+}
+
+void frmTessimor::PutOption(const SettingValue<LineEnds>&, LineEnds value) {
+    SetLineEndsChoice(value);
+}
+
+QString frmTessimor::OptionInControl(const SettingValue<QString>& setting) const {
+    return Holder<QLineEdit>(this, setting.Control())->text();
+}
+
+CheckBoxValue frmTessimor::OptionInControl(const SettingValue<CheckBoxValue>& setting) const {
+    return CheckBoxValue{Holder<CheckBox>(this, setting.Control())->Value()};
+}
+
+LineEnds frmTessimor::OptionInControl(const SettingValue<LineEnds>&) const {
+    return LineEndsChoice();
 }
 
 void frmTessimor::SetDialogStartFolder(const QString& folder) {
@@ -410,14 +482,8 @@ WindowSettings frmTessimor::CurrentSettings() const {
     settings.left = WindowLeft();
     settings.height = WindowHeight();
     settings.width = WindowWidth();
-    settings.txtQuorvalens = txtQuorvalens->text();
-    settings.chkSpacePad = chkSpacePad->Value();
-    settings.chkMinWidth = chkMinWidth->Value();
-    settings.txtMinWidth = txtMinWidth->text();
-    settings.chkAppendFile = chkAppendFile->Value();
-    settings.chkTranTo = chkTranTo->Value();
-    settings.chkTranSpace = chkTranSpace->Value();
-    settings.txtTranChar = txtTranChar->text();
+    ForEachOption(
+        [&](const auto& setting) { settings.options.Set(setting, OptionInControl(setting)); });
     return settings;
 }
 
@@ -588,6 +654,36 @@ void frmTessimor::chkAppendFile_Click() {
     lblTotalLinesOut->setVisible(totalShown);
 }
 
+void frmTessimor::mnuLineEnds_Click() {
+    if (!blnBusy) {
+        PreviewForOption();
+    }
+}
+
+LineEnds frmTessimor::LineEndsChoice() const {
+    const QAction* checked = lineEndsChoice_->checkedAction();
+    return checked != nullptr ? static_cast<LineEnds>(checked->data().toInt())
+                              : LineEnds::Automatic;
+}
+
+void frmTessimor::SetLineEndsChoice(LineEnds setting) {
+    for (QAction* item : lineEndsChoice_->actions()) {
+        if (static_cast<LineEnds>(item->data().toInt()) == setting) {
+            item->setChecked(true);
+        }
+    }
+}
+
+void frmTessimor::ShowAutomaticLineEnds() {
+    QString caption = kAutomaticCaption;
+    if (lngInputLength > 0) {
+        const bool readAsUnix =
+            ResolveLineEnds(LineEnds::Automatic, strInputText.view()) == LineEnds::Unix;
+        caption += readAsUnix ? QStringLiteral(" (Unix, LF)") : QStringLiteral(" (Windows, CR LF)");
+    }
+    mnuLineEndsAutomatic->setText(caption);
+}
+
 void frmTessimor::ApplyTranslationVisibility() {
     const bool on = chkTranTo->Value() == 1;
     chkTranSpace->setVisible(on);
@@ -664,6 +760,7 @@ MergeOptions frmTessimor::ReadMergeOptions(std::int16_t linesPerOutput,
     options.translateChar = TranslateChar();
     options.append = chkAppendFile->Value() != 0;
     options.outputPath = ToLocal(txtOutputFileName->text());
+    options.lineEnds = LineEndsChoice();
     return options;
 }
 
@@ -689,7 +786,16 @@ void frmTessimor::InputFileCommand() {
         platform_.SetPointer(PointerShape::Default);
         return;
     }
-    const QString path = dlgWinDialog.FileName();
+    LoadConfirmedFile(dlgWinDialog.FileName());
+}
+
+void frmTessimor::OpenFile(const QString& path) {
+    cmdStartTessimor->setEnabled(false);
+    dlgWinDialog.Confirm(path);
+    LoadConfirmedFile(path);
+}
+
+void frmTessimor::LoadConfirmedFile(const QString& path) {
     lblInputFileName->setText(path);
     platform_.SetPointer(PointerShape::Hourglass);
     if (Status loaded = LoadChosenFile(path); !loaded) {
@@ -703,6 +809,7 @@ Status frmTessimor::LoadChosenFile(const QString& path) {
     const std::string localPath = ToLocal(path);
     const Expected<LoadOutcome> loaded = LoadInputFile(localPath, strInputText);
     lngInputLength = static_cast<std::int32_t>(strInputText.size());
+    ShowAutomaticLineEnds();
     if (!loaded) {
         return loaded.error();
     }
@@ -735,6 +842,58 @@ void frmTessimor::InputError(const EngineError& error, const QString& path) {
                          QStringLiteral("\r\n"),
                      MessageIcon::Exclamation, QStringLiteral("Input Error"));
     platform_.EndProgram();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Dropping a file on the window
+
+std::optional<QString> frmTessimor::DroppableFile(const QMimeData* data) const {
+    // The file and start commands are disabled while a run lasts.
+    if (data == nullptr || blnBusy || !cmdInputFile->isEnabled()) {
+        return std::nullopt;
+    }
+    const QList<QUrl> urls = data->urls();
+    if (urls.size() != 1 || !urls.front().isLocalFile()) {
+        return std::nullopt;
+    }
+    const QFileInfo file(urls.front().toLocalFile());
+    if (!file.isFile()) {
+        return std::nullopt;
+    }
+    return file.absoluteFilePath();
+}
+
+bool frmTessimor::eventFilter(QObject* watched, QEvent* event) {
+    if (HandleFileDrag(event)) {
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+bool frmTessimor::HandleFileDrag(QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop) {
+        return false;
+    }
+    auto* drag = static_cast<QDropEvent*>(event);
+    if (!drag->mimeData()->hasUrls()) {
+        return false;  // a drag of text goes to the text box under it
+    }
+    const std::optional<QString> path = DroppableFile(drag->mimeData());
+    // The file is only read: a copy is all the drop ever takes.
+    if (!path || (drag->possibleActions() & Qt::CopyAction) == 0) {
+        drag->ignore();
+        return true;
+    }
+    drag->setDropAction(Qt::CopyAction);
+    drag->accept();
+    if (type == QEvent::Drop) {
+        // Opened once the drop is over, so the program the file came from is not kept waiting
+        // while the file loads or a message is shown.
+        QMetaObject::invokeMethod(
+            this, [this, file = *path] { OpenFile(file); }, Qt::QueuedConnection);
+    }
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------------

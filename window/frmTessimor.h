@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include <QMainWindow>
@@ -11,13 +12,16 @@
 #include "platform/TwipsScale.h"
 #include "settings/LifeCycleWindow.h"
 #include "settings/MemorySettingsStore.h"
+#include "settings/SettingValue.h"
 #include "settings/WindowSettings.h"
 
 class QAction;
+class QActionGroup;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QMimeData;
 class QProgressBar;
 class QPushButton;
 
@@ -75,6 +79,14 @@ class frmTessimor : public QMainWindow, public LifeCycleWindow {
     void InputFileCommand();
     void OutputFileCommand();
     void StartCommand();
+    // The Input File command for `path` as though the dialog had confirmed it (a dropped file,
+    // the file named on the command line): the start button is disabled, the dialog holds the
+    // path, the current folder moves to the file's folder, then the file is loaded as a chosen
+    // one is, the "Input Error" path included.
+    void OpenFile(const QString& path);
+    // The file a drop of `data` would open: exactly one URL, of a local regular file, while the
+    // Input File command can be given (not during a run). Nothing otherwise.
+    std::optional<QString> DroppableFile(const QMimeData* data) const;
     // Rebuilds both lists from the loaded text and the options, unless a preview is being
     // built already or nothing is loaded (then nothing changes). Corrects a line count or width
     // below 1 to "1" in its box first. Returns the failure of reading a box (the lists are then
@@ -102,6 +114,10 @@ class frmTessimor : public QMainWindow, public LifeCycleWindow {
 
   protected:
     bool event(QEvent* event) override;
+    // A drag of files over any control goes to the window: one local regular file is accepted
+    // (see DroppableFile) and opened when dropped, anything else with URLs is refused. Other
+    // drags (text) go to the control as usual.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -120,6 +136,7 @@ class frmTessimor : public QMainWindow, public LifeCycleWindow {
     void chkTranTo_Click() { ApplyTranslationVisibility(); }
     void chkTranSpace_Click();
     void chkAppendFile_Click();
+    void mnuLineEnds_Click();
     void mnuHelpTopics_Click() { ShowHelpTopic(kTopicsTopic); }
     void mnuHelpAbout_Click() { ShowAbout(); }
 
@@ -131,6 +148,10 @@ class frmTessimor : public QMainWindow, public LifeCycleWindow {
     void CreateControls();
     // Makes the File and Help menus and the DateTime item of the menu bar.
     void CreateMenus();
+    // Makes the window and every control in it pass drags of files to eventFilter.
+    void AcceptFileDrops();
+    // Handles a drag event of files; returns whether `event` is one.
+    bool HandleFileDrag(QEvent* event);
     // Binds each control's Click or Change to its handler.
     void ConnectHandlers();
     // Makes cmdInputFile, txtOutputFileName, txtMinWidth and cmdStartTessimor the only tab
@@ -139,6 +160,9 @@ class frmTessimor : public QMainWindow, public LifeCycleWindow {
     // Places `widget` at `left`, `top` with `width` by `height`, all in twips.
     void Place(QWidget* widget, double left, double top, double width, double height);
 
+    // The Input File command after a confirmed dialog: shows `path` as the input's name, loads
+    // it (LoadChosenFile) and takes a failure to the "Input Error" path.
+    void LoadConfirmedFile(const QString& path);
     // The Input File command after the dialog: loads `path`, then shows it in the caption,
     // proposes the output name, enables the start button and builds the preview. An empty file
     // is reported here and is no failure. Returns the failure of loading, of deriving the
@@ -153,6 +177,21 @@ class frmTessimor : public QMainWindow, public LifeCycleWindow {
     // Replaces the non-printing characters of the loaded text by `translateChar`, showing the
     // progress bar meanwhile. Never fails.
     void TranslateInput(char translateChar);
+    // The "Line Ends" item that is checked, and checking the item of `setting` (which raises
+    // mnuLineEnds_Click when the choice changes).
+    LineEnds LineEndsChoice() const;
+    void SetLineEndsChoice(LineEnds setting);
+    // The caption of the "Automatic" item: with the convention the loaded text is read with
+    // ("Automatic (Unix, LF)") while a text is loaded, plain "Automatic" otherwise.
+    void ShowAutomaticLineEnds();
+    // Puts `value` into the control of `setting` (a text box, a check box, the line-end menu),
+    // raising its handler; and the value the control holds.
+    void PutOption(const SettingValue<QString>& setting, const QString& value);
+    void PutOption(const SettingValue<CheckBoxValue>& setting, CheckBoxValue value);
+    void PutOption(const SettingValue<LineEnds>& setting, LineEnds value);
+    QString OptionInControl(const SettingValue<QString>& setting) const;
+    CheckBoxValue OptionInControl(const SettingValue<CheckBoxValue>& setting) const;
+    LineEnds OptionInControl(const SettingValue<LineEnds>& setting) const;
     // Reads the options and runs the merge with the counters bound to their boxes. Returns the
     // failure of reading a box or of the run (the output file is then as it was).
     Expected<MergeResult> MergeInput();
@@ -234,6 +273,11 @@ class frmTessimor : public QMainWindow, public LifeCycleWindow {
     QMenu* mnuFile;
     QAction* mnuFileInput;
     QAction* mnuFileOutput;
+    QMenu* mnuFileLineEnds;
+    QActionGroup* lineEndsChoice_;
+    QAction* mnuLineEndsAutomatic;
+    QAction* mnuLineEndsWindows;
+    QAction* mnuLineEndsUnix;
     QAction* mnuFileExit;
     QMenu* mnuHelp;
     QAction* mnuHelpTopics;

@@ -246,7 +246,7 @@ void WindowLayoutTest::menusHaveTheirItemsAndAccessKeys() {
         file << item->objectName() + QLatin1Char('=') + item->text();
     }
     QCOMPARE(file, QStringList({"mnuFileInput=&Input File...", "mnuFileOutput=&Output File...",
-                                "mnuFileExit=E&xit"}));
+                                "mnuFileLineEnds=Line Ends", "mnuFileExit=E&xit"}));
     QStringList help;
     for (QAction* item : Find<QMenu>("mnuHelp")->actions()) {
         help << item->objectName() + QLatin1Char('=') + item->text();

@@ -10,9 +10,30 @@
 #include "platform/IniSettingsStore.h"
 #include "settings/DateTimeCaption.h"
 #include "settings/MemorySettingsStore.h"
+#include "settings/OptionSettings.h"
 #include "settings/StoredSettings.h"
 
 namespace tessimor {
+namespace {
+
+// A store that keeps every write in its order.
+class RecordingStore final : public SettingsStore {
+  public:
+    QString Read(const QString& key, const QString& defaultValue) override {
+        return memory_.Read(key, defaultValue);
+    }
+    void Write(const QString& key, const QString& value) override {
+        writes.append(key + QLatin1Char('=') + value);
+        memory_.Write(key, value);
+    }
+    bool Commit(QString*) override { return true; }
+    QStringList writes;
+
+  private:
+    MemorySettingsStore memory_;
+};
+
+}  // namespace
 
 class StoredSettingsTest : public QObject {
     Q_OBJECT
@@ -22,6 +43,7 @@ class StoredSettingsTest : public QObject {
     void cleanup();
 
     void anEmptyStoreGivesEveryDefault();
+    void everyKeyIsWrittenInItsOrder();
     void storedValuesAreRestored_data();
     void storedValuesAreRestored();
     void valuesThatCannotStandForTheirKeyTakeTheDefault_data();
@@ -54,14 +76,32 @@ void StoredSettingsTest::anEmptyStoreGivesEveryDefault() {
     QCOMPARE(read.left, 105.0);
     QCOMPARE(read.height, 6000.0);
     QCOMPARE(read.width, 10000.0);
-    QCOMPARE(read.txtQuorvalens, QStringLiteral("2"));
-    QCOMPARE(read.chkSpacePad, 1);
-    QCOMPARE(read.chkMinWidth, 0);
-    QCOMPARE(read.txtMinWidth, QStringLiteral("128"));
-    QCOMPARE(read.chkAppendFile, 0);
-    QCOMPARE(read.chkTranTo, 0);
-    QCOMPARE(read.chkTranSpace, 0);
-    QCOMPARE(read.txtTranChar, QStringLiteral("#"));
+    QCOMPARE(read.options.Get(options::kTxtQuorvalens), QStringLiteral("2"));
+    QCOMPARE(read.options.Get(options::kChkSpacePad), CheckBoxValue{1});
+    QCOMPARE(read.options.Get(options::kChkMinWidth), CheckBoxValue{0});
+    QCOMPARE(read.options.Get(options::kTxtMinWidth), QStringLiteral("128"));
+    QCOMPARE(read.options.Get(options::kChkAppendFile), CheckBoxValue{0});
+    QCOMPARE(read.options.Get(options::kChkTranTo), CheckBoxValue{0});
+    QCOMPARE(read.options.Get(options::kChkTranSpace), CheckBoxValue{0});
+    QCOMPARE(read.options.Get(options::kTxtTranChar), QStringLiteral("#"));
+    QCOMPARE(read.options.Get(options::kLineEnds), LineEnds::Automatic);
+    QVERIFY(read.options == OptionValues());
+}
+
+void StoredSettingsTest::everyKeyIsWrittenInItsOrder() {
+    // The geometry, then (after "Path", which shut-down writes itself) the options: the
+    // thirteen keys keep their names, defaults and order; "LineEnds" comes last.
+    MemorySettingsStore empty;
+    const WindowSettings read = StoredSettings::Read(empty);
+    RecordingStore store;
+    StoredSettings::WriteGeometry(store, read);
+    StoredSettings::WriteOptions(store, read.options);
+    const QStringList expected = {"Top=105",           "Left=105",        "Height=6000",
+                                  "Width=10000",       "txtQuorvalens=2", "chkSpacePad=1",
+                                  "chkMinWidth=0",     "txtMinWidth=128", "chkAppendFile=0",
+                                  "chkTranTo=0",       "chkTranSpace=0",  "txtTranChar=#",
+                                  "LineEnds=Automatic"};
+    QCOMPARE(store.writes, expected);
 }
 
 // What Read makes of `key`'s value in `store`, as shut-down would write it back.
@@ -69,7 +109,7 @@ static QString Restored(SettingsStore& store, const QString& key) {
     const WindowSettings read = StoredSettings::Read(store);
     MemorySettingsStore written;
     StoredSettings::WriteGeometry(written, read);
-    StoredSettings::WriteOptions(written, read);
+    StoredSettings::WriteOptions(written, read.options);
     return written.Values().value(key);
 }
 
@@ -104,6 +144,12 @@ void StoredSettingsTest::storedValuesAreRestored_data() {
     QTest::newRow("a space as the replacement") << "txtTranChar"
                                                 << " "
                                                 << " ";
+    QTest::newRow("Unix line ends") << "LineEnds"
+                                    << "Unix"
+                                    << "Unix";
+    QTest::newRow("Windows line ends in another case, with spaces") << "LineEnds"
+                                                                    << " windows "
+                                                                    << "Windows";
 }
 
 void StoredSettingsTest::storedValuesAreRestored() {
@@ -155,6 +201,15 @@ void StoredSettingsTest::valuesThatCannotStandForTheirKeyTakeTheDefault_data() {
     QTest::newRow("garbage for a check box") << "chkTranTo"
                                              << "yes"
                                              << "0";
+    QTest::newRow("an unknown line-end setting") << "LineEnds"
+                                                 << "Mac"
+                                                 << "Automatic";
+    QTest::newRow("a line-end setting as a number") << "LineEnds"
+                                                    << "2"
+                                                    << "Automatic";
+    QTest::newRow("an empty line-end setting") << "LineEnds"
+                                               << ""
+                                               << "Automatic";
 }
 
 void StoredSettingsTest::valuesThatCannotStandForTheirKeyTakeTheDefault() {
@@ -185,10 +240,11 @@ void StoredSettingsTest::iniStoreKeepsEveryValueAsTextInItsSection() {
         QCOMPARE(store.FileName(), fileName);
         WindowSettings settings;
         settings.width = 12000.5;
-        settings.txtTranChar = QStringLiteral(" ");
-        settings.txtQuorvalens = QStringLiteral("a, b");
+        settings.options.Set(options::kTxtTranChar, QStringLiteral(" "));
+        settings.options.Set(options::kTxtQuorvalens, QStringLiteral("a, b"));
+        settings.options.Set(options::kLineEnds, LineEnds::Unix);
         StoredSettings::WriteGeometry(store, settings);
-        StoredSettings::WriteOptions(store, settings);
+        StoredSettings::WriteOptions(store, settings.options);
         store.Write(QStringLiteral("Path"), QStringLiteral("/home/user/My Files"));
         QString error;
         QVERIFY2(store.Commit(&error), qPrintable(error));
@@ -199,12 +255,14 @@ void StoredSettingsTest::iniStoreKeepsEveryValueAsTextInItsSection() {
     QVERIFY(text.startsWith("[Settings]"));
     QVERIFY(text.contains("\nWidth=12000.5\n"));
     QVERIFY(text.contains("\nHeight=6000\n"));
+    QVERIFY(text.contains("\nLineEnds=Unix\n"));
 
     IniSettingsStore again(QStringLiteral("Tessimor"));
     const WindowSettings read = StoredSettings::Read(again);
     QCOMPARE(read.width, 12000.5);
-    QCOMPARE(read.txtTranChar, QStringLiteral(" "));
-    QCOMPARE(read.txtQuorvalens, QStringLiteral("a, b"));
+    QCOMPARE(read.options.Get(options::kTxtTranChar), QStringLiteral(" "));
+    QCOMPARE(read.options.Get(options::kTxtQuorvalens), QStringLiteral("a, b"));
+    QCOMPARE(read.options.Get(options::kLineEnds), LineEnds::Unix);
     QCOMPARE(again.Read(QStringLiteral("Path"), QString()), QStringLiteral("/home/user/My Files"));
     QCOMPARE(again.Read(QStringLiteral("Missing"), QStringLiteral("given")),
              QStringLiteral("given"));

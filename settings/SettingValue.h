@@ -1,0 +1,83 @@
+#pragma once
+
+#include <optional>
+
+#include <QString>
+
+#include "engine/LineEnds.h"
+#include "platform/SettingsStore.h"
+
+namespace tessimor {
+
+// A check-box value as stored: 0 unchecked, 1 checked, 2 grayed.
+struct CheckBoxValue {
+    int value = 0;
+    friend bool operator==(CheckBoxValue, CheckBoxValue) = default;
+};
+
+// How a stored value of type T is written as text and read back. Parse gives nothing for a
+// text that cannot stand for a value of T.
+template <class T>
+struct SettingText;
+
+// Text as it was typed: every text stands for itself.
+template <>
+struct SettingText<QString> {
+    static std::optional<QString> Parse(const QString& text) { return text; }
+    static QString Format(const QString& value) { return value; }
+};
+
+// A check-box value: the whole number 0, 1 or 2, spaces around it allowed ("1.0", "3", "-1"
+// and "yes" stand for none).
+template <>
+struct SettingText<CheckBoxValue> {
+    static std::optional<CheckBoxValue> Parse(const QString& text);
+    static QString Format(CheckBoxValue value);
+};
+
+// A line-end setting: "Automatic", "Windows" or "Unix" (any case, spaces around it allowed).
+template <>
+struct SettingText<LineEnds> {
+    static std::optional<LineEnds> Parse(const QString& text);
+    static QString Format(LineEnds value);
+};
+
+// One stored setting: its key in the settings store, its default as the text a first start
+// reads, and the object name of the window's control that holds its value. The key of an option
+// is the name of its control unless a third name is given.
+template <class T>
+class SettingValue {
+  public:
+    using Value = T;
+
+    constexpr SettingValue(const char* key, const char* defaultText)
+        : SettingValue(key, defaultText, key) {}
+    constexpr SettingValue(const char* key, const char* defaultText, const char* control)
+        : key_(key), defaultText_(defaultText), control_(control) {}
+
+    QString Key() const { return QString::fromLatin1(key_); }
+    QString DefaultText() const { return QString::fromLatin1(defaultText_); }
+    // The object name of the control that holds the value.
+    const char* Control() const { return control_; }
+
+    // The value of the default text.
+    T Default() const { return *SettingText<T>::Parse(DefaultText()); }
+    // The value `text` stands for, or the default when it stands for none.
+    T FromText(const QString& text) const {
+        return SettingText<T>::Parse(text).value_or(Default());
+    }
+    static QString ToText(const T& value) { return SettingText<T>::Format(value); }
+
+    // The value stored under the key: the default when the key is missing or its text stands
+    // for no value. Never fails.
+    T Read(SettingsStore& store) const { return FromText(store.Read(Key(), DefaultText())); }
+    // Stores `value` as text under the key.
+    void Write(SettingsStore& store, const T& value) const { store.Write(Key(), ToText(value)); }
+
+  private:
+    const char* key_;
+    const char* defaultText_;
+    const char* control_;
+};
+
+}  // namespace tessimor
