@@ -26,7 +26,7 @@ void ListBoxModel::Store(const ListRow& row) {
     const std::size_t length = std::min(row.text.size(), kMaxRowLength);
     const std::size_t padding = std::min(row.padding, kMaxRowLength - length);
     entries_.push_back(Entry{bytes_.size(), static_cast<std::uint32_t>(length),
-                             static_cast<std::uint32_t>(padding)});
+                             static_cast<std::uint32_t>(padding), row.text.size() > length});
     bytes_.append(row.text.substr(0, length));
 }
 
@@ -46,7 +46,7 @@ QVariant ListBoxModel::data(const QModelIndex& index, int role) const {
     if (role == Qt::DisplayRole) {
         const Entry& entry = entries_[static_cast<std::size_t>(index.row())];
         return BytesForDisplay(std::string_view(bytes_).substr(entry.offset, entry.length),
-                               entry.padding);
+                               entry.padding, static_cast<std::size_t>(-1), entry.cut != 0);
     }
     if (role == Qt::SizeHintRole && rowHeight_ > 0) {
         return QSize(1, rowHeight_);

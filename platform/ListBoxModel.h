@@ -67,14 +67,16 @@ class ListBoxModel : public QAbstractListModel {
     std::string Row(int row) const;
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
-    // DisplayRole: the row as BytesForDisplay shows it; SizeHintRole: the row height when set.
+    // DisplayRole: the row as BytesForDisplay shows it (UTF-8 text when it is); SizeHintRole: the
+    // row height when set.
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
   private:
     struct Entry {
         std::size_t offset;
         std::uint32_t length;
-        std::uint32_t padding;
+        std::uint32_t padding : 31;
+        std::uint32_t cut : 1;  // the row was longer than kMaxRowLength
     };
     void Store(const ListRow& row);
 

@@ -1,15 +1,29 @@
 // tessimor: the window program. Joins every N lines of a text file into one line.
 #include <QApplication>
+#include <QFile>
 #include <QIcon>
 
 #include "TessimorVersion.h"
 #include "platform/IniSettingsStore.h"
 #include "platform/QtPlatformServices.h"
+#include "window/CommandLine.h"
 #include "window/frmTessimor.h"
 
 int main(int argc, char** argv) {
-    QApplication application(argc, argv);
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) {
+        arguments << QFile::decodeName(argv[i]);
+    }
+    const tessimor::CommandLine command = tessimor::CommandLine::Parse(arguments);
+    if (command.EndsAtOnce()) {
+        return command.Finish();
+    }
+    // Qt sees the program's name only: the arguments have been read, and a file named like one
+    // of Qt's own options is a file.
+    int qtArgc = 1;
+    QApplication application(qtArgc, argv);
     QApplication::setApplicationName(QString::fromLatin1(tessimor::version::kProductName));
+    QApplication::setDesktopFileName(QString::fromLatin1(tessimor::version::kApplicationId));
     QIcon icon;
     icon.addFile(QStringLiteral(":/icons/tessimor-32.png"));
     icon.addFile(QStringLiteral(":/icons/tessimor-16.png"));
@@ -19,5 +33,6 @@ int main(int argc, char** argv) {
     tessimor::frmTessimor window(platform);
     window.Startup(store);
     window.show();
+    command.OpenFileIn(window);
     return QApplication::exec();
 }

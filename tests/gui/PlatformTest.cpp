@@ -48,6 +48,8 @@ class PlatformTest : public QObject {
 
     void bytesShowOneCharacterEach();
     void bytesAreCutAndPadded();
+    void utf8RowsShowAsText_data();
+    void utf8RowsShowAsText();
     void twipsFollowTheLogicalResolution();
     void throttleLetsThroughAtMostEveryInterval();
     void deferredBoxShowsOnlyChangedText();
@@ -281,6 +283,65 @@ void PlatformTest::bytesAreCutAndPadded() {
     QCOMPARE(BytesForDisplay("ab", 5, 4), QStringLiteral("ab  "));
 }
 
+void PlatformTest::utf8RowsShowAsText_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("padding");
+    QTest::addColumn<int>("maxLength");
+    QTest::addColumn<bool>("cutShort");
+    QTest::addColumn<QString>("shown");
+    const int all = -1;
+    QTest::newRow("an accented letter")
+        << QByteArray("caf\xC3\xA9") << 0 << all << false << QStringLiteral("caf\u00E9");
+    QTest::newRow("controls keep their pictures")
+        << QByteArray("a\tb\x1b\x7f\xC3\xA9", 7) << 0 << all << false
+        << QStringLiteral("a\u25CBb\u2190\u2302\u00E9");
+    QTest::newRow("a character beyond 16 bits")
+        << QByteArray("\xF0\x9F\x98\x80!") << 0 << all << false << QStringLiteral("\U0001F600!");
+    QTest::newRow("a byte-order mark and a direction override show as dots")
+        << QByteArray(
+               "\xEF\xBB\xBF"
+               "a\xE2\x80\xAE"
+               "b\xE2\x80\xA8")
+        << 0 << all << false << QStringLiteral("\u00B7a\u00B7b\u00B7");
+    QTest::newRow("a C1 control shows as a dot, a soft hyphen as a hyphen")
+        << QByteArray("\xC2\x85\xC2\xAD") << 0 << all << false << QStringLiteral("\u00B7\u2010");
+    QTest::newRow("Latin-1 is not UTF-8: one glyph per byte")
+        << QByteArray("caf\xE9") << 0 << all << false << QStringLiteral("caf\u00E9");
+    QTest::newRow("one bad byte makes the whole row bytes")
+        << QByteArray("\xC3\xA9\xFF") << 0 << all << false << QStringLiteral("\u00C3\u00A9\u00FF");
+    QTest::newRow("an overlong form is not UTF-8")
+        << QByteArray("\xC0\xAF") << 0 << all << false << QStringLiteral("\u00C0\u00AF");
+    QTest::newRow("a surrogate is not UTF-8")
+        << QByteArray("\xED\xA0\x80") << 0 << all << false << QStringLiteral("\u00ED\u00A0\u20AC");
+    QTest::newRow("a row ending inside a character is bytes")
+        << QByteArray("caf\xC3") << 0 << all << false << QStringLiteral("caf\u00C3");
+    QTest::newRow("a row cut short inside a character is UTF-8")
+        << QByteArray("\xC3\xA9t\xE2\x82") << 0 << all << true << QStringLiteral("\u00E9t");
+    QTest::newRow("a row cut short on a bad byte is bytes")
+        << QByteArray(
+               "\xC3\xA9t\xE2"
+               "A")
+        << 0 << all << true << QStringLiteral("\u00C3\u00A9t\u00E2A");
+    QTest::newRow("padding follows the characters")
+        << QByteArray("\xC3\xA9") << 2 << all << false << QStringLiteral("\u00E9  ");
+    QTest::newRow("cut after characters, not bytes")
+        << QByteArray("\xC3\xA9\xC3\xA9\xC3\xA9") << 3 << 2 << false
+        << QStringLiteral("\u00E9\u00E9");
+}
+
+void PlatformTest::utf8RowsShowAsText() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, padding);
+    QFETCH(int, maxLength);
+    QFETCH(bool, cutShort);
+    QFETCH(QString, shown);
+    const std::size_t limit =
+        maxLength < 0 ? static_cast<std::size_t>(-1) : static_cast<std::size_t>(maxLength);
+    QCOMPARE(BytesForDisplay(std::string_view(bytes.constData(), bytes.size()),
+                             static_cast<std::size_t>(padding), limit, cutShort),
+             shown);
+}
+
 void PlatformTest::twipsFollowTheLogicalResolution() {
     const TwipsScale normal(96, 96);
     QCOMPARE(normal.TwipsPerPixelX(), 15.0);
@@ -326,6 +387,15 @@ void PlatformTest::listKeepsRowsInOrderAndNeverScrollsSideways() {
     QCOMPARE(list.ListCount(), 3);
     QCOMPARE(list.Row(0), std::string("first"));
     QCOMPARE(list.Row(1).size(), ListBoxModel::kMaxRowLength);
+    // A UTF-8 row cut inside a character still shows as UTF-8 text: "a" and 1023 accented
+    // letters, the cut one left out.
+    std::string accents("a");
+    while (accents.size() <= ListBoxModel::kMaxRowLength) {
+        accents += "\xC3\xA9";
+    }
+    list.AddItem(accents);
+    const QString shown = list.model()->index(3, 0).data().toString();
+    QCOMPARE(shown, QLatin1Char('a') + QString(1023, QChar(u'\u00E9')));
     QCOMPARE(list.Row(2), std::string("pad  "));
     list.setCurrentIndex(list.model()->index(1, 0));
     QCoreApplication::processEvents();
