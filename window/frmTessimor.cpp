@@ -315,6 +315,7 @@ void frmTessimor::CreateMenus() {
     auto choice = [this](const QString& caption, const char* name, LineEnds setting) {
         QAction* item = Named(mnuFileLineEnds->addAction(caption), name);
         item->setCheckable(true);
+        item->setChecked(setting == LineEnds::Automatic);
         item->setData(static_cast<int>(setting));
         lineEndsChoice_->addAction(item);
         connect(item, &QAction::toggled, this, [this](bool checked) {
@@ -328,10 +329,6 @@ void frmTessimor::CreateMenus() {
     mnuLineEndsWindows =
         choice(QStringLiteral("Windows (CR, CR LF)"), "mnuLineEndsWindows", LineEnds::Windows);
     mnuLineEndsUnix = choice(QStringLiteral("Unix (LF)"), "mnuLineEndsUnix", LineEnds::Unix);
-    {
-        const QSignalBlocker quiet(mnuLineEndsAutomatic);
-        mnuLineEndsAutomatic->setChecked(true);
-    }
     mnuFileExit = Named(mnuFile->addAction(QStringLiteral("E&xit")), "mnuFileExit");
     mnuHelp = Named(menuBar()->addMenu(QStringLiteral("&Help")), "mnuHelp");
     mnuHelpTopics = Named(mnuHelp->addAction(QStringLiteral("Topics")), "mnuHelpTopics");

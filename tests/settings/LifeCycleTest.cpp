@@ -33,6 +33,8 @@ class LifeCycleTest : public QObject {
     void storedFolderThatCannotBeEnteredLeavesTheRoot_data();
     void storedFolderThatCannotBeEnteredLeavesTheRoot();
     void badStoredValuesTakeTheirDefaults();
+    void lineEndsAreStoredWithTheOptions_data();
+    void lineEndsAreStoredWithTheOptions();
     void exitWhileMinimizedKeepsTheStoredGeometry();
     void exitWhileMaximizedStoresTheMaximizedGeometry();
     void everyExitWritesTheSettings_data();
@@ -212,6 +214,34 @@ void LifeCycleTest::badStoredValuesTakeTheirDefaults() {
     QCOMPARE(Find<CheckBox>("chkAppendFile")->Value(), 0);
     QCOMPARE(Find<CheckBox>("chkTranTo")->Value(), 0);
     QCOMPARE(Find<CheckBox>("chkTranSpace")->Value(), 0);
+}
+
+void LifeCycleTest::lineEndsAreStoredWithTheOptions_data() {
+    QTest::addColumn<QStringList>("stored");
+    QTest::addColumn<QString>("checked");
+    QTest::newRow("nothing stored") << QStringList() << "mnuLineEndsAutomatic";
+    QTest::newRow("Unix") << QStringList({"LineEnds=Unix"}) << "mnuLineEndsUnix";
+    QTest::newRow("Windows") << QStringList({"LineEnds=Windows"}) << "mnuLineEndsWindows";
+    QTest::newRow("an unknown value") << QStringList({"LineEnds=Mac"}) << "mnuLineEndsAutomatic";
+    QTest::newRow("an empty value") << QStringList({"LineEnds="}) << "mnuLineEndsAutomatic";
+}
+
+void LifeCycleTest::lineEndsAreStoredWithTheOptions() {
+    QFETCH(QStringList, stored);
+    QFETCH(QString, checked);
+    Store(stored);
+    Start();
+    QVERIFY(Find<QAction>(qPrintable(checked))->isChecked());
+    Find<QAction>("mnuLineEndsUnix")->trigger();
+    Exit();
+    QCOMPARE(Stored("LineEnds"), QStringLiteral("Unix"));
+    Start();
+    Find<QAction>("mnuLineEndsWindows")->trigger();
+    Exit();
+    QCOMPARE(Stored("LineEnds"), QStringLiteral("Windows"));
+    // The thirteen keys are still there, with their values.
+    QCOMPARE(Stored("txtQuorvalens"), QStringLiteral("2"));
+    QCOMPARE(Stored("txtTranChar"), QStringLiteral("#"));
 }
 
 void LifeCycleTest::exitWhileMinimizedKeepsTheStoredGeometry() {
