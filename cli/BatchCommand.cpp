@@ -277,8 +277,9 @@ int WriteMerge(std::string_view text, MergeOptions options, const Arguments& arg
         return kExitFailure;
     }
     if (!args.quiet) {
-        std::fprintf(stderr, "Lines In %d\nLines Out %d\n", result.value().linesIn,
-                     result.value().linesOut);
+        std::fprintf(stderr, "Lines In %lld\nLines Out %lld\n",
+                     static_cast<long long>(result.value().linesIn),
+                     static_cast<long long>(result.value().linesOut));
     }
     if (result.value().stoppedAtCap) {
         PrintError("warning: the output stopped at 99999 lines; " +

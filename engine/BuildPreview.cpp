@@ -1,34 +1,37 @@
 #include "engine/BuildPreview.h"
 
-#include "engine/BuildOutputLine.h"
-#include "engine/NextSegment.h"
-
 namespace tessimor {
+namespace {
+
+// The preview's rows are recorded by the core; nothing is written.
+class NoOutput final : public OutputSink {
+  public:
+    Status Write(std::string_view) override { return {}; }
+    Status Commit() override { return {}; }
+    void Abandon() noexcept override {}
+};
+
+}  // namespace
 
 Expected<Preview> BuildPreview(std::string_view buffer, const MergeOptions& options) {
-    const int n = options.linesPerOutput < 1 ? 1 : options.linesPerOutput;
-    if (Status checked = CheckLineCount(n); !checked) {
-        return checked.error();
-    }
+    CoreSetup setup;
+    setup.mode = ScanMode::Stop;
+    setup.maxLines = kPreviewRows;
+    setup.expectedInput = buffer.size();
+    MergeProgress silent;
+    NoOutput nothing;
     Preview preview;
-    std::string line;
-    std::size_t p = 0;
-    for (int row = 1; row <= kPreviewRows; ++row) {
-        for (int k = 1; k <= n; ++k) {
-            const std::optional<Segment> segment = NextSegment(buffer, p, ScanMode::Stop);
-            if (!segment) {
-                return preview;
-            }
-            p = segment->next;
-            const auto lineNumber = static_cast<std::int64_t>(preview.inputRows.size()) + 1;
-            if (Status built = BuildOutputLine(line, segment->text, k, options, lineNumber);
-                !built) {
-                return built.error();
-            }
-            preview.inputRows.push_back(
-                PreviewRow{segment->text, PaddingFor(segment->text.size(), options)});
-        }
-        preview.outputRows.push_back(line);
+    MergeCore core(options, setup, silent);
+    core.SetSink(nothing);
+    core.RecordInto(&preview);
+    if (Status started = core.Start(); !started) {
+        return started.error();
+    }
+    if (Status fed = core.Feed(buffer); !fed) {
+        return fed.error();
+    }
+    if (Expected<MergeResult> done = core.Finish(); !done) {
+        return done.error();
     }
     return preview;
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 // The merge engine: the input buffer, the options of a run, and every engine operation.
-#include "engine/BuildOutputLine.h"
 #include "engine/BuildPreview.h"
 #include "engine/DeriveOutputName.h"
 #include "engine/EngineError.h"
@@ -10,9 +9,10 @@
 #include "engine/InputBuffer.h"
 #include "engine/LineEnds.h"
 #include "engine/LoadInputFile.h"
+#include "engine/MergeCore.h"
+#include "engine/MergeLimits.h"
 #include "engine/MergeOptions.h"
 #include "engine/MergeProgress.h"
-#include "engine/NextSegment.h"
 #include "engine/OutputFile.h"
 #include "engine/OutputSink.h"
 #include "engine/RunMerge.h"

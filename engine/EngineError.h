@@ -13,7 +13,8 @@ struct EngineError {
         LineCountTooLarge,  // a line count of 32767 (the group counter is 16-bit)
         SegmentTooLong,     // an input line longer than 32767 characters
         InputFailed,        // the input file cannot be opened, is not a file, or cannot be read
-        InputTooLarge,      // the input file is larger than 2147483647 bytes
+        InputTooLarge,      // the input file is larger than 2147483647 bytes (the window)
+        OutOfMemory,        // the memory an operation needs cannot be had
         NoDotInPath,        // no output name can be derived from a path without "."
         OutputFailed,       // the output cannot be opened, written, flushed or closed
     };

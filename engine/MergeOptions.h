@@ -13,7 +13,8 @@ struct MergeOptions {
     std::int16_t linesPerOutput = 2;  // N: input lines joined into one output line
     std::int16_t minWidth = 128;      // W: minimum width of an input line when padToWidth is on
     bool padToWidth = false;          // pad lines shorter than W with spaces
-    bool spaceBetween = true;         // one space between joined lines
+    bool spaceBetween = true;         // the separator between joined lines
+    std::string separator = " ";      // what goes between joined lines when spaceBetween is on
     bool translate = false;           // translate non-printing characters before merging
     char translateChar = ' ';         // the replacement for non-printing characters
     bool append = false;              // append to the output instead of replacing it

@@ -11,7 +11,7 @@ class MergeProgress {
     // Once, right after a new-mode output was opened: the shown total is to be emptied.
     virtual void TotalReset() {}
     // Once per output line, after it was assembled and before it is written.
-    virtual void LineBuilt(std::int32_t linesIn, std::int32_t linesOut) {
+    virtual void LineBuilt(std::int64_t linesIn, std::int64_t linesOut) {
         (void)linesIn;
         (void)linesOut;
     }

@@ -1,23 +1,100 @@
 // The merge and the preview on any buffer, with options taken from the first four bytes.
-// Checks what must hold for every input: lines in = N x lines out; the output is exactly
-// lines-out lines, each ended by CR LF; every output row of the preview is the matching line of
-// the run; translating twice equals translating once; nothing changes the buffer's length.
+// Checks what must hold for every input:
+//   - lines in = N x lines out; the output is exactly lines-out lines, each ended by the line end
+//     of the convention the input is read with; every output row of the preview is the matching
+//     line of the run;
+//   - the input fed as blocks cut at random places gives exactly the bytes, counts and failure
+//     of the whole buffer, with the translation done as the blocks pass equal to translating the
+//     buffer first;
+//   - Automatic gives exactly what the convention ResolveLineEnds names gives;
+//   - on an input without CR, Unix joins the same lines as Windows on the same text with every
+//     LF turned into CR LF;
+//   - translating twice equals translating once; nothing changes the buffer's length.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "engine/BuildPreview.h"
+#include "engine/MergeCore.h"
 #include "engine/RunMerge.h"
 #include "engine/TranslateNonPrinting.h"
 #include "tests/support/MemorySink.h"
 
 namespace {
 
+using tessimor::LineEnds;
+
 void Check(bool condition) {
     if (!condition) {
         std::abort();
     }
+}
+
+// The bytes and counts of one pass, or its failure message.
+struct Pass {
+    bool ok = false;
+    std::string bytes;
+    std::int64_t linesIn = 0;
+    std::int64_t linesOut = 0;
+    bool cap = false;
+    std::string message;
+
+    bool operator==(const Pass&) const = default;
+};
+
+Pass WholeRun(const std::string& buffer, const tessimor::MergeOptions& options, std::int64_t& total,
+              bool& abandoned) {
+    tessimor::MemorySink sink;
+    tessimor::MergeProgress progress;
+    const tessimor::Expected<tessimor::MergeResult> run =
+        tessimor::RunMerge(buffer, options, sink, total, progress);
+    abandoned = sink.abandoned;
+    Pass pass{run.ok(), sink.bytes(), 0, 0, false, {}};
+    if (run) {
+        pass.linesIn = run.value().linesIn;
+        pass.linesOut = run.value().linesOut;
+        pass.cap = run.value().stoppedAtCap;
+    } else {
+        pass.bytes.clear();  // how much went out before the failure depends on the blocks
+        pass.message = run.error().message;
+    }
+    return pass;
+}
+
+// The core fed with blocks whose sizes come from `seed`.
+Pass BlockRun(const std::string& buffer, const tessimor::MergeOptions& options, bool translate,
+              std::uint64_t seed) {
+    tessimor::MemorySink sink;
+    tessimor::MergeProgress progress;
+    tessimor::CoreSetup setup;
+    setup.translate = translate;
+    tessimor::MergeCore core(options, setup, progress);
+    core.SetSink(sink);
+    Pass pass;
+    tessimor::Status status = core.Start();
+    for (std::size_t at = 0; status && at < buffer.size() && !core.Complete();) {
+        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        const std::size_t step = (seed >> 60) == 0 ? 4096 : 1 + (seed >> 58) % 9;
+        status = core.Feed(std::string_view(buffer).substr(at, step));
+        at += step;
+    }
+    if (!status) {
+        pass.message = status.error().message;
+        return pass;
+    }
+    const tessimor::Expected<tessimor::MergeResult> done = core.Finish();
+    pass.ok = done.ok();
+    pass.bytes = sink.bytes();
+    if (done) {
+        pass.linesIn = done.value().linesIn;
+        pass.linesOut = done.value().linesOut;
+        pass.cap = done.value().stoppedAtCap;
+    } else {
+        pass.bytes.clear();
+        pass.message = done.error().message;
+    }
+    return pass;
 }
 
 }  // namespace
@@ -33,12 +110,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     options.spaceBetween = (data[2] & 2) != 0;
     options.translate = (data[2] & 4) != 0;
     options.append = (data[2] & 8) != 0;
+    static const LineEnds kSettings[] = {LineEnds::Windows, LineEnds::Unix, LineEnds::Automatic,
+                                         LineEnds::Automatic};
+    options.lineEnds = kSettings[(data[2] >> 4) & 3];
+    if ((data[2] & 0x40) != 0) {
+        options.separator = "<->";
+    }
     options.translateChar = static_cast<char>(data[3]);
-    std::string buffer(reinterpret_cast<const char*>(data) + 4, size - 4);
-    if (buffer.empty()) {
+    const std::string raw(reinterpret_cast<const char*>(data) + 4, size - 4);
+    if (raw.empty()) {
         return 0;
     }
-
+    std::string buffer = raw;
     if (options.translate) {
         std::string once = buffer;
         tessimor::TranslateNonPrinting(std::span<char>(once.data(), once.size()),
@@ -50,29 +133,72 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         buffer = once;
     }
 
-    tessimor::MemorySink sink;
-    tessimor::MergeProgress progress;
     std::int64_t total = 5;
-    const tessimor::Expected<tessimor::MergeResult> run =
-        tessimor::RunMerge(buffer, options, sink, total, progress);
-    if (!run.ok()) {
-        Check(sink.abandoned && total == 5);
+    bool abandoned = false;
+    const Pass whole = WholeRun(buffer, options, total, abandoned);
+    std::uint64_t seed = 0x9E3779B97F4A7C15ULL;
+    for (const std::uint8_t byte : raw) {
+        seed = (seed ^ byte) * 0x100000001B3ULL;
+    }
+    // A translation into CR or LF makes line ends, so it is done before the blocks are fed.
+    const bool makesLineEnds = options.translateChar == '\r' || options.translateChar == '\n';
+    if (options.translate && !makesLineEnds) {
+        Check(BlockRun(raw, options, true, seed) == whole);
+    }
+    Check(BlockRun(buffer, options, false, seed + 1) == whole);
+
+    const LineEnds resolved = tessimor::ResolveLineEnds(options.lineEnds, buffer);
+    if (options.lineEnds == LineEnds::Automatic) {
+        tessimor::MergeOptions fixed = options;
+        fixed.lineEnds = resolved;
+        std::int64_t otherTotal = 5;
+        bool otherAbandoned = false;
+        Check(WholeRun(buffer, fixed, otherTotal, otherAbandoned) == whole);
+    }
+    if (options.lineEnds == LineEnds::Unix && buffer.find('\r') == std::string::npos &&
+        options.separator.find('\n') == std::string::npos) {
+        std::string crlf;
+        for (const char c : buffer) {
+            crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+        }
+        tessimor::MergeOptions windows = options;
+        windows.lineEnds = LineEnds::Windows;
+        std::int64_t otherTotal = 5;
+        bool otherAbandoned = false;
+        Pass expected = WholeRun(crlf, windows, otherTotal, otherAbandoned);
+        std::string unixBytes;
+        for (const char c : whole.bytes) {
+            unixBytes += c == '\n' ? std::string("\r\n") : std::string(1, c);
+        }
+        Pass converted = whole;
+        converted.bytes = unixBytes;
+        Check(converted == expected);
+    }
+
+    if (!whole.ok) {
+        Check(abandoned && total == 5);
         return 0;
     }
     const int n = options.linesPerOutput < 1 ? 1 : options.linesPerOutput;
-    const tessimor::MergeResult& counts = run.value();
-    Check(counts.linesIn == n * counts.linesOut);
-    Check(total == (options.append ? 5 : 0) + counts.linesOut);
+    Check(whole.linesIn == n * whole.linesOut);
+    Check(total == (options.append ? 5 : 0) + whole.linesOut);
 
+    // Split the output at its line ends: joined lines hold no CR (Windows) or LF (Unix) of the
+    // input, and the separator used here holds neither.
+    const char end = resolved == LineEnds::Unix ? '\n' : '\r';
     std::vector<std::string> lines;
-    const std::string& out = sink.bytes();
+    const std::string& out = whole.bytes;
     std::size_t start = 0;
-    for (std::size_t cr; (cr = out.find('\r', start)) != std::string::npos; start = cr + 2) {
-        Check(cr + 1 < out.size() && out[cr + 1] == '\n');
-        lines.push_back(out.substr(start, cr - start));
+    for (std::size_t at; (at = out.find(end, start)) != std::string::npos;) {
+        lines.push_back(out.substr(start, at - start));
+        start = at + 1;
+        if (end == '\r') {
+            Check(start < out.size() && out[start] == '\n');
+            ++start;
+        }
     }
     Check(start == out.size());
-    Check(lines.size() == static_cast<std::size_t>(counts.linesOut));
+    Check(lines.size() == static_cast<std::size_t>(whole.linesOut));
 
     tessimor::MergeOptions previewOptions = options;
     previewOptions.minWidth = options.minWidth < 1 ? 1 : options.minWidth;
@@ -85,7 +211,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (std::size_t i = 0; i < rows.size(); ++i) {
             Check(rows[i] == lines[i]);
         }
-        Check(preview.value().inputRows.size() <= static_cast<std::size_t>(counts.linesIn));
+        Check(preview.value().inputRows.size() <= static_cast<std::size_t>(whole.linesIn));
     }
     Check(buffer.size() == size - 4);
     return 0;

@@ -19,7 +19,7 @@ void MergeCounters::TotalReset() {
     totalOut_.Flush();
 }
 
-void MergeCounters::LineBuilt(std::int32_t linesIn, std::int32_t linesOut) {
+void MergeCounters::LineBuilt(std::int64_t linesIn, std::int64_t linesOut) {
     linesIn_.Set(linesIn);
     linesOut_.Set(linesOut);
     if (throttle_.Due()) {

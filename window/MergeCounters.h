@@ -22,7 +22,7 @@ class MergeCounters final : public MergeProgress {
     // Empties the total box at once.
     void TotalReset() override;
     // Keeps both counts; shows them when the throttle says so.
-    void LineBuilt(std::int32_t linesIn, std::int32_t linesOut) override;
+    void LineBuilt(std::int64_t linesIn, std::int64_t linesOut) override;
     // Shows the last counts and the total.
     void Finished(std::int64_t total) override;
     // Shows every kept value now (also after a failed run).

@@ -40,6 +40,7 @@ TEST(BuildPreview, ShowsAtMostTwentyGroupsAndTheirLines) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         MergeOptions options;
+        options.lineEnds = LineEnds::Windows;
         options.linesPerOutput = static_cast<std::int16_t>(c.n);
         const Expected<Preview> preview = BuildPreview(c.text, options);
         ASSERT_TRUE(preview.ok());

@@ -14,6 +14,7 @@ MergeOptions Options(int n, bool space, bool pad, int width) {
     o.spaceBetween = space;
     o.padToWidth = pad;
     o.minWidth = static_cast<std::int16_t>(width);
+    o.lineEnds = LineEnds::Windows;  // the rules these cases show
     return o;
 }
 

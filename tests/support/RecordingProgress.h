@@ -10,7 +10,7 @@ namespace tessimor {
 class RecordingProgress final : public MergeProgress {
   public:
     void TotalReset() override { log += "reset;"; }
-    void LineBuilt(std::int32_t linesIn, std::int32_t linesOut) override {
+    void LineBuilt(std::int64_t linesIn, std::int64_t linesOut) override {
         ++lines;
         lastIn = linesIn;
         lastOut = linesOut;
@@ -22,8 +22,8 @@ class RecordingProgress final : public MergeProgress {
 
     std::string log;
     std::int64_t lines = 0;
-    std::int32_t lastIn = 0;
-    std::int32_t lastOut = 0;
+    std::int64_t lastIn = 0;
+    std::int64_t lastOut = 0;
 };
 
 }  // namespace tessimor

@@ -1,0 +1,541 @@
+#include "engine/MergeCore.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <new>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "engine/TranslateNonPrinting.h"
+
+namespace tessimor {
+namespace {
+
+// Output is handed to the sink in blocks of about this size.
+constexpr std::size_t kOutputBlock = std::size_t{1} << 18;
+// Copies and stores work in 16-byte pieces and may write up to this many bytes past their end.
+constexpr std::size_t kSlack = 64;
+// The most a carried line may hold: the longest line and a CR that may belong to its line end.
+constexpr std::size_t kMaxCarry = kMaxSegmentLength + 1;
+
+// Bit i of the result is set when p[i] == c, for i in [0, 64).
+inline std::uint64_t Mask64(const char* p, char c) {
+#if defined(__SSE2__)
+    const __m128i target = _mm_set1_epi8(c);
+    auto part = [&](int i) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
+        return static_cast<std::uint64_t>(
+            static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, target))));
+    };
+    return part(0) | part(1) << 16 | part(2) << 32 | part(3) << 48;
+#else
+    std::uint64_t mask = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        // Eight bytes at a time: a byte equal to c gives a set high bit, gathered by a multiply.
+        constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+        const std::uint64_t spread = 0x0101010101010101ULL * static_cast<unsigned char>(c);
+        for (int w = 0; w < 8; ++w) {
+            std::uint64_t word;
+            std::memcpy(&word, p + 8 * w, 8);
+            const std::uint64_t x = word ^ spread;
+            const std::uint64_t high = ~(((x & kLow7) + kLow7) | x) & ~kLow7;
+            mask |= (((high >> 7) * 0x0102040810204080ULL) >> 56) << (8 * w);
+        }
+    } else {
+        for (int i = 0; i < 64; ++i) {
+            mask |= static_cast<std::uint64_t>(p[i] == c) << i;
+        }
+    }
+    return mask;
+#endif
+}
+
+// Finds the line-end bytes of a block in order, looking at 64 bytes at a time.
+class EndFinder {
+  public:
+    EndFinder(const char* data, std::size_t size, char target, std::size_t from)
+        : data_(data), size_(size), target_(target), base_(from), mask_(MaskAt(from)) {}
+
+    // The position of the first target byte at or after `pos`, or the block's size.
+    std::size_t Next(std::size_t pos) {
+        for (;;) {
+            if (pos > base_) {
+                const std::size_t shift = pos - base_;
+                mask_ = shift >= 64 ? 0 : mask_ & (~std::uint64_t{0} << shift);
+            }
+            if (mask_ != 0) {
+                return base_ + static_cast<std::size_t>(std::countr_zero(mask_));
+            }
+            base_ += 64;
+            if (base_ >= size_) {
+                return size_;
+            }
+            mask_ = MaskAt(base_);
+        }
+    }
+
+  private:
+    std::uint64_t MaskAt(std::size_t at) const {
+        if (at >= size_) {
+            return 0;
+        }
+        if (size_ - at >= 64) {
+            return Mask64(data_ + at, target_);
+        }
+        char tail[64] = {};  // the target is CR or LF, never 0
+        std::memcpy(tail, data_ + at, size_ - at);
+        return Mask64(tail, target_);
+    }
+
+    const char* data_;
+    std::size_t size_;
+    char target_;
+    std::size_t base_;
+    std::uint64_t mask_;
+};
+
+// Copies `length` bytes; with `translate` each non-printing byte becomes `to` on the way.
+// May write up to 15 bytes past dst + length. Reads past src + length only up to srcEnd.
+inline void CopyLine(char* dst, const char* src, std::size_t length, const char* srcEnd,
+                     bool translate, char to) {
+#if defined(__SSE2__)
+    if (static_cast<std::size_t>(srcEnd - src) >= length + 16) {
+        if (!translate) {
+            if (length > 256) {
+                std::memcpy(dst, src, length);
+                return;
+            }
+            for (std::size_t i = 0; i < length; i += 16) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i),
+                                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)));
+            }
+            return;
+        }
+        // Codes below 32 as signed bytes are 0-31 and 128-255; LF, CR and SUB stay.
+        const __m128i replacement = _mm_set1_epi8(to);
+        const __m128i space = _mm_set1_epi8(32);
+        const __m128i lf = _mm_set1_epi8(10);
+        const __m128i cr = _mm_set1_epi8(13);
+        const __m128i sub = _mm_set1_epi8(26);
+        for (std::size_t i = 0; i < length; i += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+            const __m128i keep = _mm_or_si128(
+                _mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr)), _mm_cmpeq_epi8(v, sub));
+            const __m128i replace = _mm_andnot_si128(keep, _mm_cmplt_epi8(v, space));
+            _mm_storeu_si128(
+                reinterpret_cast<__m128i*>(dst + i),
+                _mm_or_si128(_mm_and_si128(replace, replacement), _mm_andnot_si128(replace, v)));
+        }
+        return;
+    }
+#else
+    (void)srcEnd;
+#endif
+    std::memcpy(dst, src, length);
+    if (translate) {
+        for (std::size_t i = 0; i < length; ++i) {
+            if (IsNonPrinting(static_cast<unsigned char>(dst[i]))) {
+                dst[i] = to;
+            }
+        }
+    }
+}
+
+}  // namespace
+
+MergeCore::MergeCore(const MergeOptions& options, const CoreSetup& setup, MergeProgress& progress)
+    : options_(options), setup_(setup), progress_(progress) {}
+
+MergeCore::~MergeCore() = default;
+
+Status MergeCore::Start() {
+    n_ = options_.linesPerOutput < 1 ? 1 : options_.linesPerOutput;
+    if (Status checked = CheckLineCount(n_); !checked) {
+        return checked;
+    }
+    if (options_.spaceBetween && setup_.output == CoreOutput::Lines) {
+        separator_ = options_.separator;
+    }
+    std::memcpy(separator16_, separator_.data(), std::min<std::size_t>(separator_.size(), 16));
+    translateTo_ = options_.translateChar;
+    if (options_.lineEnds != LineEnds::Automatic) {
+        Resolve(options_.lineEnds);
+    }
+    // One line adds at most a separator, the longest line (padded or not) and a line end.
+    room_ = separator_.size() + kMaxSegmentLength + 2 * lineEndLength_ + kSlack;
+    flushAt_ = kOutputBlock;
+    if (setup_.expectedInput != 0) {
+        flushAt_ = std::min(flushAt_, setup_.expectedInput + 2);
+    }
+    if (setup_.mode == ScanMode::Stop) {
+        flushAt_ = std::min<std::size_t>(flushAt_, 4096);  // the preview's few rows
+    }
+    try {
+        outCapacity_ = flushAt_ + room_;
+        out_.reset(new char[outCapacity_ + kSlack]);
+        carry_.reset(new char[kMaxCarry + kSlack]);
+    } catch (const std::bad_alloc&) {
+        out_.reset();
+        return EngineError{EngineError::Kind::OutOfMemory,
+                           "not enough memory to merge: the output block needs " +
+                               std::to_string(outCapacity_ + kMaxCarry) + " bytes",
+                           {}};
+    }
+    return {};
+}
+
+void MergeCore::Resolve(LineEnds readWith) {
+    readWith_ = readWith;
+    const std::string_view end = OutputLineEnd(readWith);
+    lineEndLength_ = end.size();
+    std::memcpy(lineEnd_, end.data(), end.size());
+}
+
+LineEnds MergeCore::ReadWith() const {
+    return readWith_ == LineEnds::Automatic ? LineEnds::Windows : readWith_;
+}
+
+void MergeCore::Fail(EngineError error) {
+    if (!failure_) {
+        failure_ = std::make_unique<EngineError>(std::move(error));
+    }
+}
+
+bool MergeCore::WriteOut(std::size_t length) {
+    if (length == 0) {
+        return true;
+    }
+    if (Status written = sink_->Write(std::string_view(out_.get(), length)); !written) {
+        Fail(written.error());
+        return false;
+    }
+    return true;
+}
+
+bool MergeCore::BeginLine(std::uint64_t length) {
+    if (length > kMaxSegmentLength) {
+        Fail(SegmentTooLongError(length, linesIn_ + 1));
+        return false;
+    }
+    if (k_ > 1 && !separator_.empty()) {
+        if (separator_.size() <= 16) {
+            std::memcpy(out_.get() + used_, separator16_, 16);
+        } else {
+            std::memcpy(out_.get() + used_, separator_.data(), separator_.size());
+        }
+        used_ += separator_.size();
+    }
+    return true;
+}
+
+void MergeCore::PutBytes(const char* src, std::size_t length, const char* srcEnd) {
+    CopyLine(out_.get() + used_, src, length, srcEnd, setup_.translate, translateTo_);
+    used_ += length;
+}
+
+void MergeCore::PutSpaces(std::size_t count) {
+    char* dst = out_.get() + used_;
+#if defined(__SSE2__)
+    const __m128i spaces = _mm_set1_epi8(' ');
+    for (std::size_t i = 0; i < count; i += 16) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), spaces);
+    }
+#else
+    std::memset(dst, ' ', count);
+#endif
+    used_ += count;
+}
+
+bool MergeCore::EndLine(std::string_view row, std::size_t length) {
+    const std::size_t padding = PaddingFor(length, options_);
+    if (padding != 0) {
+        PutSpaces(padding);
+    }
+    ++linesIn_;
+    if (preview_ != nullptr) {
+        preview_->inputRows.push_back(PreviewRow{row, padding});
+    }
+    if (setup_.output == CoreOutput::InputRows) {
+        std::memcpy(out_.get() + used_, lineEnd_, 2);
+        used_ += lineEndLength_;
+    }
+    if (k_ == n_) {
+        EndGroup();
+    } else {
+        ++k_;
+    }
+    return used_ <= flushAt_ || MakeRoom();
+}
+
+void MergeCore::EndGroup() {
+    ++linesOut_;
+    progress_.LineBuilt(linesIn_, linesOut_);
+    if (preview_ != nullptr) {
+        preview_->outputRows.emplace_back(out_.get() + lineStart_, used_ - lineStart_);
+        used_ = 0;
+    } else if (setup_.output == CoreOutput::Lines) {
+        std::memcpy(out_.get() + used_, lineEnd_, 2);
+        used_ += lineEndLength_;
+    }
+    k_ = 1;
+    lineStart_ = used_;
+}
+
+bool MergeCore::MakeRoom() {
+    const bool wholeLinesOnly = setup_.mode == ScanMode::Stop && setup_.output == CoreOutput::Lines;
+    if (!wholeLinesOnly) {
+        const bool written = WriteOut(used_);
+        used_ = 0;
+        lineStart_ = 0;
+        return written;
+    }
+    // A preview's line goes out whole or not at all: write the finished lines, then grow the
+    // block for the line in progress when it alone fills it.
+    if (preview_ == nullptr && lineStart_ != 0) {
+        if (!WriteOut(lineStart_)) {
+            return false;
+        }
+        std::memmove(out_.get(), out_.get() + lineStart_, used_ - lineStart_);
+        used_ -= lineStart_;
+        lineStart_ = 0;
+    }
+    if (used_ <= flushAt_) {
+        return true;
+    }
+    try {
+        const std::size_t capacity = 2 * outCapacity_;
+        std::unique_ptr<char[]> bigger(new char[capacity + kSlack]);
+        std::memcpy(bigger.get(), out_.get(), used_);
+        out_ = std::move(bigger);
+        outCapacity_ = capacity;
+        flushAt_ = capacity - room_;
+    } catch (const std::bad_alloc&) {
+        Fail(EngineError{
+            EngineError::Kind::OutOfMemory,
+            "not enough memory to build a preview line of " + std::to_string(used_) + " bytes",
+            {}});
+        return false;
+    }
+    return true;
+}
+
+void MergeCore::Carry(const char* data, std::size_t from, std::size_t to) {
+    if (from >= to) {
+        return;
+    }
+    const std::size_t length = to - from;
+    lastCarried_ = data[to - 1];
+    if (overLong_) {
+        overLongLength_ += length;
+    } else if (carryLength_ + length > kMaxCarry) {
+        overLong_ = true;
+        overLongLength_ = carryLength_ + length;
+        carryLength_ = 0;
+    } else {
+        std::memcpy(carry_.get() + carryLength_, data + from, length);
+        carryLength_ += length;
+    }
+}
+
+bool MergeCore::TakeCarriedLine(const char* data, std::size_t& pos, std::size_t size) {
+    const bool unix = readWith_ == LineEnds::Unix;
+    const void* hit = std::memchr(data + pos, unix ? '\n' : '\r', size - pos);
+    if (hit == nullptr) {
+        Carry(data, pos, size);
+        pos = size;
+        return true;
+    }
+    const std::size_t e = static_cast<std::size_t>(static_cast<const char*>(hit) - data);
+    std::size_t inBlock = e - pos;
+    std::size_t carried = carryLength_;
+    std::uint64_t overLong = overLongLength_;
+    if (unix) {
+        if (inBlock > 0) {
+            inBlock -= data[e - 1] == '\r' ? 1 : 0;
+        } else if (lastCarried_ == '\r') {
+            carried -= carried > 0 ? 1 : 0;
+            overLong -= overLong > 0 ? 1 : 0;
+        }
+    }
+    const std::uint64_t length = (overLong_ ? overLong : carried) + inBlock;
+    if (!BeginLine(length)) {
+        return false;
+    }
+    PutBytes(carry_.get(), carried, carry_.get() + kMaxCarry + kSlack);
+    PutBytes(data + pos, inBlock, data + size);
+    carryLength_ = 0;
+    overLong_ = false;
+    overLongLength_ = 0;
+    // Preview rows view only the fed block; a carried line has no view there.
+    if (!EndLine(std::string_view(data + pos, inBlock), static_cast<std::size_t>(length))) {
+        return false;
+    }
+    pos = e + 1;
+    if (!unix) {
+        if (pos < size) {
+            pos += data[pos] == '\n' ? 1 : 0;
+        } else {
+            pendingLf_ = true;
+        }
+    }
+    if (k_ == 1 && linesOut_ == setup_.maxLines && pos < size) {
+        complete_ = true;
+        stoppedAtCap_ = setup_.mode == ScanMode::Remainder;
+    }
+    return true;
+}
+
+template <bool kUnix>
+void MergeCore::ScanBlock(const char* data, std::size_t pos, std::size_t size) {
+    EndFinder finder(data, size, kUnix ? '\n' : '\r', pos);
+    const char* const end = data + size;
+    for (;;) {
+        const std::size_t e = finder.Next(pos);
+        if (e == size) {
+            Carry(data, pos, size);
+            return;
+        }
+        std::size_t stop = e;
+        if constexpr (kUnix) {
+            stop -= (stop > pos && data[stop - 1] == '\r') ? 1 : 0;
+        }
+        const std::size_t length = stop - pos;
+        if (!BeginLine(length)) {
+            return;
+        }
+        PutBytes(data + pos, length, end);
+        if (!EndLine(std::string_view(data + pos, length), length)) {
+            return;
+        }
+        pos = e + 1;
+        if constexpr (!kUnix) {
+            if (pos < size) {
+                pos += data[pos] == '\n' ? 1 : 0;
+            } else {
+                pendingLf_ = true;
+            }
+        }
+        if (k_ == 1 && linesOut_ == setup_.maxLines) {
+            // The last line is written: input left over is the cap; none, and the next block
+            // or the end decides.
+            if (pos < size) {
+                complete_ = true;
+                stoppedAtCap_ = setup_.mode == ScanMode::Remainder;
+            }
+            return;
+        }
+    }
+}
+
+Status MergeCore::Feed(std::string_view block) {
+    if (failure_) {
+        return *failure_;
+    }
+    if (complete_ || block.empty()) {
+        return {};
+    }
+    fedAny_ = true;
+    const char* data = block.data();
+    const std::size_t size = block.size();
+    std::size_t pos = 0;
+    if (pendingLf_) {
+        pendingLf_ = false;
+        pos = data[0] == '\n' ? 1 : 0;
+        if (pos == size) {
+            return {};
+        }
+    }
+    if (k_ == 1 && linesOut_ == setup_.maxLines && carryLength_ == 0 && !overLong_) {
+        complete_ = true;  // the last line ended the previous block, and input is left
+        stoppedAtCap_ = setup_.mode == ScanMode::Remainder;
+        return {};
+    }
+    if (readWith_ == LineEnds::Automatic) {
+        // The first line-end byte decides; everything before it is text either way.
+        const std::string_view rest = block.substr(pos);
+        const std::size_t cr = rest.find('\r');
+        const std::size_t lf = rest.substr(0, cr).find('\n');
+        if (cr == std::string_view::npos && lf == std::string_view::npos) {
+            Carry(data, pos, size);
+            return {};
+        }
+        Resolve(lf != std::string_view::npos ? LineEnds::Unix : LineEnds::Windows);
+    }
+    if (carryLength_ != 0 || overLong_) {
+        if (!TakeCarriedLine(data, pos, size)) {
+            return *failure_;
+        }
+        if (complete_ || pos >= size) {
+            return {};
+        }
+    }
+    if (readWith_ == LineEnds::Unix) {
+        ScanBlock<true>(data, pos, size);
+    } else {
+        ScanBlock<false>(data, pos, size);
+    }
+    if (failure_) {
+        return *failure_;
+    }
+    return {};
+}
+
+Status MergeCore::FlushOutput() {
+    if (failure_) {
+        return *failure_;
+    }
+    if (preview_ != nullptr) {
+        return {};
+    }
+    const bool wholeLinesOnly = setup_.mode == ScanMode::Stop && setup_.output == CoreOutput::Lines;
+    const std::size_t ready = wholeLinesOnly ? lineStart_ : used_;
+    if (!WriteOut(ready)) {
+        return *failure_;
+    }
+    std::memmove(out_.get(), out_.get() + ready, used_ - ready);
+    used_ -= ready;
+    lineStart_ -= std::min(lineStart_, ready);
+    return {};
+}
+
+Expected<MergeResult> MergeCore::Finish() {
+    if (failure_) {
+        return *failure_;
+    }
+    if (!complete_) {
+        if (readWith_ == LineEnds::Automatic) {
+            Resolve(LineEnds::Windows);  // no line end at all: both read it alike
+        }
+        const bool atGroupStart = fedAny_ && k_ == 1 && carryLength_ == 0 && !overLong_;
+        if (!atGroupStart && setup_.mode == ScanMode::Remainder) {
+            // The rest is the last line, and empty lines fill its group.
+            const std::uint64_t length = overLong_ ? overLongLength_ : carryLength_;
+            if (!BeginLine(length)) {
+                return *failure_;
+            }
+            PutBytes(carry_.get(), carryLength_, carry_.get() + kMaxCarry + kSlack);
+            carryLength_ = 0;
+            if (!EndLine({}, static_cast<std::size_t>(length))) {
+                return *failure_;
+            }
+            while (k_ != 1) {
+                if (!BeginLine(0) || !EndLine({}, 0)) {
+                    return *failure_;
+                }
+            }
+        } else if (!atGroupStart && setup_.output == CoreOutput::Lines) {
+            used_ = lineStart_;  // the unfinished group gives no output line
+        }
+    }
+    if (!WriteOut(used_)) {
+        return *failure_;
+    }
+    used_ = 0;
+    lineStart_ = 0;
+    return MergeResult{linesIn_, linesOut_, stoppedAtCap_};
+}
+
+}  // namespace tessimor

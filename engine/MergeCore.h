@@ -1,0 +1,173 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Expected.h"
+#include "engine/LineEnds.h"
+#include "engine/MergeLimits.h"
+#include "engine/MergeOptions.h"
+#include "engine/MergeProgress.h"
+#include "engine/OutputSink.h"
+
+namespace tessimor {
+
+// What happens to a line that the input ends without a line end.
+enum class ScanMode {
+    Remainder,  // it is a line, and a last group it cannot fill is completed (the merge run)
+    Stop,       // it is no line, and an unfinished last group is dropped (the preview)
+};
+
+// What the core writes to its sink.
+enum class CoreOutput {
+    Lines,      // the joined output lines, each followed by the output line end
+    InputRows,  // each input line as cut and padded, followed by the output line end
+};
+
+// How one pass of the core is set up.
+struct CoreSetup {
+    ScanMode mode = ScanMode::Remainder;
+    std::int64_t maxLines = kMaxOutputLines;  // output lines (groups) after which the pass ends
+    CoreOutput output = CoreOutput::Lines;
+    // Translate non-printing bytes to options.translateChar as they pass (as TranslateNonPrinting
+    // on the whole input would). Not for a CR or LF replacement, which makes new line ends: the
+    // caller translates each block with TranslateNonPrinting before feeding it instead.
+    bool translate = false;
+    std::size_t expectedInput = 0;  // the input's size when known (sizes the output block), or 0
+};
+
+// The counts of a completed run.
+struct MergeResult {
+    std::int64_t linesIn = 0;   // lines taken, the filler lines of the last group included
+    std::int64_t linesOut = 0;  // output lines written
+    bool stoppedAtCap = false;  // the run reached its last line before the input was exhausted
+};
+
+// One input row of a preview: a line as it stands in the buffer, followed by `padding` spaces.
+struct PreviewRow {
+    std::string_view text;
+    std::size_t padding = 0;
+
+    std::string str() const { return std::string(text).append(padding, ' '); }
+};
+
+// The rows of a preview, in their order.
+struct Preview {
+    std::vector<PreviewRow> inputRows;    // each input line found, padded
+    std::vector<std::string> outputRows;  // each complete group, joined
+};
+
+// The merge: cuts its input into lines by the line-end setting and joins every N of them, for
+// the run, the batch command and the preview alike. The input comes as any number of blocks cut
+// anywhere (inside a line, between a CR and its LF, inside a padding run's source): the bytes,
+// counts, cap and failures are those of the whole input given as one block. A line that crosses
+// blocks is carried (at most 32767 bytes plus a CR; a longer one is only measured, then fails).
+//
+// Line ends: Windows, a CR ends a line and a CR LF pair is one line end (a lone LF is text);
+// Unix, an LF ends a line and a CR right before it belongs to the line end (any other CR is
+// text); Automatic reads the input as Unix when its first line-end byte (CR or LF) is an LF, and
+// as Windows otherwise, which is ResolveLineEnds on the input. Output lines end with CR LF
+// (Windows) or LF (Unix).
+//
+// Joining: each line is padded with spaces to W when padToWidth is on; from the second line of a
+// group on, options.separator goes before it when spaceBetween is on. After every N lines the
+// output line is complete: LineBuilt(lines in, lines out) is called, then its line end is
+// written. The pass ends after setup.maxLines lines; in Remainder mode reaching it with input
+// left is the cap. Output goes to the sink in blocks; Commit and Abandon are left to the caller.
+class MergeCore {
+  public:
+    // `options` and `progress` must outlive the core. N below 1 counts as 1.
+    MergeCore(const MergeOptions& options, const CoreSetup& setup, MergeProgress& progress);
+    ~MergeCore();
+    MergeCore(const MergeCore&) = delete;
+    MergeCore& operator=(const MergeCore&) = delete;
+
+    // Checks the line count and allocates the output block and the carry. Fails with
+    // LineCountTooLarge (N = 32767) or OutOfMemory. Nothing is written.
+    [[nodiscard]] Status Start();
+    // Where the output goes; must be set before the first Feed and outlive the core.
+    void SetSink(OutputSink& sink) { sink_ = &sink; }
+    // Takes the next block of input (the bytes need to live only during the call). Fails with
+    // SegmentTooLong, OutOfMemory or the sink's failure; after a failure every later call gives
+    // the same failure. Once Complete() the rest of the input is ignored.
+    [[nodiscard]] Status Feed(std::string_view block);
+    // True when the pass needs no more input: its last line was written and input was left.
+    [[nodiscard]] bool Complete() const { return complete_; }
+    // Gives the sink what is ready in the output block now (a stream's reader calls it before a
+    // read that may wait). In Stop mode an unfinished output line is kept back.
+    [[nodiscard]] Status FlushOutput();
+    // The input has ended: completes (Remainder) or drops (Stop) the last group and writes the
+    // rest of the output block to the sink. Fails like Feed.
+    [[nodiscard]] Expected<MergeResult> Finish();
+
+    // The convention the input is read with: the setting, or for Automatic what the input has
+    // shown so far (Windows until its first line-end byte is seen).
+    [[nodiscard]] LineEnds ReadWith() const;
+    // Counts so far.
+    [[nodiscard]] std::int64_t LinesIn() const { return linesIn_; }
+    [[nodiscard]] std::int64_t LinesOut() const { return linesOut_; }
+
+    // Records the preview's rows instead of writing lines: input rows view the fed block (so
+    // only a single block whose last line needs no carry may be fed), output rows are copied.
+    void RecordInto(Preview* preview) { preview_ = preview; }
+
+  private:
+    template <bool kUnix>
+    void ScanBlock(const char* data, std::size_t pos, std::size_t size);
+    void Resolve(LineEnds readWith);
+    bool TakeCarriedLine(const char* data, std::size_t& pos, std::size_t size);
+    void Carry(const char* data, std::size_t from, std::size_t to);
+    bool BeginLine(std::uint64_t length);
+    void PutBytes(const char* src, std::size_t length, const char* srcEnd);
+    bool EndLine(std::string_view row, std::size_t length);
+    void EndGroup();
+    bool MakeRoom();
+    void PutSpaces(std::size_t count);
+    void Fail(EngineError error);
+    bool WriteOut(std::size_t length);
+
+    const MergeOptions& options_;
+    CoreSetup setup_;
+    OutputSink* sink_ = nullptr;
+    MergeProgress& progress_;
+    Preview* preview_ = nullptr;
+
+    int n_ = 1;
+    std::string separator_;      // empty when nothing goes between lines
+    char separator16_[16] = {};  // a separator of up to 16 bytes, for one 16-byte store
+    char lineEnd_[2] = {'\r', '\n'};
+    std::size_t lineEndLength_ = 2;
+    LineEnds readWith_ = LineEnds::Automatic;  // Automatic until resolved
+    char translateTo_ = ' ';
+
+    // Progress through the groups.
+    int k_ = 1;  // the next line's place in its group
+    std::int64_t linesIn_ = 0;
+    std::int64_t linesOut_ = 0;
+    bool fedAny_ = false;
+    bool pendingLf_ = false;  // Windows: the last byte seen was a CR ending a line
+    bool complete_ = false;
+    bool stoppedAtCap_ = false;
+    std::unique_ptr<EngineError> failure_;
+
+    // The line in progress at the end of the last block.
+    std::unique_ptr<char[]> carry_;
+    std::size_t carryLength_ = 0;
+    bool overLong_ = false;  // longer than any line may be: only its length is kept
+    std::uint64_t overLongLength_ = 0;
+    char lastCarried_ = 0;  // the last byte carried (Unix: a CR before the LF ends the line)
+
+    // The output block: `room_` bytes always fit after used_ <= flushAt_.
+    std::unique_ptr<char[]> out_;
+    std::size_t outCapacity_ = 0;
+    std::size_t flushAt_ = 0;
+    std::size_t room_ = 0;
+    std::size_t used_ = 0;
+    std::size_t lineStart_ = 0;  // where the output line in progress starts
+};
+
+}  // namespace tessimor

@@ -1,0 +1,286 @@
+#include "engine/MergeCore.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/BuildPreview.h"
+#include "engine/RunMerge.h"
+#include "engine/TranslateNonPrinting.h"
+#include "tests/support/MemorySink.h"
+#include "tests/support/RecordingProgress.h"
+
+namespace tessimor {
+namespace {
+
+// What one pass gave: the bytes, the counts and the progress reports, or the failure.
+struct Pass {
+    bool ok = false;
+    std::string bytes;
+    MergeResult result;
+    std::string log;
+    std::int64_t reports = 0;
+    EngineError::Kind kind{};
+    std::string message;
+};
+
+bool operator==(const Pass& a, const Pass& b) {
+    return a.ok == b.ok && a.bytes == b.bytes && a.result.linesIn == b.result.linesIn &&
+           a.result.linesOut == b.result.linesOut &&
+           a.result.stoppedAtCap == b.result.stoppedAtCap && a.log == b.log &&
+           a.reports == b.reports && a.kind == b.kind && a.message == b.message;
+}
+
+std::ostream& operator<<(std::ostream& out, const Pass& p) {
+    return out << (p.ok ? "ok " : "failed ") << p.message << " in " << p.result.linesIn << " out "
+               << p.result.linesOut << (p.result.stoppedAtCap ? " cap" : "") << " bytes "
+               << p.bytes.size() << " log " << p.log;
+}
+
+// Feeds `text` to a core in blocks of `blockSize` bytes (0: the whole text as one block).
+Pass RunInBlocks(std::string_view text, const MergeOptions& options, std::size_t blockSize,
+                 CoreSetup setup = {}) {
+    MemorySink sink;
+    RecordingProgress progress;
+    MergeCore core(options, setup, progress);
+    core.SetSink(sink);
+    Pass pass;
+    Expected<MergeResult> result = [&]() -> Expected<MergeResult> {
+        if (Status started = core.Start(); !started) {
+            return started.error();
+        }
+        const std::size_t step = blockSize == 0 ? text.size() : blockSize;
+        for (std::size_t at = 0; at < text.size() && !core.Complete(); at += step) {
+            if (Status fed = core.Feed(text.substr(at, step)); !fed) {
+                return fed.error();
+            }
+        }
+        return core.Finish();
+    }();
+    pass.bytes = sink.bytes();
+    pass.log = progress.log;
+    pass.reports = progress.lines;
+    pass.ok = result.ok();
+    if (result) {
+        pass.result = result.value();
+    } else {
+        pass.kind = result.error().kind;
+        pass.message = result.error().message;
+    }
+    return pass;
+}
+
+MergeOptions Options(int n, bool space, bool pad, int width,
+                     LineEnds lineEnds = LineEnds::Windows) {
+    MergeOptions o;
+    o.linesPerOutput = static_cast<std::int16_t>(n);
+    o.spaceBetween = space;
+    o.padToWidth = pad;
+    o.minWidth = static_cast<std::int16_t>(width);
+    o.lineEnds = lineEnds;
+    return o;
+}
+
+std::string Repeat(const std::string& line, int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) {
+        text += line;
+    }
+    return text;
+}
+
+// Wherever the blocks are cut (before, inside or after a CR LF pair, inside a line or its
+// padding, at a 32767-byte line, at the cap, at the end), the pass gives exactly what the whole
+// text as one block gives, and that is what RunMerge gives.
+TEST(MergeCore, BlockBoundariesChangeNothing) {
+    struct Case {
+        const char* name;
+        std::string text;
+        MergeOptions options;
+        bool translate = false;
+    };
+    const std::string longest(32767, 'x');
+    MergeOptions dashes = Options(3, true, true, 6);
+    dashes.separator = "--";
+    MergeOptions wide = Options(3, true, false, 0);
+    wide.separator = std::string(70000, '+');
+    const Case cases[] = {
+        {"pairs with space", "a\r\nb\r\nc\r\n", Options(2, true, false, 0)},
+        {"filler padded", "ab\r\ncd", Options(3, false, true, 5)},
+        {"lone CR and CR CR LF", "x\ry\r\r\nz\r\n\r", Options(2, true, false, 0)},
+        {"lone LF is text", "a\nb\r\nc\n", Options(1, false, false, 0)},
+        {"ends with CR", "a\r\nb\r", Options(2, true, false, 0)},
+        {"ends with CR LF", "a\r\nb\r\n", Options(1, true, true, 3)},
+        {"no line end", "just text", Options(4, true, true, 12)},
+        {"separator of two", "ab\r\ncd\r\nef\r\ngh\r\n", dashes},
+        {"separator longer than a block", "a\r\nb\r\nc\r\nd\r\n", wide},
+        {"longest line", "a\r\n" + longest + "\r\nb\r\n", Options(2, true, false, 0)},
+        {"longest line last, padded", "a\r\n" + longest, Options(2, false, true, 32767)},
+        {"line one too long", "a\r\n" + longest + "y\r\nb\r\n", Options(1, true, false, 0)},
+        {"last line too long", "a\r\n" + longest + "yz", Options(1, true, false, 0)},
+        {"unix: longest line with CR LF", longest + "\r\n" + longest + "\n",
+         Options(1, false, false, 0, LineEnds::Unix)},
+        {"unix: one too long", "a\n" + longest + "y\r\n",
+         Options(1, false, false, 0, LineEnds::Unix)},
+        {"unix: CR is text", "a\rb\r\n\r\r\nc\r", Options(2, true, false, 0, LineEnds::Unix)},
+        {"automatic reads LF", "abc\ndef\r\n", Options(1, true, false, 0, LineEnds::Automatic)},
+        {"automatic reads CR", "abc\r\ndef\n", Options(1, true, false, 0, LineEnds::Automatic)},
+        {"automatic without line end", "abc", Options(2, true, false, 0, LineEnds::Automatic)},
+        {"cap reached with text left", Repeat("x\r\n", 100001), Options(1, false, false, 0)},
+        {"cap filled exactly", Repeat("x\r\n", 99999), Options(1, false, false, 0)},
+        {"cap exactly, then a lone LF", Repeat("x\r", 99999) + "\n", Options(1, false, false, 0)},
+        {"cap, then a line too long", Repeat("x\r\n", 99999) + longest + "z",
+         Options(1, false, false, 0)},
+        {"translated as it passes", "t\tab\x01\r\n\xe9\x1a\x7f\r\n\n", Options(2, true, true, 4),
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CoreSetup setup;
+        setup.translate = c.translate;
+        const Pass whole = RunInBlocks(c.text, c.options, 0, setup);
+
+        // One block is what RunMerge gives on the (translated) buffer.
+        std::string translated = c.text;
+        if (c.translate) {
+            TranslateNonPrinting(std::span<char>(translated.data(), translated.size()), ' ');
+        }
+        MemorySink sink;
+        RecordingProgress progress;
+        std::int64_t total = 0;
+        const Expected<MergeResult> run = RunMerge(translated, c.options, sink, total, progress);
+        ASSERT_EQ(run.ok(), whole.ok) << whole;
+        EXPECT_EQ(sink.bytes(), whole.bytes);
+        if (run) {
+            EXPECT_EQ(run.value().linesIn, whole.result.linesIn);
+            EXPECT_EQ(run.value().linesOut, whole.result.linesOut);
+            EXPECT_EQ(run.value().stoppedAtCap, whole.result.stoppedAtCap);
+        } else {
+            EXPECT_EQ(run.error().message, whole.message);
+        }
+
+        for (const std::size_t block : {1, 2, 3, 7, 4096}) {
+            SCOPED_TRACE("blocks of " + std::to_string(block));
+            EXPECT_EQ(RunInBlocks(c.text, c.options, block, setup), whole);
+        }
+    }
+}
+
+TEST(MergeCore, FailuresNameTheLineAndItsWholeLength) {
+    const std::string text = "a\r\nb\r\n" + std::string(40000, 'x') + "\r\nc\r\n";
+    for (const std::size_t block : {0, 1, 4096}) {
+        SCOPED_TRACE(block);
+        const Pass pass = RunInBlocks(text, Options(2, true, false, 0), block);
+        EXPECT_FALSE(pass.ok);
+        EXPECT_EQ(pass.kind, EngineError::Kind::SegmentTooLong);
+        EXPECT_EQ(pass.message,
+                  "input line 3 has 40000 characters, more than the 32767 a line "
+                  "may have");
+    }
+}
+
+// Each line-end setting on the texts that tell them apart: the run's bytes and counts, and the
+// preview's rows (cut the same way, without the last line when it has no line end).
+TEST(MergeCore, LineEndSettingsCutAndEndLines) {
+    struct Expect {
+        std::string output;
+        int lines;  // lines in = lines out (N = 1)
+        int previewRows;
+    };
+    struct Case {
+        const char* name;
+        std::string text;
+        Expect windows, unix, automatic;
+    };
+    const Case cases[] = {
+        {"LF only", "a\nb\nc\n", {"a\nb\nc\n\r\n", 1, 0}, {"a\nb\nc\n", 3, 3}, {"a\nb\nc\n", 3, 3}},
+        {"CR LF", "a\r\nb\r\n", {"a\r\nb\r\n", 2, 2}, {"a\nb\n", 2, 2}, {"a\r\nb\r\n", 2, 2}},
+        {"lone CR", "a\rb\r", {"a\r\nb\r\n", 2, 2}, {"a\rb\r\n", 1, 0}, {"a\r\nb\r\n", 2, 2}},
+        {"CR CR LF",
+         "a\r\r\nb",
+         {"a\r\n\r\nb\r\n", 3, 2},
+         {"a\r\nb\n", 2, 1},
+         {"a\r\n\r\nb\r\n", 3, 2}},
+        {"CR at the end", "a\r", {"a\r\n", 1, 1}, {"a\r\n", 1, 0}, {"a\r\n", 1, 1}},
+        {"LF before CR",
+         "a\nb\rc\n",
+         {"a\nb\r\nc\n\r\n", 2, 1},
+         {"a\nb\rc\n", 2, 2},
+         {"a\nb\rc\n", 2, 2}},
+        {"no line end", "abc", {"abc\r\n", 1, 0}, {"abc\n", 1, 0}, {"abc\r\n", 1, 0}},
+        {"empty LF lines", "\n\n", {"\n\n\r\n", 1, 0}, {"\n\n", 2, 2}, {"\n\n", 2, 2}},
+        {"empty CR LF lines", "\r\n\r\n", {"\r\n\r\n", 2, 2}, {"\n\n", 2, 2}, {"\r\n\r\n", 2, 2}},
+    };
+    for (const Case& c : cases) {
+        for (const auto& [setting, expect] :
+             {std::pair{LineEnds::Windows, c.windows}, std::pair{LineEnds::Unix, c.unix},
+              std::pair{LineEnds::Automatic, c.automatic}}) {
+            SCOPED_TRACE(std::string(c.name) + ", setting " +
+                         std::to_string(static_cast<int>(setting)));
+            const MergeOptions options = Options(1, true, false, 0, setting);
+            MemorySink sink;
+            RecordingProgress progress;
+            std::int64_t total = 0;
+            const Expected<MergeResult> run = RunMerge(c.text, options, sink, total, progress);
+            ASSERT_TRUE(run.ok());
+            EXPECT_EQ(sink.bytes(), expect.output);
+            EXPECT_EQ(run.value().linesIn, expect.lines);
+            EXPECT_EQ(run.value().linesOut, expect.lines);
+
+            const Expected<Preview> preview = BuildPreview(c.text, options);
+            ASSERT_TRUE(preview.ok());
+            EXPECT_EQ(preview.value().inputRows.size(),
+                      static_cast<std::size_t>(expect.previewRows));
+            ASSERT_EQ(preview.value().outputRows.size(),
+                      static_cast<std::size_t>(expect.previewRows));
+            const std::string_view end = OutputLineEnd(ResolveLineEnds(setting, c.text));
+            std::size_t at = 0;
+            for (const std::string& row : preview.value().outputRows) {
+                EXPECT_EQ(sink.bytes().substr(at, row.size() + end.size()), row + std::string(end));
+                at += row.size() + end.size();
+            }
+        }
+    }
+}
+
+TEST(MergeCore, ReadWithShowsTheResolvedConvention) {
+    struct Case {
+        const char* text;
+        LineEnds expected;
+    };
+    const Case cases[] = {{"ab\ncd\r\n", LineEnds::Unix},
+                          {"ab\r\ncd\n", LineEnds::Windows},
+                          {"ab", LineEnds::Windows}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(ResolveLineEnds(LineEnds::Automatic, c.text), c.expected);
+        MemorySink sink;
+        MergeProgress silent;
+        MergeOptions options = Options(1, true, false, 0, LineEnds::Automatic);
+        MergeCore core(options, {}, silent);
+        core.SetSink(sink);
+        ASSERT_TRUE(core.Start().ok());
+        for (const char* p = c.text; *p != '\0'; ++p) {
+            ASSERT_TRUE(core.Feed(std::string_view(p, 1)).ok());
+        }
+        EXPECT_EQ(core.ReadWith(), c.expected);
+    }
+}
+
+// The preview stops after its rows; the input rows it gives view the buffer.
+TEST(MergeCore, PreviewRowsViewTheBufferAndFollowTheSeparator) {
+    MergeOptions options = Options(2, true, true, 3, LineEnds::Unix);
+    options.separator = "|";
+    const std::string text = Repeat("ab\n", 60);
+    const Expected<Preview> preview = BuildPreview(text, options);
+    ASSERT_TRUE(preview.ok());
+    ASSERT_EQ(preview.value().outputRows.size(), 20u);
+    EXPECT_EQ(preview.value().inputRows.size(), 40u);
+    EXPECT_EQ(preview.value().outputRows[0], "ab |ab ");
+    EXPECT_EQ(preview.value().inputRows[1].text.data(), text.data() + 3);
+    EXPECT_EQ(preview.value().inputRows[1].str(), "ab ");
+}
+
+}  // namespace
+}  // namespace tessimor
