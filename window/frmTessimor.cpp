@@ -888,7 +888,13 @@ bool frmTessimor::HandleFileDrag(QEvent* event) {
         // Opened once the drop is over, so the program the file came from is not kept waiting
         // while the file loads or a message is shown.
         QMetaObject::invokeMethod(
-            this, [this, file = *path] { OpenFile(file); }, Qt::QueuedConnection);
+            this,
+            [this, file = *path] {
+                if (cmdInputFile->isEnabled() && !blnBusy) {
+                    OpenFile(file);
+                }
+            },
+            Qt::QueuedConnection);
     }
     return true;
 }
