@@ -15,8 +15,10 @@
 #include "platform/CheckBox.h"
 #include "platform/IniSettingsStore.h"
 #include "platform/ListBox.h"
+#include "settings/LifeCycle.h"
 #include "tests/support/FakePlatform.h"
 #include "tests/support/FindControl.h"
+#include "tests/support/RecordingStore.h"
 #include "window/frmTessimor.h"
 
 namespace tessimor {
@@ -35,6 +37,7 @@ class LifeCycleTest : public QObject {
     void badStoredValuesTakeTheirDefaults();
     void lineEndsAreStoredWithTheOptions_data();
     void lineEndsAreStoredWithTheOptions();
+    void keysAreReadAndWrittenInTheirOrder();
     void exitWhileMinimizedKeepsTheStoredGeometry();
     void exitWhileMaximizedStoresTheMaximizedGeometry();
     void everyExitWritesTheSettings_data();
@@ -242,6 +245,23 @@ void LifeCycleTest::lineEndsAreStoredWithTheOptions() {
     // The thirteen keys are still there, with their values.
     QCOMPARE(Stored("txtQuorvalens"), QStringLiteral("2"));
     QCOMPARE(Stored("txtTranChar"), QStringLiteral("#"));
+}
+
+void LifeCycleTest::keysAreReadAndWrittenInTheirOrder() {
+    Start();
+    RecordingStore store;
+    LifeCycle::Startup(*window_, store);
+    const QStringList options = {"txtQuorvalens", "chkSpacePad",   "chkMinWidth",
+                                 "txtMinWidth",   "chkAppendFile", "chkTranTo",
+                                 "chkTranSpace",  "txtTranChar",   "LineEnds"};
+    QCOMPARE(store.reads,
+             QStringList({"Top", "Left", "Height", "Width"}) + options + QStringList({"Path"}));
+    QVERIFY(LifeCycle::Shutdown(*window_, store) == std::nullopt);
+    QStringList written;
+    for (const QString& write : store.writes) {
+        written << write.section(QLatin1Char('='), 0, 0);
+    }
+    QCOMPARE(written, QStringList({"Top", "Left", "Height", "Width", "Path"}) + options);
 }
 
 void LifeCycleTest::exitWhileMinimizedKeepsTheStoredGeometry() {

@@ -12,28 +12,9 @@
 #include "settings/MemorySettingsStore.h"
 #include "settings/OptionSettings.h"
 #include "settings/StoredSettings.h"
+#include "tests/support/RecordingStore.h"
 
 namespace tessimor {
-namespace {
-
-// A store that keeps every write in its order.
-class RecordingStore final : public SettingsStore {
-  public:
-    QString Read(const QString& key, const QString& defaultValue) override {
-        return memory_.Read(key, defaultValue);
-    }
-    void Write(const QString& key, const QString& value) override {
-        writes.append(key + QLatin1Char('=') + value);
-        memory_.Write(key, value);
-    }
-    bool Commit(QString*) override { return true; }
-    QStringList writes;
-
-  private:
-    MemorySettingsStore memory_;
-};
-
-}  // namespace
 
 class StoredSettingsTest : public QObject {
     Q_OBJECT
