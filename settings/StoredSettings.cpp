@@ -25,6 +25,8 @@ WindowSettings StoredSettings::Read(SettingsStore& store) {
     settings.left = GeometryValue(tessimor::Read(store, keys::kLeft), keys::kLeft);
     settings.height = GeometryValue(tessimor::Read(store, keys::kHeight), keys::kHeight);
     settings.width = GeometryValue(tessimor::Read(store, keys::kWidth), keys::kWidth);
+    settings.maximized =
+        CheckBoxValue(tessimor::Read(store, keys::kMaximized), keys::kMaximized) == 1;
     settings.txtQuorvalens = tessimor::Read(store, keys::kTxtQuorvalens);
     settings.chkSpacePad =
         CheckBoxValue(tessimor::Read(store, keys::kChkSpacePad), keys::kChkSpacePad);
@@ -45,6 +47,8 @@ void StoredSettings::WriteGeometry(SettingsStore& store, const WindowSettings& s
     store.Write(Name(keys::kLeft), GeometryText(settings.left));
     store.Write(Name(keys::kHeight), GeometryText(settings.height));
     store.Write(Name(keys::kWidth), GeometryText(settings.width));
+    store.Write(Name(keys::kMaximized),
+                settings.maximized ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 void StoredSettings::WriteOptions(SettingsStore& store, const WindowSettings& settings) {

@@ -16,6 +16,7 @@ class SettingsStore;
 //   larger than kMaxGeometryTwips either way; "abc", "inf", "nan" and "1e300" take the default.
 // - A check-box value must be the whole number 0, 1 or 2 (spaces around it are fine); "abc",
 //   "1.0", "3", "-1" and "70000" take the default.
+// - "Maximized" is read as a check-box value: only 1 stands for maximized.
 // - The line count, the width and the replacement character are restored as they were typed,
 //   whatever they hold: the window reads them as numbers only when a preview or a run starts.
 class StoredSettings {
@@ -27,7 +28,7 @@ class StoredSettings {
     // The geometry and the options from `store`.
     static WindowSettings Read(SettingsStore& store);
 
-    // Writes "Top", "Left", "Height" and "Width" from `settings`, in that order.
+    // Writes "Top", "Left", "Height", "Width" and "Maximized" from `settings`, in that order.
     static void WriteGeometry(SettingsStore& store, const WindowSettings& settings);
     // Writes the eight options from `settings`, in the order of keys::kOptions.
     static void WriteOptions(SettingsStore& store, const WindowSettings& settings);

@@ -12,6 +12,7 @@ struct WindowSettings {
     double left = 105;
     double height = 6000;
     double width = 10000;
+    bool maximized = false;
     QString txtQuorvalens = QStringLiteral("2");
     int chkSpacePad = 1;
     int chkMinWidth = 0;
