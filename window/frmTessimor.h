@@ -4,7 +4,6 @@
 #include <string_view>
 
 #include <QMainWindow>
-#include <QSize>
 
 #include "engine/Engine.h"
 #include "platform/CommonDialog.h"
