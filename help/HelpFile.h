@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QMap>
 #include <QString>
 
@@ -23,6 +24,8 @@ class HelpFile {
     const Topic* Find(int context) const;
     // The topic with the lowest context number (the contents), or nullptr when there is none.
     const Topic* First() const;
+    // The context numbers of the topics, lowest first (the contents first); empty when none.
+    QList<int> Contexts() const { return topics_.keys(); }
 
   private:
     QMap<int, Topic> topics_;

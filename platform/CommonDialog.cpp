@@ -12,8 +12,13 @@ CommonDialog::CommonDialog(PlatformServices& platform, QWidget* parent)
     : platform_(platform), parent_(parent) {}
 
 bool CommonDialog::ShowOpen() {
-    const OpenFileRequest request{dialogTitle_, QtFilter(filter_), fileName_, initDir_,
-                                  (flags_ & kFileMustExist) != 0};
+    const bool mustExist = (flags_ & kFileMustExist) != 0;
+    // A dialog that may name a file that does not exist yet names a file to write: its button
+    // says "Select", not "Open".
+    const OpenFileRequest request{
+        dialogTitle_, QtFilter(filter_),
+        fileName_,    initDir_,
+        mustExist,    mustExist ? QStringLiteral("Open") : QStringLiteral("Select")};
     const std::optional<QString> chosen = platform_.GetOpenFileName(parent_, request);
     if (!chosen) {
         return !cancelError_;

@@ -42,7 +42,9 @@ class CommonDialog {
     int HelpCommand() const { return helpCommand_; }
     void SetHelpCommand(int command) { helpCommand_ = command; }
 
-    // Shows the open-file dialog with the properties as they stand. On confirmation the file
+    // Shows the open-file dialog with the properties as they stand; its accept button reads
+    // "Open" when the flags ask for an existing file and "Select" otherwise (the output file,
+    // which may not exist yet). On confirmation the file
     // name holds the chosen full path, the process's current folder becomes that file's folder,
     // and the result is true. On cancel (or when the dialog cannot be shown) the file name is
     // left as it was; the result is false when the cancel error is on (the caller treats it as

@@ -1,9 +1,11 @@
 #include "platform/HelpViewer.h"
 
+#include <QAction>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QTextBrowser>
+#include <QToolBar>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -20,20 +22,55 @@ QString ViewerTitle() {
     return QString::fromLatin1(version::kProductName) + QStringLiteral(" Help");
 }
 
+QString TopicLink(int context, const QString& text) {
+    return QStringLiteral("<a href=\"topic:%1\">%2</a>").arg(context).arg(text.toHtmlEscaped());
+}
+
+// An action of the viewer with its object name and shortcuts, active anywhere in the viewer.
+QAction* MakeAction(QWidget* viewer, const char* name, const QString& text,
+                    const QList<QKeySequence>& keys) {
+    auto* action = new QAction(text, viewer);
+    action->setObjectName(QString::fromLatin1(name));
+    action->setShortcuts(keys);
+    action->setShortcutContext(Qt::WindowShortcut);
+    viewer->addAction(action);
+    return action;
+}
+
 }  // namespace
 
 HelpViewer::HelpViewer(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("HelpViewer"));
     setAttribute(Qt::WA_QuitOnClose, false);
+    back_ = MakeAction(this, "helpBack", QStringLiteral("Back"),
+                       {QKeySequence(Qt::ALT | Qt::Key_Left), QKeySequence(Qt::Key_Backspace)});
+    forward_ = MakeAction(this, "helpForward", QStringLiteral("Forward"),
+                          {QKeySequence(Qt::ALT | Qt::Key_Right)});
+    contents_ = MakeAction(this, "helpContents", QStringLiteral("Contents"), {});
+    QAction* close = MakeAction(this, "helpClose", QStringLiteral("Close"),
+                                {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)});
+    toolBar_ = new QToolBar(this);
+    toolBar_->setObjectName(QStringLiteral("helpToolBar"));
+    toolBar_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    toolBar_->addAction(back_);
+    toolBar_->addAction(forward_);
+    toolBar_->addAction(contents_);
     browser_ = new QTextBrowser(this);
     browser_->setObjectName(QStringLiteral("helpBrowser"));
     browser_->setOpenLinks(false);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(toolBar_);
     layout->addWidget(browser_);
     resize(kViewerWidth, kViewerHeight);
     setWindowTitle(ViewerTitle());
     connect(browser_, &QTextBrowser::anchorClicked, this, &HelpViewer::browser_AnchorClicked);
+    connect(back_, &QAction::triggered, this, &HelpViewer::Back);
+    connect(forward_, &QAction::triggered, this, &HelpViewer::Forward);
+    connect(contents_, &QAction::triggered, this, &HelpViewer::Contents);
+    connect(close, &QAction::triggered, this, &QWidget::close);
+    UpdateActions();
 }
 
 QString HelpViewer::ResolveHelpFile(const QString& helpFile) {
@@ -48,19 +85,47 @@ QString HelpViewer::ResolveHelpFile(const QString& helpFile) {
 
 void HelpViewer::ShowTopic(const QString& helpFile, int context) {
     if (LoadFile(helpFile)) {
-        ShowLoadedTopic(context);
+        Visit(context);
     }
 }
 
 void HelpViewer::ShowContents(const QString& helpFile) {
     if (LoadFile(helpFile)) {
-        ShowPage(*file_.First());  // a file that loads holds at least one topic
+        Contents();
     }
 }
 
+void HelpViewer::Back() {
+    if (!fileName_.isEmpty() && step_ > 0) {
+        --step_;
+        ShowCurrent();
+    }
+}
+
+void HelpViewer::Forward() {
+    if (!fileName_.isEmpty() && step_ + 1 < history_.size()) {
+        ++step_;
+        ShowCurrent();
+    }
+}
+
+void HelpViewer::Contents() {
+    if (!fileName_.isEmpty() && !file_.Contexts().isEmpty()) {
+        Visit(file_.Contexts().first());
+    }
+}
+
+int HelpViewer::Current() const {
+    return fileName_.isEmpty() || step_ < 0 ? 0 : history_[step_];
+}
+
 bool HelpViewer::LoadFile(const QString& helpFile) {
-    fileName_.clear();
     const QString path = ResolveHelpFile(helpFile);
+    if (path != fileName_) {
+        history_.clear();
+        step_ = -1;
+    }
+    fileName_.clear();
     if (path.isEmpty()) {
         ShowProblem(QStringLiteral("No help file has been named, so there is no help to show."));
         return false;
@@ -75,26 +140,61 @@ bool HelpViewer::LoadFile(const QString& helpFile) {
     return true;
 }
 
-void HelpViewer::ShowLoadedTopic(int context) {
-    const HelpFile::Topic* topic = file_.Find(context);
-    if (topic == nullptr) {
-        ShowProblem(QStringLiteral("The help file %1 has no topic %2.")
-                        .arg(QDir::toNativeSeparators(fileName_))
-                        .arg(context));
+void HelpViewer::Visit(int context) {
+    if (step_ >= 0 && history_[step_] == context) {
+        ShowCurrent();  // the same topic again is no new step
         return;
     }
-    ShowPage(*topic);
+    history_.erase(history_.begin() + (step_ + 1), history_.end());
+    history_.append(context);
+    step_ = static_cast<int>(history_.size()) - 1;
+    ShowCurrent();
 }
 
-void HelpViewer::ShowPage(const HelpFile::Topic& topic) {
-    // The topics are our own HTML; the title bar takes plain text.
-    browser_->setHtml(topic.html);
-    setWindowTitle(ViewerTitle() + QStringLiteral(" - ") + topic.title);
+void HelpViewer::ShowCurrent() {
+    const int context = history_[step_];
+    const HelpFile::Topic* topic = file_.Find(context);
+    if (topic == nullptr) {
+        browser_->setPlainText(QStringLiteral("The help file %1 has no topic %2.")
+                                   .arg(QDir::toNativeSeparators(fileName_))
+                                   .arg(context));
+        setWindowTitle(ViewerTitle());
+    } else {
+        // The topics are our own HTML; the title bar takes plain text.
+        browser_->setHtml(PageWithLinks(context, *topic));
+        setWindowTitle(ViewerTitle() + QStringLiteral(" - ") + topic->title);
+    }
+    UpdateActions();
+}
+
+QString HelpViewer::PageWithLinks(int context, const HelpFile::Topic& topic) const {
+    const QList<int> contexts = file_.Contexts();
+    const qsizetype at = contexts.indexOf(context);
+    QStringList links;
+    if (at > 0) {
+        links << TopicLink(contexts.first(), QStringLiteral("Contents"));
+        links << QStringLiteral("Previous: ") +
+                     TopicLink(contexts[at - 1], file_.Find(contexts[at - 1])->title);
+    }
+    if (at >= 0 && at + 1 < contexts.size()) {
+        links << QStringLiteral("Next: ") +
+                     TopicLink(contexts[at + 1], file_.Find(contexts[at + 1])->title);
+    }
+    return topic.html + QStringLiteral("<hr><p>") + links.join(QStringLiteral(" &nbsp;|&nbsp; ")) +
+           QStringLiteral("</p>\n");
 }
 
 void HelpViewer::ShowProblem(const QString& text) {
     browser_->setPlainText(text);
     setWindowTitle(ViewerTitle());
+    UpdateActions();
+}
+
+void HelpViewer::UpdateActions() {
+    const bool loaded = !fileName_.isEmpty();
+    back_->setEnabled(loaded && step_ > 0);
+    forward_->setEnabled(loaded && step_ + 1 < history_.size());
+    contents_->setEnabled(loaded);
 }
 
 void HelpViewer::browser_AnchorClicked(const QUrl& link) {
@@ -102,7 +202,7 @@ void HelpViewer::browser_AnchorClicked(const QUrl& link) {
         bool ok = false;
         const int context = link.path().toInt(&ok);
         if (ok && !fileName_.isEmpty()) {
-            ShowLoadedTopic(context);
+            Visit(context);
         }
         return;
     }

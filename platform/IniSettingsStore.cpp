@@ -1,9 +1,15 @@
 #include "platform/IniSettingsStore.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QStringDecoder>
+#include <QTemporaryFile>
 
 namespace tessimor {
 namespace {
@@ -61,42 +67,77 @@ void IniSettingsStore::Write(const QString& key, const QString& value) {
 
 bool IniSettingsStore::Commit(QString* error) {
     if (notText_) {
-        return CommitFresh(error);
+        // The file held no settings that could be read: it is replaced by one with just the
+        // values written now, rather than rewritten with whatever Qt made of its content.
+        QMap<QString, QVariant> values;
+        for (auto it = written_.cbegin(); it != written_.cend(); ++it) {
+            values.insert(SectionKey(it.key()), it.value());
+        }
+        return Replace(values, error);
     }
     settings_.sync();
-    return CheckStatus(settings_, error);
-}
-
-bool IniSettingsStore::CommitFresh(QString* error) {
-    // The file held no settings that could be read: it is replaced by one with just the values
-    // written now, rather than rewritten with whatever Qt made of the unreadable content.
-    const QString fileName = settings_.fileName();
-    QFile::remove(fileName);
-    QSettings fresh(fileName, QSettings::IniFormat);
-    for (auto it = written_.cbegin(); it != written_.cend(); ++it) {
-        fresh.setValue(SectionKey(it.key()), it.value());
-    }
-    fresh.sync();
-    return CheckStatus(fresh, error);
-}
-
-bool IniSettingsStore::CheckStatus(const QSettings& settings, QString* error) {
-    switch (settings.status()) {
+    switch (settings_.status()) {
         case QSettings::NoError:
             return true;
         case QSettings::AccessError:
-            *error =
-                QStringLiteral(
-                    "Cannot write the settings file %1:\nThe file or its folder cannot be written.")
-                    .arg(QDir::toNativeSeparators(settings.fileName()));
+            *error = CannotWrite(settings_.fileName(),
+                                 QStringLiteral("The file or its folder cannot be written."));
             return false;
         case QSettings::FormatError:
-            *error =
-                QStringLiteral("Cannot write the settings file %1:\nIt is not a settings file.")
-                    .arg(QDir::toNativeSeparators(settings.fileName()));
-            return false;
+            break;
     }
-    return false;
+    // Qt reads the file again before writing it and keeps the first problem it met: a file it
+    // finds malformed (a line without "=", an unclosed section) reports a format error whether
+    // or not the write worked, and hides a failing write. So what Qt could read, with every
+    // value written, goes into a fresh file whose status tells of the write alone, and that file
+    // replaces the store.
+    QMap<QString, QVariant> values;
+    for (const QString& key : settings_.allKeys()) {
+        values.insert(key, settings_.value(key));
+    }
+    return Replace(values, error);
+}
+
+bool IniSettingsStore::Replace(const QMap<QString, QVariant>& values, QString* error) const {
+    const QString fileName = settings_.fileName();
+    const QFileInfo info(fileName);
+    if (!QDir().mkpath(info.absolutePath())) {
+        *error = CannotWrite(fileName, QStringLiteral("Its folder cannot be made."));
+        return false;
+    }
+    QTemporaryFile fresh(info.absolutePath() + QStringLiteral("/.") + info.fileName() +
+                         QStringLiteral(".XXXXXX"));
+    if (!fresh.open()) {
+        *error = CannotWrite(fileName, fresh.errorString() + QLatin1Char('.'));
+        return false;
+    }
+    fresh.close();
+    {
+        QSettings written(fresh.fileName(), QSettings::IniFormat);
+        for (auto it = values.cbegin(); it != values.cend(); ++it) {
+            written.setValue(it.key(), it.value());
+        }
+        written.sync();
+        if (written.status() != QSettings::NoError) {
+            *error =
+                CannotWrite(fileName, QStringLiteral("The file or its folder cannot be written."));
+            return false;
+        }
+    }
+    // rename() replaces the store in one step: it is either the old file or the new one.
+    if (std::rename(QFile::encodeName(fresh.fileName()).constData(),
+                    QFile::encodeName(fileName).constData()) != 0) {
+        *error =
+            CannotWrite(fileName, QString::fromLocal8Bit(std::strerror(errno)) + QLatin1Char('.'));
+        return false;
+    }
+    fresh.setAutoRemove(false);  // its name is the store's now
+    return true;
+}
+
+QString IniSettingsStore::CannotWrite(const QString& fileName, const QString& reason) {
+    return QStringLiteral("Cannot write the settings file %1:\n%2")
+        .arg(QDir::toNativeSeparators(fileName), reason);
 }
 
 }  // namespace tessimor

@@ -18,17 +18,23 @@ class IniSettingsStore final : public SettingsStore {
 
     QString Read(const QString& key, const QString& defaultValue) override;
     void Write(const QString& key, const QString& value) override;
-    // Writes the file; fails when the file or its folder cannot be written. A file that stands
-    // there but is not a settings file was read as empty, and is replaced by one holding the
-    // values written.
+    // Writes the file; fails, with `error` naming the file and the reason, only when the file
+    // written could not be written. A file that stands there but is not text was read as
+    // empty, and is replaced by one holding the values written. A text file that Qt finds
+    // malformed (a byte-order mark, a line without "=", an unclosed "[Settings") was read as
+    // far as Qt could read it, and is replaced by a clean one with what was read and every
+    // value written; that is no failure.
     [[nodiscard]] bool Commit(QString* error) override;
 
     // The file the store is kept in.
     QString FileName() const { return settings_.fileName(); }
 
   private:
-    bool CommitFresh(QString* error);
-    static bool CheckStatus(const QSettings& settings, QString* error);
+    // Writes `values` (full keys, section included) to a fresh file next to the store and puts
+    // it in the store's place. Fails when the fresh file cannot be written or moved there; the
+    // store is then as it was.
+    bool Replace(const QMap<QString, QVariant>& values, QString* error) const;
+    static QString CannotWrite(const QString& fileName, const QString& reason);
 
     QSettings settings_;
     bool notText_;                    // the file there is no settings file: read as empty

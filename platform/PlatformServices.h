@@ -28,6 +28,7 @@ struct OpenFileRequest {
     QString fileName;  // shown at first in the name field
     QString startFolder;
     bool mustExist = false;  // only an existing file can be confirmed
+    QString acceptLabel;     // the caption of the accept button ("Open" when empty)
 };
 
 // The services of the window system that the window cannot get from its own widgets: modal

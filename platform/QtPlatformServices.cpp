@@ -25,6 +25,9 @@ std::optional<QString> QtPlatformServices::GetOpenFileName(QWidget* parent,
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(request.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    if (!request.acceptLabel.isEmpty()) {
+        dialog.setLabelText(QFileDialog::Accept, request.acceptLabel);
+    }
     dialog.setNameFilters(request.qtFilter.split(QStringLiteral(";;"), Qt::SkipEmptyParts));
     if (!request.fileName.isEmpty()) {
         dialog.selectFile(request.fileName);

@@ -46,6 +46,8 @@ void LifeCycle::Startup(LifeCycleWindow& window, SettingsStore& store) {
     window.SetWindowLeft(stored.left);
     window.SetWindowHeight(stored.height);
     window.SetWindowWidth(stored.width);
+    window.KeepOnScreen();
+    window.SetWindowMaximized(stored.maximized);
     window.ApplyOptions(stored);
 
     const QString path = store.Read(QString::fromLatin1(keys::kPath), documents);
@@ -78,7 +80,8 @@ void LifeCycle::Startup(LifeCycleWindow& window, SettingsStore& store) {
 }
 
 std::optional<QString> LifeCycle::Shutdown(LifeCycleWindow& window, SettingsStore& store) {
-    const WindowSettings current = window.CurrentSettings();
+    WindowSettings current = window.CurrentSettings();
+    current.maximized = window.WindowMaximized();
     if (!window.WindowMinimized()) {
         StoredSettings::WriteGeometry(store, current);
     }

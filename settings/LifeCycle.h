@@ -14,7 +14,8 @@ class LifeCycle {
   public:
     // Start-up, before the window is first shown, in this order:
     //  1. the documents folder (DocumentsFolder, or FallbackDocumentsFolder when that fails);
-    //  2. "Top", "Left", "Height", "Width" into the window;
+    //  2. "Top", "Left", "Height", "Width" into the window; a place that would leave the
+    //     title bar off every screen moved onto the nearest one; then "Maximized";
     //  3. the options of options::kAll into their controls, in that order (StoredSettings
     //     says what a bad value becomes);
     //  5. "Path" (default: the documents folder): the current drive, then the current folder;
@@ -29,12 +30,12 @@ class LifeCycle {
     // on with the next operation; the caption and the start folder then show the root.
     static void Startup(LifeCycleWindow& window, SettingsStore& store);
 
-    // Shut-down, in this order: "Top", "Left", "Height", "Width" unless the window is
-    // minimized (the stored geometry of the run before is then kept); "Path" = the current
-    // folder (not written when the current folder cannot be read); the options of
-    // options::kAll, in that order. Then the store is written out. Returns nothing when it was, or
-    // the message that says which store could not be written and why. The caller ends the program
-    // either way.
+    // Shut-down, in this order: "Top", "Left", "Height", "Width", "Maximized" unless the
+    // window is minimized (the stored geometry of the run before is then kept); "Path" = the
+    // current folder (not written when the current folder cannot be read); the options of
+    // options::kAll, in that order. Then the store is written out. Returns nothing when it was,
+    // or the message that says which store could not be written and why. The caller ends the
+    // program either way.
     [[nodiscard]] static std::optional<QString> Shutdown(LifeCycleWindow& window,
                                                          SettingsStore& store);
 };

@@ -19,6 +19,13 @@ class LifeCycleWindow {
     virtual void SetWindowWidth(double twips) = 0;
     // True while the window is minimized.
     virtual bool WindowMinimized() const = 0;
+    // True while the window is maximized; setting it before the window is first shown makes
+    // it open maximized.
+    virtual bool WindowMaximized() const = 0;
+    virtual void SetWindowMaximized(bool maximized) = 0;
+    // Moves the window onto the nearest screen when its title bar would lie on none of them,
+    // keeping its size; a window that can be grabbed on any screen stays where it is.
+    virtual void KeepOnScreen() = 0;
 
     // Puts the options of `settings` into their controls, in the order of options::kAll,
     // raising the controls' handlers; the geometry of `settings` is not used.

@@ -19,6 +19,9 @@ inline constexpr SettingKey kTop{"Top", "105"};
 inline constexpr SettingKey kLeft{"Left", "105"};
 inline constexpr SettingKey kHeight{"Height", "6000"};
 inline constexpr SettingKey kWidth{"Width", "10000"};
+// Whether the window was maximized ("1") or not ("0"); the four keys above then hold the
+// maximized place and size.
+inline constexpr SettingKey kMaximized{"Maximized", "0"};
 
 // The folder last worked in. Its default is the user's documents folder, found at start-up.
 inline constexpr const char* kPath = "Path";

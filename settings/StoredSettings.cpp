@@ -25,6 +25,9 @@ WindowSettings StoredSettings::Read(SettingsStore& store) {
     settings.left = GeometryValue(tessimor::Read(store, keys::kLeft), keys::kLeft);
     settings.height = GeometryValue(tessimor::Read(store, keys::kHeight), keys::kHeight);
     settings.width = GeometryValue(tessimor::Read(store, keys::kWidth), keys::kWidth);
+    settings.maximized =
+        SettingText<CheckBoxValue>::Parse(tessimor::Read(store, keys::kMaximized))
+            .value_or(CheckBoxValue{}) == CheckBoxValue{1};
     settings.options = ReadOptions(store);
     return settings;
 }
@@ -34,6 +37,8 @@ void StoredSettings::WriteGeometry(SettingsStore& store, const WindowSettings& s
     store.Write(Name(keys::kLeft), GeometryText(settings.left));
     store.Write(Name(keys::kHeight), GeometryText(settings.height));
     store.Write(Name(keys::kWidth), GeometryText(settings.width));
+    store.Write(Name(keys::kMaximized),
+                settings.maximized ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 OptionValues StoredSettings::ReadOptions(SettingsStore& store) {

@@ -18,6 +18,7 @@ class SettingsStore;
 //   must be 0, 1 or 2, a line-end setting one of its names; the line count, the width and the
 //   replacement character are restored as they were typed, whatever they hold: the window
 //   reads them as numbers only when a preview or a run starts.
+// - "Maximized" is read as a check-box value: only 1 stands for maximized.
 class StoredSettings {
   public:
     // The largest place or size taken from the store, in twips: 32767 pixels at 15 twips a
@@ -27,7 +28,7 @@ class StoredSettings {
     // The geometry and the options from `store`.
     static WindowSettings Read(SettingsStore& store);
 
-    // Writes "Top", "Left", "Height" and "Width" from `settings`, in that order.
+    // Writes "Top", "Left", "Height", "Width" and "Maximized" from `settings`, in that order.
     static void WriteGeometry(SettingsStore& store, const WindowSettings& settings);
     // The options from `store`, in the order of options::kAll.
     static OptionValues ReadOptions(SettingsStore& store);

@@ -12,6 +12,7 @@ struct WindowSettings {
     double left = 105;
     double height = 6000;
     double width = 10000;
+    bool maximized = false;
     OptionValues options;
 };
 

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -23,18 +24,25 @@
 #include "TessimorVersion.h"
 #include "help/AboutText.h"
 #include "platform/CheckBox.h"
+#include "platform/CounterBox.h"
 #include "platform/DeferredProgressBar.h"
 #include "platform/FolderPaths.h"
 #include "platform/ListBox.h"
+#include "platform/PathLabel.h"
 #include "platform/PlatformServices.h"
+#include "platform/QueuedInputFilter.h"
 #include "platform/RepaintThrottle.h"
+#include "platform/RowGutter.h"
+#include "platform/SingleClickButton.h"
 #include "platform/StandInFonts.h"
 #include "platform/UpDown.h"
 #include "settings/LifeCycle.h"
 #include "settings/OptionSettings.h"
 #include "settings/SettingsKeys.h"
 #include "settings/StoredSettings.h"
+#include "window/ControlTable.h"
 #include "window/MergeCounters.h"
+#include "window/WindowGeometry.h"
 
 namespace tessimor {
 namespace {
@@ -53,12 +61,11 @@ constexpr double kStartButtonPoints = 9.75;
 constexpr int kReportsPerClockRead = 64;
 
 const QString kInputFilter = QStringLiteral("Text Files (*.txt)|*.txt|All Files (*.*)|*.*");
-const QString kGutterCaption = QStringLiteral(" 1 2 3 4 5 6 7 8 9");
 
 // The "Automatic" item's caption while nothing is loaded.
 const QString kAutomaticCaption = QStringLiteral("Automatic");
 
-// Names `object` and returns it, so a control is made, named and kept in one statement.
+// Names `object` and returns it, so a menu item is made, named and kept in one statement.
 template <class T>
 T* Named(T* object, const char* name) {
     object->setObjectName(QString::fromLatin1(name));
@@ -99,6 +106,8 @@ frmTessimor::frmTessimor(PlatformServices& platform, QWidget* parent)
     : QMainWindow(parent),
       platform_(platform),
       scale_(TwipsScale::ForScreen(QGuiApplication::primaryScreen())),
+      geometry_(new WindowGeometry(*this, scale_, [this] { ApplyResizeRules(); })),
+      inputFilter_(new QueuedInputFilter(this)),
       dlgWinDialog(platform, this) {
     setObjectName(QStringLiteral("frmTessimor"));
     setWindowTitle(QString::fromLatin1(version::kProductName));
@@ -116,180 +125,156 @@ frmTessimor::~frmTessimor() = default;
 // ---------------------------------------------------------------------------------------------
 // Layout
 
-void frmTessimor::Place(QWidget* widget, double left, double top, double width, double height) {
-    widget->setGeometry(scale_.ToPixels(left, top, width, height));
-}
-
 void frmTessimor::CreateControls() {
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));
     client->setFont(StandInFonts::SansSerif(kSmallPoints));
     setCentralWidget(client);
-    const QFont fixedPitch = StandInFonts::FixedPitch(kSmallPoints);
-
-    // A text box for a counter: no border, right-aligned, on the menu colour.
-    auto counterBox = [client](const char* name) {
-        auto* box = Named(new QLineEdit(QStringLiteral("0"), client), name);
-        box->setFrame(false);
-        box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        box->setTextMargins(0, 0, 0, 0);
-        QPalette colours = box->palette();
-        colours.setColor(QPalette::Base, colours.color(QPalette::Window));
-        box->setPalette(colours);
-        return box;
-    };
-    auto label = [](const QString& caption, QWidget* parent, const char* name) {
-        auto* made = Named(new QLabel(caption, parent), name);
-        made->setTextFormat(Qt::PlainText);
-        made->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        return made;
-    };
-
-    txtTranChar = Named(new QLineEdit(QStringLiteral("#"), client), "txtTranChar");
-    Place(txtTranChar, 4680, 360, 255, 285);
-    txtTranChar->setToolTip(QStringLiteral("Translate non-printing characters to this Char"));
-
-    chkTranSpace = Named(new CheckBox(QStringLiteral("Space"), client), "chkTranSpace");
-    Place(chkTranSpace, 4680, 120, 855, 255);
-    chkTranSpace->setToolTip(QStringLiteral("Translate non-printing characters to spaces"));
-
-    cmdExit = Named(new QPushButton(QStringLiteral("Exit"), client), "cmdExit");
-    Place(cmdExit, 9120, 240, 615, 375);
-    cmdExit->setToolTip(QStringLiteral("Close all files - save environment -  then exit"));
-
-    cmdHelp = Named(new QPushButton(QStringLiteral("Help"), client), "cmdHelp");
-    Place(cmdHelp, 8400, 240, 615, 375);
-    cmdHelp->setToolTip(QStringLiteral("How to use Quorvalen"));
-
-    cmdStartTessimor =
-        Named(new QPushButton(QStringLiteral("Tessimor"), client), "cmdStartTessimor");
-    Place(cmdStartTessimor, 5880, 240, 2415, 375);
-    cmdStartTessimor->setFont(StandInFonts::SansSerif(kStartButtonPoints, true));
-    cmdStartTessimor->setToolTip(
-        QStringLiteral("Start the Quorvalen/Append operation - write output file."));
-
-    chkSpacePad = Named(new CheckBox(QStringLiteral("Space Pad"), client), "chkSpacePad");
-    Place(chkSpacePad, 960, 210, 855, 435);
-    chkSpacePad->setToolTip(
-        QStringLiteral("Insert a Space between the Quorvalen segments of the output line"));
-
-    chkMinWidth = Named(new CheckBox(QStringLiteral("Width"), client), "chkMinWidth");
-    Place(chkMinWidth, 2160, 240, 735, 315);
-    chkMinWidth->setToolTip(QStringLiteral("Pad short lines with spaces"));
-
-    txtMinWidth = Named(new QLineEdit(QStringLiteral("128"), client), "txtMinWidth");
-    Place(txtMinWidth, 2880, 240, 495, 285);
-    txtMinWidth->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    txtMinWidth->setToolTip(QStringLiteral("Lines shorter than this are padded with spaces"));
-
-    chkTranTo = Named(new CheckBox(QStringLiteral("Tran to"), client), "chkTranTo");
-    Place(chkTranTo, 3720, 240, 1095, 315);
-    chkTranTo->setToolTip(QStringLiteral("Translate non-printing characters to ..."));
-
-    lstOutputText = Named(new ListBox(client), "lstOutputText");
-    Place(lstOutputText, 360, 3720, 9375, 1710);
-    lstOutputText->setFont(fixedPitch);
-    {
-        QPalette colours = lstOutputText->palette();
-        colours.setColor(QPalette::Base, colours.color(QPalette::ToolTipBase));
-        colours.setColor(QPalette::Text, colours.color(QPalette::ToolTipText));
-        lstOutputText->setPalette(colours);
+    for (const ControlRow& row : kControlTable) {
+        QWidget* parent = (row.flags & kInTranslateFrame) != 0 ? Control<QGroupBox>("frmTranslate")
+                                                               : static_cast<QWidget*>(client);
+        (void)MakeControl(row, parent);
     }
 
-    lstInputText = Named(new ListBox(client), "lstInputText");
-    Place(lstInputText, 360, 1200, 9375, 1920);
-    lstInputText->setFont(fixedPitch);
-    lstInputText->AddItem("lstInputText");
+    txtTranChar = Control<QLineEdit>("txtTranChar");
+    chkTranSpace = Control<CheckBox>("chkTranSpace");
+    cmdExit = Control<QPushButton>("cmdExit");
+    cmdHelp = Control<QPushButton>("cmdHelp");
+    cmdStartTessimor = Control<QPushButton>("cmdStartTessimor");
+    chkSpacePad = Control<CheckBox>("chkSpacePad");
+    chkMinWidth = Control<CheckBox>("chkMinWidth");
+    txtMinWidth = Control<QLineEdit>("txtMinWidth");
+    chkTranTo = Control<CheckBox>("chkTranTo");
+    lstOutputText = Control<ListBox>("lstOutputText");
+    lstInputText = Control<ListBox>("lstInputText");
+    txtTotalLinesOut = Control<CounterBox>("txtTotalLinesOut");
+    cmdOutputFile = Control<QPushButton>("cmdOutputFile");
+    txtLinesIn = Control<CounterBox>("txtLinesIn");
+    txtLinesOut = Control<CounterBox>("txtLinesOut");
+    chkAppendFile = Control<CheckBox>("chkAppendFile");
+    txtOutputFileName = Control<QLineEdit>("txtOutputFileName");
+    txtQuorvalens = Control<QLineEdit>("txtQuorvalens");
+    cmdInputFile = Control<QPushButton>("cmdInputFile");
+    updUpDownLines = Control<UpDown>("updUpDownLines");
+    frmTranslate = Control<QGroupBox>("frmTranslate");
+    lblTranChar = Control<QLabel>("lblTranChar");
+    frmMinWidth = Control<QGroupBox>("frmMinWidth");
+    pbTranSpace = Control<QProgressBar>("pbTranSpace");
+    frmQuorvalen = Control<QGroupBox>("frmQuorvalen");
+    lblTotalLinesOut = Control<QLabel>("lblTotalLinesOut");
+    lblLinesOut = Control<QLabel>("lblLinesOut");
+    lblLinesIn = Control<QLabel>("lblLinesIn");
+    lblOutputLineNum = Control<RowGutter>("lblOutputLineNum");
+    lblInputLineNum = Control<RowGutter>("lblInputLineNum");
+    lblInputFileName = Control<PathLabel>("lblInputFileName");
+    SetControlDetails();
+}
 
-    txtTotalLinesOut = counterBox("txtTotalLinesOut");
-    Place(txtTotalLinesOut, 9240, 3360, 495, 195);
-    txtTotalLinesOut->setToolTip(
-        QStringLiteral("Total number of lines output to an appended file"));
+template <class T>
+T* frmTessimor::Control(const char* name) const {
+    T* control = findChild<T*>(QString::fromLatin1(name));
+    if (control == nullptr) {
+        qFatal("the control table has no %s of the kind the window needs", name);
+    }
+    return control;
+}
 
-    cmdOutputFile = Named(new QPushButton(QStringLiteral("OutputFile"), client), "cmdOutputFile");
-    Place(cmdOutputFile, 240, 3360, 975, 375);
-    cmdOutputFile->setToolTip(QStringLiteral("File selection dialog for Output File"));
+QWidget* frmTessimor::MakeControl(const ControlRow& row, QWidget* parent) {
+    const QString caption = QString::fromLatin1(row.caption);
+    const QRect place = scale_.ToPixels(row.left, row.top, row.width, row.height);
+    const bool right = (row.flags & kRightAligned) != 0;
+    QWidget* control = nullptr;
+    switch (row.kind) {
+        case ControlKind::TextBox: {
+            auto* box = new QLineEdit(caption, parent);
+            if (right) {
+                box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            }
+            control = box;
+            break;
+        }
+        case ControlKind::CounterBox:
+            control = new CounterBox(caption, parent);
+            break;
+        case ControlKind::CheckBox:
+            control = new CheckBox(caption, parent);
+            break;
+        case ControlKind::Button:
+            control = (row.flags & kSingleClick) != 0 ? new SingleClickButton(caption, parent)
+                                                      : new QPushButton(caption, parent);
+            break;
+        case ControlKind::ListBox: {
+            auto* list = new ListBox(parent);
+            if (!caption.isEmpty()) {
+                list->AddItem(row.caption);
+            }
+            control = list;
+            break;
+        }
+        case ControlKind::Label: {
+            auto* label = new QLabel(caption, parent);
+            label->setTextFormat(Qt::PlainText);
+            label->setAlignment((right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop);
+            control = label;
+            break;
+        }
+        case ControlKind::RowGutter:
+            control = new RowGutter(caption, parent);
+            break;
+        case ControlKind::PathLabel:
+            control = new PathLabel(caption, parent);
+            break;
+        case ControlKind::Frame:
+            control = new QGroupBox(caption, parent);
+            break;
+        case ControlKind::ProgressBar: {
+            auto* bar = new QProgressBar(parent);
+            bar->setRange(0, 100);
+            bar->setValue(0);
+            bar->setTextVisible(false);
+            control = bar;
+            break;
+        }
+        case ControlKind::UpDown:
+            control = new UpDown(parent);
+            break;
+    }
+    control->setObjectName(QString::fromLatin1(row.name));
+    if (row.font == ControlFont::StartButton) {
+        control->setFont(StandInFonts::SansSerif(kStartButtonPoints, true));
+    } else if (row.font == ControlFont::FixedPitch) {
+        control->setFont(StandInFonts::FixedPitch(kSmallPoints));
+    }
+    const QString tooltip = QString::fromLatin1(row.tooltip);
+    if (auto* counter = qobject_cast<CounterBox*>(control)) {
+        counter->SetDescribedToolTip(tooltip);
+        counter->SetHomeGeometry(place);
+    } else {
+        control->setToolTip(tooltip);
+        control->setGeometry(place);
+    }
+    if ((row.flags & kFitCaptionHeight) != 0) {
+        // The stand-in font is larger than the described one: the caption decides the height.
+        control->resize(place.width(), std::max(place.height(), control->sizeHint().height()));
+    }
+    if ((row.flags & kHidden) != 0) {
+        control->hide();
+    }
+    return control;
+}
 
-    txtLinesIn = counterBox("txtLinesIn");
-    Place(txtLinesIn, 7800, 840, 495, 195);
+void frmTessimor::SetControlDetails() {
+    QPalette colours = lstOutputText->palette();
+    colours.setColor(QPalette::Base, colours.color(QPalette::ToolTipBase));
+    colours.setColor(QPalette::Text, colours.color(QPalette::ToolTipText));
+    lstOutputText->setPalette(colours);
 
-    txtLinesOut = counterBox("txtLinesOut");
-    Place(txtLinesOut, 7800, 3360, 495, 195);
-
-    chkAppendFile = Named(new CheckBox(QStringLiteral("Append"), client), "chkAppendFile");
-    Place(chkAppendFile, 5880, 3360, 855, 195);
-    chkAppendFile->setToolTip(QStringLiteral(
-        "Append the Output File to a previous Output File - Else write a new Output File"));
-
-    txtOutputFileName =
-        Named(new QLineEdit(QStringLiteral("OutputFileName"), client), "txtOutputFileName");
-    Place(txtOutputFileName, 1320, 3360, 4455, 285);
-    txtOutputFileName->setToolTip(QStringLiteral("Edit the path and filename for the Output File"));
-
-    txtQuorvalens = Named(new QLineEdit(QStringLiteral("2"), client), "txtQuorvalens");
-    Place(txtQuorvalens, 480, 300, 375, 315);
-    txtQuorvalens->setToolTip(
-        QStringLiteral("Number of Quorvalens from input file to merge into 1 line of output file"));
-
-    cmdInputFile = Named(new QPushButton(QStringLiteral("InputFile"), client), "cmdInputFile");
-    Place(cmdInputFile, 240, 840, 975, 375);
-    cmdInputFile->setToolTip(QStringLiteral("File selection dialog for Input File"));
-
-    updUpDownLines = Named(new UpDown(client), "updUpDownLines");
-    Place(updUpDownLines, 240, 240, 240, 375);
     updUpDownLines->SetBuddy(txtQuorvalens);
     updUpDownLines->SetRange(1, 99);
 
-    frmTranslate = Named(new QGroupBox(QStringLiteral("Non-Printing"), client), "frmTranslate");
-    Place(frmTranslate, 3600, 0, 2055, 735);
-
-    lblTranChar = label(QStringLiteral(" Char"), frmTranslate, "lblTranChar");
-    Place(lblTranChar, 1320, 360, 375, 255);
-    lblTranChar->setToolTip(QStringLiteral("Translate non-printing characters to this Char"));
-
-    frmMinWidth = Named(new QGroupBox(QStringLiteral("Minimum Line"), client), "frmMinWidth");
-    Place(frmMinWidth, 2040, 0, 1455, 735);
-
-    pbTranSpace = Named(new QProgressBar(client), "pbTranSpace");
-    Place(pbTranSpace, 5880, 0, 3855, 135);
-    pbTranSpace->setRange(0, 100);
-    pbTranSpace->setValue(0);
-    pbTranSpace->setTextVisible(false);
-    pbTranSpace->hide();
-
-    frmQuorvalen = Named(new QGroupBox(QStringLiteral("Quorvalens"), client), "frmQuorvalen");
-    Place(frmQuorvalen, 120, 0, 1815, 735);
-
-    lblTotalLinesOut = label(QStringLiteral("Total Out "), client, "lblTotalLinesOut");
-    Place(lblTotalLinesOut, 8520, 3360, 735, 255);
-    lblTotalLinesOut->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    lblTotalLinesOut->setToolTip(
-        QStringLiteral("Total number of lines output to an appended file"));
-
-    lblLinesOut = label(QStringLiteral("Lines Out "), client, "lblLinesOut");
-    Place(lblLinesOut, 6960, 3360, 735, 255);
-    lblLinesOut->setAlignment(Qt::AlignRight | Qt::AlignTop);
-
-    lblLinesIn = label(QStringLiteral("Lines In "), client, "lblLinesIn");
-    Place(lblLinesIn, 7080, 840, 615, 255);
-    lblLinesIn->setAlignment(Qt::AlignRight | Qt::AlignTop);
-
-    // The row-number gutters: the caption wraps at its spaces, one number under the other,
-    // level with the rows of the list beside it.
-    for (QLabel** gutter : {&lblOutputLineNum, &lblInputLineNum}) {
-        const bool output = gutter == &lblOutputLineNum;
-        *gutter = label(kGutterCaption, client, output ? "lblOutputLineNum" : "lblInputLineNum");
-        Place(*gutter, 0, output ? 3720 : 1200, 255, 1935);
-        (*gutter)->setFont(fixedPitch);
-        (*gutter)->setAlignment(Qt::AlignRight | Qt::AlignTop);
-        (*gutter)->setWordWrap(true);
-        const int listFrame = lstInputText->frameWidth();
-        (*gutter)->setContentsMargins(0, listFrame, 0, 0);
-    }
-
-    lblInputFileName = label(QStringLiteral("InputFileName"), client, "lblInputFileName");
-    Place(lblInputFileName, 1320, 840, 4455, 375);
-    lblInputFileName->setWordWrap(true);
+    // The row numbers follow the rows of the list beside them.
+    lblInputLineNum->SetList(lstInputText);
+    lblOutputLineNum->SetList(lstOutputText);
 
     // The frames are drawn behind the option controls within them, with the caption set into
     // their top line.
@@ -299,6 +284,19 @@ void frmTessimor::CreateControls() {
                            "QGroupBox::title { subcontrol-origin: margin; left: 6px;"
                            " padding: 0px 2px; }"));
         frame->lower();
+    }
+    // "Tran to" reaches under the "Space" box and the character box: they lie above it, so
+    // a click on what is seen goes to what is seen.
+    for (const ControlRow& row : kControlTable) {
+        if ((row.flags & kAboveTranToBox) != 0) {
+            Control<QWidget>(row.name)->raise();
+        }
+    }
+}
+
+void frmTessimor::FitCounters() {
+    for (CounterBox* box : {txtLinesIn, txtLinesOut, txtTotalLinesOut}) {
+        box->FitText();
     }
 }
 
@@ -493,45 +491,37 @@ void frmTessimor::closeEvent(QCloseEvent* event) {
 // Geometry and the resize rules
 
 double frmTessimor::WindowTop() const {
-    return scale_.ToTwipsY(frameGeometry().y());
+    return geometry_->Top();
 }
 double frmTessimor::WindowLeft() const {
-    return scale_.ToTwipsX(frameGeometry().x());
+    return geometry_->Left();
 }
-// A size in twips rarely is a whole number of pixels: while the window still has the pixel size
-// that the twips last asked for round to, it reports those twips, so that 10000 by 6500 stays
-// 10000 by 6500 (not 10005 by 6495) and the resize rules see their own limits.
 double frmTessimor::WindowWidth() const {
-    const int pixels = frameGeometry().width();
-    return pixels == scale_.ToPixelsX(askedWidth_) ? askedWidth_ : scale_.ToTwipsX(pixels);
+    return geometry_->Width();
 }
 double frmTessimor::WindowHeight() const {
-    const int pixels = frameGeometry().height();
-    return pixels == scale_.ToPixelsY(askedHeight_) ? askedHeight_ : scale_.ToTwipsY(pixels);
+    return geometry_->Height();
 }
-
 void frmTessimor::SetWindowTop(double twips) {
-    move(frameGeometry().x(), scale_.ToPixelsY(twips));
+    geometry_->SetTop(twips);
 }
-
 void frmTessimor::SetWindowLeft(double twips) {
-    move(scale_.ToPixelsX(twips), frameGeometry().y());
+    geometry_->SetLeft(twips);
 }
-
 void frmTessimor::SetWindowWidth(double twips) {
-    unframedWidth_ = twips;
-    askedWidth_ = twips;
-    const int frame = frameGeometry().width() - width();
-    resize(std::max(1, scale_.ToPixelsX(twips) - frame), height());
-    ApplyResizeRules();
+    geometry_->SetWidth(twips);
 }
-
 void frmTessimor::SetWindowHeight(double twips) {
-    unframedHeight_ = twips;
-    askedHeight_ = twips;
-    const int frame = frameGeometry().height() - height();
-    resize(width(), std::max(1, scale_.ToPixelsY(twips) - frame));
-    ApplyResizeRules();
+    geometry_->SetHeight(twips);
+}
+bool frmTessimor::WindowMaximized() const {
+    return geometry_->Maximized();
+}
+void frmTessimor::SetWindowMaximized(bool maximized) {
+    geometry_->SetMaximized(maximized);
+}
+void frmTessimor::KeepOnScreen() {
+    geometry_->KeepTitleBarOnScreen();
 }
 
 double frmTessimor::ScreenHeight() const {
@@ -556,39 +546,10 @@ void frmTessimor::ApplyResizeRules() {
                          lstInputText->height());
     lstOutputText->resize(lstInputText->width(),
                           std::max(0, scale_.ToPixelsY(height - kOutputListHeightMargin)));
+    FitCounters();
     if (!sizeFixed) {
-        RequestOuterSize(width, height);
+        geometry_->RequestOuterSize(width, height);
     }
-}
-
-void frmTessimor::RequestOuterSize(double width, double height) {
-    askedWidth_ = width;
-    askedHeight_ = height;
-    const QSize frame = frameGeometry().size() - size();
-    const QSize wanted(scale_.ToPixelsX(width) - frame.width(),
-                       scale_.ToPixelsY(height) - frame.height());
-    if (wanted == size()) {
-        lastRequest_ = QSize();
-        return;
-    }
-    // A window manager that refuses the size is not asked again and again.
-    if (wanted == lastRequest_) {
-        return;
-    }
-    lastRequest_ = wanted;
-    resize(wanted);
-}
-
-bool frmTessimor::event(QEvent* event) {
-    const bool handled = QMainWindow::event(event);
-    if (!frameKnown_ && isVisible() && frameGeometry().size() != size()) {
-        frameKnown_ = true;
-        if (!isMaximized() && !isFullScreen() && !isMinimized()) {
-            SetWindowHeight(unframedHeight_);
-            SetWindowWidth(unframedWidth_);
-        }
-    }
-    return handled;
 }
 
 void frmTessimor::resizeEvent(QResizeEvent* event) {
@@ -649,6 +610,7 @@ void frmTessimor::chkAppendFile_Click() {
     const bool totalShown = chkAppendFile->Value() != 0;
     txtTotalLinesOut->setVisible(totalShown);
     lblTotalLinesOut->setVisible(totalShown);
+    FitCounters();  // "Lines Out" may grow over the place of a hidden total
 }
 
 void frmTessimor::mnuLineEnds_Click() {
@@ -919,6 +881,10 @@ void frmTessimor::StartCommand() {
         return;  // the button is enabled only while a text is loaded
     }
     platform_.SetPointer(PointerShape::Hourglass);
+    // Disabling the focused start button would hand the focus on to the output name, selecting
+    // its text; the focus waits on the client area instead and comes back after the run.
+    const QPointer<QWidget> focusBefore = QApplication::focusWidget();
+    centralWidget()->setFocus(Qt::OtherFocusReason);
     SetFileCommandsEnabled(false);
     const char translateChar = TranslateChar();
     if (chkTranTo->Value() != 0) {
@@ -929,6 +895,9 @@ void frmTessimor::StartCommand() {
     SetStartCaption(QStringLiteral("Merge Again"));
     SetFileCommandsEnabled(true);
     platform_.SetPointer(PointerShape::Default);
+    // Clicks and keys made during the run were queued: none of them is carried out now.
+    inputFilter_->DiscardInputMadeUntilNow();
+    RestoreFocus(focusBefore);
     if (!merged) {
         ShowProblem(QStringLiteral("The merge failed; the output file was left as it was"),
                     merged.error());
@@ -940,6 +909,13 @@ void frmTessimor::StartCommand() {
                              .arg(merged.value().linesIn),
                          MessageIcon::Exclamation);
     }
+}
+
+void frmTessimor::RestoreFocus(QWidget* widget) {
+    QWidget* target = widget != nullptr && widget->isEnabled() && widget->isVisible()
+                          ? widget
+                          : static_cast<QWidget*>(cmdStartTessimor);
+    target->setFocus(Qt::OtherFocusReason);
 }
 
 void frmTessimor::TranslateInput(char translateChar) {

@@ -5,7 +5,6 @@
 #include <string_view>
 
 #include <QMainWindow>
-#include <QSize>
 
 #include "engine/Engine.h"
 #include "platform/CommonDialog.h"
@@ -28,10 +27,16 @@ class QPushButton;
 namespace tessimor {
 
 class CheckBox;
+struct ControlRow;
+class CounterBox;
 class ListBox;
+class PathLabel;
 class PlatformServices;
+class QueuedInputFilter;
+class RowGutter;
 class SettingsStore;
 class UpDown;
+class WindowGeometry;
 
 // The program's one window: it loads an input file, previews the first output lines as the
 // options change, and merges every N lines of the input into one line of the output file.
@@ -72,6 +77,10 @@ class frmTessimor : public QMainWindow, public LifeCycleWindow {
     void SetWindowWidth(double twips) override;
     void SetWindowHeight(double twips) override;
     bool WindowMinimized() const override { return isMinimized(); }
+    bool WindowMaximized() const override;
+    void SetWindowMaximized(bool maximized) override;
+    // Moves the window onto the nearest screen when its title bar lies on none (size kept).
+    void KeepOnScreen() override;
     // The screen's height in twips.
     double ScreenHeight() const;
 
@@ -113,7 +122,6 @@ class frmTessimor : public QMainWindow, public LifeCycleWindow {
     CommonDialog& Dialog() { return dlgWinDialog; }
 
   protected:
-    bool event(QEvent* event) override;
     // A drag of files over any control goes to the window: one local regular file is accepted
     // (see DroppableFile) and opened when dropped, anything else with URLs is refused. Other
     // drags (text) go to the control as usual.
@@ -144,8 +152,21 @@ class frmTessimor : public QMainWindow, public LifeCycleWindow {
     static constexpr int kTopicsTopic = 1;
     static constexpr int kHowToUseTopic = 4;
 
-    // Makes every control with its caption, place, font, colours and tooltip.
+    // Makes every control of the control table with its caption, place, font and tooltip, then
+    // binds the members to them and gives them the properties the table does not hold.
     void CreateControls();
+    // The control of table row `row`, made, named, placed and given its tooltip and font.
+    QWidget* MakeControl(const ControlRow& row, QWidget* parent);
+    // The control named `name` as a T; a control missing from the table ends the program.
+    template <class T>
+    T* Control(const char* name) const;
+    // Colours, ranges, the up-down's box, the gutters' lists and the stacking.
+    void SetControlDetails();
+    // Sizes the three counter boxes for their texts and the free space beside them.
+    void FitCounters();
+    // Gives the focus back to `widget` after a run (to the start button when it is gone,
+    // hidden or disabled).
+    void RestoreFocus(QWidget* widget);
     // Makes the File and Help menus and the DateTime item of the menu bar.
     void CreateMenus();
     // Makes the window and every control in it pass drags of files to eventFilter.
@@ -157,8 +178,6 @@ class frmTessimor : public QMainWindow, public LifeCycleWindow {
     // Makes cmdInputFile, txtOutputFileName, txtMinWidth and cmdStartTessimor the only tab
     // stops, in that order; every other control takes the focus only when clicked.
     void SetTabCycle();
-    // Places `widget` at `left`, `top` with `width` by `height`, all in twips.
-    void Place(QWidget* widget, double left, double top, double width, double height);
 
     // The Input File command after a confirmed dialog: shows `path` as the input's name, loads
     // it (LoadChosenFile) and takes a failure to the "Input Error" path.
@@ -219,23 +238,12 @@ class frmTessimor : public QMainWindow, public LifeCycleWindow {
     void ShowHelpTopic(int context);
     // Shows the About box with the version record.
     void ShowAbout();
-    // Asks for the outer size `width` by `height` twips, unless the window has it already or
-    // the window manager refused exactly this size last time.
-    void RequestOuterSize(double width, double height);
-
     PlatformServices& platform_;
     SettingsStore* store_ = nullptr;  // where shut-down writes; set by Startup
     MemorySettingsStore ownStore_;    // the store of Startup(const WindowSettings&)
     TwipsScale scale_;
-    QSize lastRequest_;  // the client size last asked for and not yet granted
-    // Until the window manager has framed the window, its frame's size is unknown: the outer
-    // size set until then is kept and set again once the frame is known.
-    bool frameKnown_ = false;
-    double unframedWidth_ = 0;
-    double unframedHeight_ = 0;
-    // The outer size in twips last asked for; see WindowWidth().
-    double askedWidth_ = 0;
-    double askedHeight_ = 0;
+    WindowGeometry* geometry_;        // the outer place and size in twips
+    QueuedInputFilter* inputFilter_;  // drops the input queued during a run
 
     QLineEdit* txtTranChar;
     CheckBox* chkTranSpace;
@@ -248,10 +256,10 @@ class frmTessimor : public QMainWindow, public LifeCycleWindow {
     CheckBox* chkTranTo;
     ListBox* lstOutputText;
     ListBox* lstInputText;
-    QLineEdit* txtTotalLinesOut;
+    CounterBox* txtTotalLinesOut;
     QPushButton* cmdOutputFile;
-    QLineEdit* txtLinesIn;
-    QLineEdit* txtLinesOut;
+    CounterBox* txtLinesIn;
+    CounterBox* txtLinesOut;
     CheckBox* chkAppendFile;
     QLineEdit* txtOutputFileName;
     QLineEdit* txtQuorvalens;
@@ -266,9 +274,9 @@ class frmTessimor : public QMainWindow, public LifeCycleWindow {
     QLabel* lblTotalLinesOut;
     QLabel* lblLinesOut;
     QLabel* lblLinesIn;
-    QLabel* lblOutputLineNum;
-    QLabel* lblInputLineNum;
-    QLabel* lblInputFileName;
+    RowGutter* lblOutputLineNum;
+    RowGutter* lblInputLineNum;
+    PathLabel* lblInputFileName;
 
     QMenu* mnuFile;
     QAction* mnuFileInput;

@@ -1,5 +1,9 @@
 // The platform layer's controls and dialogs: the behaviour the window relies on.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QScrollBar>
@@ -7,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 #include <QToolButton>
 
 #include "platform/BytesForDisplay.h"
@@ -43,6 +48,8 @@ class PlatformTest : public QObject {
     void cancelledDialog_data();
     void cancelledDialog();
     void dialogAsksForWhatItsPropertiesSay();
+    void fileDialogButtonSaysWhatItDoes_data();
+    void fileDialogButtonSaysWhatItDoes();
     void messageBoxUsesProgramTitleWhenNoneGiven();
     void carriageReturnsBecomeLineBreaks();
 
@@ -247,8 +254,40 @@ void PlatformTest::dialogAsksForWhatItsPropertiesSay() {
     QCOMPARE(platform.requests[0].qtFilter, QStringLiteral("Text Files (*.txt)"));
     QVERIFY(platform.requests[0].mustExist);
     QVERIFY(!platform.requests[1].mustExist);
+    QCOMPARE(platform.requests[0].acceptLabel, QStringLiteral("Open"));
+    QCOMPARE(platform.requests[1].acceptLabel, QStringLiteral("Select"));
     // The filter stays as the last use left it.
     QCOMPARE(platform.requests[1].qtFilter, QStringLiteral("Text Files (*.txt)"));
+}
+
+void PlatformTest::fileDialogButtonSaysWhatItDoes_data() {
+    QTest::addColumn<bool>("mustExist");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("the input file: an existing file to open") << true << "Open";
+    QTest::newRow("the output file: a file to write") << false << "Select";
+}
+
+void PlatformTest::fileDialogButtonSaysWhatItDoes() {
+    QFETCH(bool, mustExist);
+    QFETCH(QString, label);
+    QtPlatformServices platform;
+    OpenFileRequest request;
+    request.mustExist = mustExist;
+    request.acceptLabel = label;
+    QStringList buttons;
+    // The real dialog: read its buttons once it is shown, then cancel it.
+    QTimer::singleShot(0, [&buttons] {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (auto* dialog = qobject_cast<QFileDialog*>(top); dialog && dialog->isVisible()) {
+                for (QAbstractButton* button : dialog->findChild<QDialogButtonBox*>()->buttons()) {
+                    buttons << button->text();
+                }
+                dialog->reject();
+            }
+        }
+    });
+    QVERIFY(!platform.GetOpenFileName(nullptr, request).has_value());
+    QVERIFY2(buttons.contains(label), qPrintable(buttons.join(QLatin1Char(','))));
 }
 
 void PlatformTest::messageBoxUsesProgramTitleWhenNoneGiven() {

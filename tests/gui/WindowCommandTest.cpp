@@ -56,14 +56,6 @@ class WindowCommandTest : public WindowFixture {
     void aboutBoxShowsTheVersion();
     void exitClosesTheWindow_data();
     void exitClosesTheWindow();
-
-  private:
-    // Writes `bytes` to `name` in the temporary folder and returns its path.
-    QString Write(const QString& name, const QByteArray& bytes);
-    QByteArray Read(const QString& path);
-    // Loads `path` through the Input File button.
-    void Load(const QString& path);
-    QStringList Rows(const char* list);
 };
 
 void WindowCommandTest::init() {
@@ -72,34 +64,6 @@ void WindowCommandTest::init() {
 
 void WindowCommandTest::cleanup() {
     CloseWindow();
-}
-
-QString WindowCommandTest::Write(const QString& name, const QByteArray& bytes) {
-    const QString path = folder_->filePath(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
-        qFatal("cannot write %s", qPrintable(path));
-    }
-    return path;
-}
-
-QByteArray WindowCommandTest::Read(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void WindowCommandTest::Load(const QString& path) {
-    platform_->Choose(path);
-    Find<QPushButton>("cmdInputFile")->click();
-}
-
-QStringList WindowCommandTest::Rows(const char* list) {
-    const ListBox* box = Find<ListBox>(list);
-    QStringList rows;
-    for (int i = 0; i < box->ListCount(); ++i) {
-        rows << QString::fromLatin1(box->Row(i));
-    }
-    return rows;
 }
 
 void WindowCommandTest::loadingShowsTheFileAndItsPreview() {
@@ -112,6 +76,7 @@ void WindowCommandTest::loadingShowsTheFileAndItsPreview() {
     QCOMPARE(request.title, QStringLiteral("Quorvalen File Dialog"));
     QCOMPARE(request.qtFilter, QStringLiteral("Text Files (*.txt);;All Files (*.*)"));
     QVERIFY(request.mustExist);
+    QCOMPARE(request.acceptLabel, QStringLiteral("Open"));
     QCOMPARE(window_->windowTitle(), QStringLiteral("Tessimor - ") + path);
     QCOMPARE(Find<QLabel>("lblInputFileName")->text(), path);
     QCOMPARE(Text("txtOutputFileName"), folder_->filePath(QStringLiteral("listMerge2.txt")));
@@ -510,6 +475,8 @@ void WindowCommandTest::outputFileCommandNamesTheFile() {
     Find<QPushButton>("cmdOutputFile")->click();
     QCOMPARE(platform_->requests.back().fileName, QStringLiteral("/data/out.txt"));
     QVERIFY(!platform_->requests.back().mustExist);
+    // It names a file to write: its button says so.
+    QCOMPARE(platform_->requests.back().acceptLabel, QStringLiteral("Select"));
     QCOMPARE(Text("txtOutputFileName"), QStringLiteral("/data/out.txt"));
     const QString chosen = folder_->filePath(QStringLiteral("new.txt"));
     platform_->Choose(chosen);

@@ -71,7 +71,6 @@ class WindowHostileInputTest : public WindowFixture {
     // when that cannot be arranged.
     bool GiveUpPrivileges();
     void TakeBackPrivileges();
-    void Load(const QString& path);
 };
 
 void WindowHostileInputTest::init() {
@@ -119,11 +118,6 @@ void WindowHostileInputTest::TakeBackPrivileges() {
     if (::getuid() == 0 && ::seteuid(0) != 0) {
         qFatal("cannot act as root again");
     }
-}
-
-void WindowHostileInputTest::Load(const QString& path) {
-    platform_->Choose(path);
-    Find<QPushButton>("cmdInputFile")->click();
 }
 
 void WindowHostileInputTest::markupInANameIsShownLiterally_data() {

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QFontInfo>
 #include <QGroupBox>
+#include <QHelpEvent>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -15,12 +17,16 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTest>
+#include <QTextDocumentFragment>
+#include <QToolTip>
 
 #include "platform/CheckBox.h"
 #include "platform/ListBox.h"
+#include "platform/PathLabel.h"
 #include "platform/UpDown.h"
 #include "tests/support/FakePlatform.h"
 #include "tests/support/FindControl.h"
+#include "window/ControlTable.h"
 #include "window/frmTessimor.h"
 
 namespace tessimor {
@@ -37,6 +43,14 @@ class WindowLayoutTest : public QObject {
     void controlsShowTheirCaptionsAndTooltips_data();
     void controlsShowTheirCaptionsAndTooltips();
     void everyCaptionFitsItsControl();
+    void appendCheckBoxShowsItsWholeCaption();
+    void clicksGoToTheControlSeenOnTop_data();
+    void clicksGoToTheControlSeenOnTop();
+    void countersShowEveryDigit_data();
+    void countersShowEveryDigit();
+    void guttersStandLevelWithTheRows_data();
+    void guttersStandLevelWithTheRows();
+    void longInputPathIsElidedInTheMiddle();
     void listsAndGuttersUseAFixedPitchFont();
     void menusHaveTheirItemsAndAccessKeys();
     void startsWithNothingLoaded();
@@ -47,6 +61,9 @@ class WindowLayoutTest : public QObject {
     void maximizedWindowKeepsItsSizeAndFitsTheLists();
 
   private:
+    // The top and bottom pixel rows of each run of rows of `image` that hold a pixel darker than
+    // the background, top to bottom: where the text lines are drawn.
+    static QList<QPair<int, int>> InkBands(const QImage& image);
     // `twips` in pixels at the test screen's resolution (15 twips a pixel at 96 dpi).
     static int Px(double twips) { return qRound(twips / 15.0); }
     template <class T>
@@ -70,103 +87,53 @@ void WindowLayoutTest::cleanup() {
 }
 
 void WindowLayoutTest::controlsStandWhereTheirTwipsSay_data() {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QRect>("twips");
-    auto row = [](const char* name, int left, int top, int width, int height) {
-        QTest::newRow(name) << QString::fromLatin1(name) << QRect(left, top, width, height);
-    };
-    row("txtTranChar", 4680, 360, 255, 285);
-    row("chkTranSpace", 4680, 120, 855, 255);
-    row("cmdExit", 9120, 240, 615, 375);
-    row("cmdHelp", 8400, 240, 615, 375);
-    row("cmdStartTessimor", 5880, 240, 2415, 375);
-    row("chkSpacePad", 960, 210, 855, 435);
-    row("chkMinWidth", 2160, 240, 735, 315);
-    row("txtMinWidth", 2880, 240, 495, 285);
-    row("chkTranTo", 3720, 240, 1095, 315);
-    row("lstInputText", 360, 1200, 9400, 1920);   // width fitted by the resize rules
-    row("lstOutputText", 360, 3720, 9400, 2100);  // width and height fitted
-    row("txtTotalLinesOut", 9240, 3360, 495, 195);
-    row("cmdOutputFile", 240, 3360, 975, 375);
-    row("txtLinesIn", 7800, 840, 495, 195);
-    row("txtLinesOut", 7800, 3360, 495, 195);
-    row("chkAppendFile", 5880, 3360, 855, 195);
-    row("txtOutputFileName", 1320, 3360, 4455, 285);
-    row("txtQuorvalens", 480, 300, 375, 315);
-    row("cmdInputFile", 240, 840, 975, 375);
-    row("updUpDownLines", 240, 240, 240, 375);
-    row("frmTranslate", 3600, 0, 2055, 735);
-    row("lblTranChar", 1320, 360, 375, 255);  // within frmTranslate
-    row("frmMinWidth", 2040, 0, 1455, 735);
-    row("pbTranSpace", 5880, 0, 3855, 135);
-    row("frmQuorvalen", 120, 0, 1815, 735);
-    row("lblTotalLinesOut", 8520, 3360, 735, 255);
-    row("lblLinesOut", 6960, 3360, 735, 255);
-    row("lblLinesIn", 7080, 840, 615, 255);
-    row("lblOutputLineNum", 0, 3720, 255, 1935);
-    row("lblInputLineNum", 0, 1200, 255, 1935);
-    row("lblInputFileName", 1320, 840, 4455, 375);
+    QTest::addColumn<int>("index");
+    for (int i = 0; i < static_cast<int>(kControlTable.size()); ++i) {
+        QTest::newRow(kControlTable[i].name) << i;
+    }
 }
 
 void WindowLayoutTest::controlsStandWhereTheirTwipsSay() {
-    QFETCH(QString, name);
-    QFETCH(QRect, twips);
-    const QWidget* control = window_->findChild<QWidget*>(name);
-    QVERIFY(control != nullptr);
-    QCOMPARE(control->geometry(),
-             QRect(Px(twips.x()), Px(twips.y()), Px(twips.width()), Px(twips.height())));
-    const QWidget* expectedParent =
-        name == QLatin1String("lblTranChar")
-            ? window_->findChild<QWidget*>(QStringLiteral("frmTranslate"))
-            : window_->centralWidget();
+    QFETCH(int, index);
+    const ControlRow& row = kControlTable[index];
+    const QWidget* control = Find<QWidget>(row.name);
+    QRect twips(row.left, row.top, row.width, row.height);
+    // The resize rules fit the lists to the window (10000 x 6500 at a first start).
+    if (row.kind == ControlKind::ListBox) {
+        twips.setWidth(9400);
+        if (QLatin1String(row.name) == QLatin1String("lstOutputText")) {
+            twips.setHeight(2100);
+        }
+    }
+    const QRect expected(Px(twips.x()), Px(twips.y()), Px(twips.width()), Px(twips.height()));
+    if ((row.flags & kFitCaptionHeight) != 0) {
+        // As described, but as high as its caption needs.
+        QCOMPARE(control->pos(), expected.topLeft());
+        QCOMPARE(control->width(), expected.width());
+        QVERIFY(control->height() >= expected.height());
+    } else {
+        QCOMPARE(control->geometry(), expected);
+    }
+    const QWidget* expectedParent = (row.flags & kInTranslateFrame) != 0
+                                        ? Find<QWidget>("frmTranslate")
+                                        : window_->centralWidget();
     QCOMPARE(control->parentWidget(), expectedParent);
+    if ((row.flags & kHidden) != 0) {
+        QVERIFY(control->isHidden());
+    }
 }
 
 void WindowLayoutTest::controlsShowTheirCaptionsAndTooltips_data() {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("caption");
-    QTest::addColumn<QString>("tooltip");
-    auto row = [](const char* name, const char* caption, const char* tooltip) {
-        QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(caption)
-                            << QString::fromLatin1(tooltip);
-    };
-    row("chkTranSpace", "Space", "Translate non-printing characters to spaces");
-    row("cmdExit", "Exit", "Close all files - save environment -  then exit");
-    row("cmdHelp", "Help", "How to use Quorvalen");
-    row("cmdStartTessimor", "Tessimor",
-        "Start the Quorvalen/Append operation - write output file.");
-    row("chkSpacePad", "Space Pad",
-        "Insert a Space between the Quorvalen segments of the output line");
-    row("chkMinWidth", "Width", "Pad short lines with spaces");
-    row("txtMinWidth", "128", "Lines shorter than this are padded with spaces");
-    row("chkTranTo", "Tran to", "Translate non-printing characters to ...");
-    row("txtTranChar", "#", "Translate non-printing characters to this Char");
-    row("txtTotalLinesOut", "0", "Total number of lines output to an appended file");
-    row("cmdOutputFile", "OutputFile", "File selection dialog for Output File");
-    row("chkAppendFile", "Append",
-        "Append the Output File to a previous Output File - Else write a new Output File");
-    row("txtOutputFileName", "OutputFileName", "Edit the path and filename for the Output File");
-    row("txtQuorvalens", "2",
-        "Number of Quorvalens from input file to merge into 1 line of output file");
-    row("cmdInputFile", "InputFile", "File selection dialog for Input File");
-    row("frmTranslate", "Non-Printing", "");
-    row("lblTranChar", " Char", "Translate non-printing characters to this Char");
-    row("frmMinWidth", "Minimum Line", "");
-    row("frmQuorvalen", "Quorvalens", "");
-    row("lblTotalLinesOut", "Total Out ", "Total number of lines output to an appended file");
-    row("lblLinesOut", "Lines Out ", "");
-    row("lblLinesIn", "Lines In ", "");
-    row("lblOutputLineNum", " 1 2 3 4 5 6 7 8 9", "");
-    row("lblInputLineNum", " 1 2 3 4 5 6 7 8 9", "");
-    row("lblInputFileName", "InputFileName", "");
+    QTest::addColumn<int>("index");
+    for (int i = 0; i < static_cast<int>(kControlTable.size()); ++i) {
+        QTest::newRow(kControlTable[i].name) << i;
+    }
 }
 
 void WindowLayoutTest::controlsShowTheirCaptionsAndTooltips() {
-    QFETCH(QString, name);
-    QFETCH(QString, caption);
-    QFETCH(QString, tooltip);
-    QWidget* control = window_->findChild<QWidget*>(name);
-    QVERIFY(control != nullptr);
+    QFETCH(int, index);
+    const ControlRow& row = kControlTable[index];
+    QWidget* control = Find<QWidget>(row.name);
     QString shown;
     if (auto* button = qobject_cast<QAbstractButton*>(control)) {
         shown = button->text();
@@ -178,8 +145,26 @@ void WindowLayoutTest::controlsShowTheirCaptionsAndTooltips() {
     } else if (auto* frame = qobject_cast<QGroupBox*>(control)) {
         shown = frame->title();
     }
-    QCOMPARE(shown, caption);
-    QCOMPARE(control->toolTip(), tooltip);
+    if (row.kind == ControlKind::ListBox) {
+        QCOMPARE(qobject_cast<ListBox*>(control)->ListCount(), 0);  // start-up empties them
+    } else {
+        QCOMPARE(shown, QString::fromLatin1(row.caption));
+    }
+    QCOMPARE(control->toolTip(), QString::fromLatin1(row.tooltip));
+    const QFont font = control->font();
+    switch (row.font) {
+        case ControlFont::Window:
+            QCOMPARE(font, window_->centralWidget()->font());
+            break;
+        case ControlFont::StartButton:
+            QVERIFY(font.bold());
+            QCOMPARE(font.pointSizeF(), 9.75);
+            break;
+        case ControlFont::FixedPitch:
+            QVERIFY(QFontInfo(font).fixedPitch());
+            QCOMPARE(font.pointSizeF(), 8.25);
+            break;
+    }
 }
 
 void WindowLayoutTest::everyCaptionFitsItsControl() {
@@ -219,6 +204,222 @@ void WindowLayoutTest::everyCaptionFitsItsControl() {
         QVERIFY2(QFontMetrics(box->font()).height() <= box->height(),
                  qPrintable(box->objectName()));
     }
+}
+
+void WindowLayoutTest::appendCheckBoxShowsItsWholeCaption() {
+    // The stand-in font is larger than the described one: the box is as high as the caption
+    // with its descenders and the check mark need, and as wide as the caption.
+    auto* append = Find<CheckBox>("chkAppendFile");
+    QStyleOptionButton option;
+    option.initFrom(append);
+    const QRect indicator =
+        append->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, append);
+    const QFontMetrics metrics(append->font());
+    QVERIFY2(append->height() >= metrics.height(), qPrintable(QString::number(append->height())));
+    QVERIFY(append->height() >= indicator.height());
+    QVERIFY(indicator.top() >= 0 && indicator.bottom() < append->height());
+    QVERIFY(indicator.right() + metrics.horizontalAdvance(append->text()) < append->width());
+    // It covers nothing it did not cover before: the output list starts below it.
+    QVERIFY(append->geometry().bottom() < Find<QWidget>("lstOutputText")->geometry().top());
+}
+
+void WindowLayoutTest::clicksGoToTheControlSeenOnTop_data() {
+    QTest::addColumn<QPoint>("twips");  // in the client area
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("toggled");  // the check box a click there toggles, if any
+    QTest::newRow("the replacement box") << QPoint(4800, 500) << "txtTranChar"
+                                         << "";
+    QTest::newRow("its lower edge, over Tran to") << QPoint(4760, 560) << "txtTranChar"
+                                                  << "";
+    QTest::newRow("the lower half of Space") << QPoint(4900, 320) << "chkTranSpace"
+                                             << "chkTranSpace";
+    QTest::newRow("the caption of Tran to") << QPoint(3950, 400) << "chkTranTo"
+                                            << "chkTranTo";
+}
+
+void WindowLayoutTest::clicksGoToTheControlSeenOnTop() {
+    QFETCH(QPoint, twips);
+    QFETCH(QString, control);
+    QFETCH(QString, toggled);
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    Find<CheckBox>("chkTranTo")->SetValue(1);  // shows Space and the replacement box
+    QWidget* client = window_->centralWidget();
+    const QPoint at(Px(twips.x()), Px(twips.y()));
+    QWidget* hit = client->childAt(at);
+    QVERIFY(hit != nullptr);
+    QCOMPARE(hit->objectName(), control);
+    QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFrom(client, at));
+    for (const char* box : {"chkTranTo", "chkTranSpace"}) {
+        const int expected = QLatin1String(box) == toggled
+                                 ? (QLatin1String(box) == "chkTranTo" ? 0 : 1)
+                                 : (QLatin1String(box) == "chkTranTo" ? 1 : 0);
+        QCOMPARE(Find<CheckBox>(box)->Value(), expected);
+    }
+}
+
+void WindowLayoutTest::countersShowEveryDigit_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("append");
+    QTest::addColumn<bool>("grows");  // beyond the described width
+    QTest::newRow("lines in: 4028672") << "txtLinesIn"
+                                       << "4028672" << true << true;
+    QTest::newRow("lines in: the largest count") << "txtLinesIn"
+                                                 << "2147483647" << true << true;
+    QTest::newRow("lines out: 99999") << "txtLinesOut"
+                                      << "99999" << true << false;
+    QTest::newRow("lines out beside a hidden total") << "txtLinesOut"
+                                                     << "4028672" << false << true;
+    QTest::newRow("the total: 4028672") << "txtTotalLinesOut"
+                                        << "4028672" << true << true;
+    QTest::newRow("a short figure keeps its place") << "txtLinesIn"
+                                                    << "7" << true << false;
+}
+
+void WindowLayoutTest::countersShowEveryDigit() {
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    QFETCH(bool, append);
+    QFETCH(bool, grows);
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    Find<CheckBox>("chkAppendFile")->SetValue(append ? 1 : 0);
+    auto* box = Find<QLineEdit>(qPrintable(name));
+    const QRect home = box->geometry();
+    box->setText(text);
+    // Every digit is drawn within the box: the ink of the text is as wide as the font says
+    // the text is, and touches neither edge.
+    const QFontMetrics metrics(box->font());
+    const QImage image = box->grab().toImage();
+    int left = image.width();
+    int right = -1;
+    for (int x = 0; x < image.width(); ++x) {
+        for (int y = 0; y < image.height(); ++y) {
+            if (qGray(image.pixel(x, y)) + 60 < qGray(image.pixel(0, 0))) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    }
+    const QString where = QStringLiteral("ink %1..%2 in %3, text %4 wide")
+                              .arg(left)
+                              .arg(right)
+                              .arg(box->width())
+                              .arg(metrics.horizontalAdvance(text));
+    QVERIFY2(left > 0 && right < box->width() - 1, qPrintable(where));
+    QVERIFY2(right - left + 1 >= metrics.horizontalAdvance(text) - 2 * metrics.averageCharWidth(),
+             qPrintable(where));
+    // The box grew to the right only, over no visible control.
+    QCOMPARE(box->pos(), home.topLeft());
+    QCOMPARE(box->height(), home.height());
+    for (QWidget* other :
+         window_->centralWidget()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (other != box && other->isVisible() && !other->geometry().intersects(home)) {
+            QVERIFY2(!other->geometry().intersects(box->geometry()),
+                     qPrintable(other->objectName()));
+        }
+    }
+    QVERIFY(box->geometry().right() < window_->centralWidget()->width());
+    // A figure that needed more room than the described box is also in the tooltip.
+    QCOMPARE(box->width() > home.width(), grows);
+    if (grows) {
+        QVERIFY2(box->toolTip().contains(text), qPrintable(box->toolTip()));
+    }
+    // Back to a short figure, the box has its described place again.
+    box->setText(QStringLiteral("0"));
+    QCOMPARE(box->geometry(), home);
+}
+
+QList<QPair<int, int>> WindowLayoutTest::InkBands(const QImage& image) {
+    const QRgb background = image.pixel(0, 0);
+    QList<QPair<int, int>> bands;
+    int start = -1;
+    for (int y = 0; y <= image.height(); ++y) {
+        bool ink = false;
+        for (int x = 0; y < image.height() && x < image.width() && !ink; ++x) {
+            ink = qGray(image.pixel(x, y)) + 60 < qGray(background);
+        }
+        if (ink && start < 0) {
+            start = y;
+        } else if (!ink && start >= 0) {
+            bands.append({start, y - 1});
+            start = -1;
+        }
+    }
+    return bands;
+}
+
+void WindowLayoutTest::guttersStandLevelWithTheRows_data() {
+    QTest::addColumn<double>("points");
+    QTest::newRow("the described 8.25 points") << 8.25;
+    QTest::newRow("10 points") << 10.0;
+    QTest::newRow("13.5 points") << 13.5;
+    QTest::newRow("18 points (a screen at twice the resolution)") << 16.5;
+}
+
+void WindowLayoutTest::guttersStandLevelWithTheRows() {
+    QFETCH(double, points);
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    for (const char* name : {"lblInputLineNum", "lstInputText"}) {
+        QFont font = Find<QWidget>(name)->font();
+        font.setPointSizeF(points);
+        Find<QWidget>(name)->setFont(font);
+    }
+    auto* list = Find<ListBox>("lstInputText");
+    auto* gutter = Find<QLabel>("lblInputLineNum");
+    for (int row = 1; row <= 12; ++row) {
+        list->AddItem(QByteArray::number(row).toStdString());
+    }
+    QCoreApplication::processEvents();
+    QPalette plain = list->palette();
+    plain.setColor(QPalette::Base, Qt::white);
+    list->setPalette(plain);
+    const QList<QPair<int, int>> numbers = InkBands(gutter->grab().toImage());
+    const QList<QPair<int, int>> rows = InkBands(list->viewport()->grab().toImage());
+    QVERIFY2(numbers.size() >= 2, qPrintable(QString::number(numbers.size())));
+    QVERIFY(numbers.size() <= 9);
+    const int offset = list->viewport()->mapTo(window_.get(), QPoint(0, 0)).y() -
+                       gutter->mapTo(window_.get(), QPoint(0, 0)).y();
+    for (int i = 0; i < numbers.size(); ++i) {
+        const QRect rowRect = list->visualRect(list->model()->index(i, 0)).translated(0, offset);
+        const QString where = QStringLiteral("number %1 at %2..%3, row %4..%5, its text %6..%7")
+                                  .arg(i + 1)
+                                  .arg(numbers[i].first)
+                                  .arg(numbers[i].second)
+                                  .arg(rowRect.top())
+                                  .arg(rowRect.bottom())
+                                  .arg(rows[i].first + offset)
+                                  .arg(rows[i].second + offset);
+        QVERIFY2(numbers[i].first >= rowRect.top() && numbers[i].second <= rowRect.bottom(),
+                 qPrintable(where));
+        QVERIFY2(std::abs(numbers[i].first - (rows[i].first + offset)) <= 1 &&
+                     std::abs(numbers[i].second - (rows[i].second + offset)) <= 1,
+                 qPrintable(where));
+    }
+}
+
+void WindowLayoutTest::longInputPathIsElidedInTheMiddle() {
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    auto* label = Find<PathLabel>("lblInputFileName");
+    const QString path = QStringLiteral("/home/someone/") + QString(300, QLatin1Char('d')) +
+                         QStringLiteral("/<b>list</b> & more.txt");
+    label->setText(path);
+    QCOMPARE(label->text(), path);
+    const QString shown = label->ShownText();
+    QVERIFY(shown.startsWith(QStringLiteral("/home/")));
+    QVERIFY(shown.endsWith(QStringLiteral("/<b>list</b> & more.txt")));
+    QVERIFY(shown.contains(QChar(0x2026)));
+    QVERIFY(QFontMetrics(label->font()).horizontalAdvance(shown) <= label->contentsRect().width());
+    // One line only, and the whole path, as plain text, in the tooltip.
+    QCOMPARE(label->height(), Px(375));
+    QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), label->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(label, &help);
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(QTextDocumentFragment::fromHtml(QToolTip::text()).toPlainText(), path);
+    QToolTip::hideText();
 }
 
 void WindowLayoutTest::listsAndGuttersUseAFixedPitchFont() {

@@ -5,10 +5,12 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -44,6 +46,9 @@ class LifeCycleTest : public QObject {
     void everyExitWritesTheSettings();
     void storeThatCannotBeWrittenIsReportedAndTheWindowStillCloses();
     void storeThatIsNotTextGivesTheDefaults();
+    void storeThatQtFindsMalformedIsReadAndReplacedWithoutAMessage_data();
+    void storeThatQtFindsMalformedIsReadAndReplacedWithoutAMessage();
+    void maximizedWindowOpensMaximizedAgain();
     void inputErrorEndsTheProgramWithoutWritingAnything();
     void helpCommandsOpenTheProgramsHelpFileAtTheirTopics_data();
     void helpCommandsOpenTheProgramsHelpFileAtTheirTopics();
@@ -254,14 +259,15 @@ void LifeCycleTest::keysAreReadAndWrittenInTheirOrder() {
     const QStringList options = {"txtQuorvalens", "chkSpacePad",   "chkMinWidth",
                                  "txtMinWidth",   "chkAppendFile", "chkTranTo",
                                  "chkTranSpace",  "txtTranChar",   "LineEnds"};
-    QCOMPARE(store.reads,
-             QStringList({"Top", "Left", "Height", "Width"}) + options + QStringList({"Path"}));
+    QCOMPARE(store.reads, QStringList({"Top", "Left", "Height", "Width", "Maximized"}) + options +
+                              QStringList({"Path"}));
     QVERIFY(LifeCycle::Shutdown(*window_, store) == std::nullopt);
     QStringList written;
     for (const QString& write : store.writes) {
         written << write.section(QLatin1Char('='), 0, 0);
     }
-    QCOMPARE(written, QStringList({"Top", "Left", "Height", "Width", "Path"}) + options);
+    QCOMPARE(written,
+             QStringList({"Top", "Left", "Height", "Width", "Maximized", "Path"}) + options);
 }
 
 void LifeCycleTest::exitWhileMinimizedKeepsTheStoredGeometry() {
@@ -293,6 +299,66 @@ void LifeCycleTest::exitWhileMaximizedStoresTheMaximizedGeometry() {
     QCOMPARE(Stored("Width"), QString::number(width));
     QCOMPARE(Stored("Height"), QString::number(height));
     QCOMPARE(Stored("Top"), QString::number(screen.top() * 15));
+    QCOMPARE(Stored("Maximized"), QStringLiteral("1"));
+}
+
+void LifeCycleTest::maximizedWindowOpensMaximizedAgain() {
+    Start();
+    window_->showMaximized();
+    QTRY_VERIFY(window_->isMaximized());
+    Exit();
+    Start();
+    QTRY_VERIFY(window_->isMaximized());
+    window_->showNormal();
+    QTRY_VERIFY(!window_->isMaximized());
+    Exit();
+    // Not maximized at exit: the key says so, and the four geometry keys are as before.
+    QCOMPARE(Stored("Maximized"), QStringLiteral("0"));
+    Start();
+    QVERIFY(!window_->isMaximized());
+}
+
+void LifeCycleTest::storeThatQtFindsMalformedIsReadAndReplacedWithoutAMessage_data() {
+    QTest::addColumn<QByteArray>("content");
+    const QByteArray keys = "Top=1200\ntxtQuorvalens=5\nchkAppendFile=1\n";
+    QTest::newRow("a UTF-8 byte-order mark") << "\xEF\xBB\xBF[Settings]\n" + keys;
+    QTest::newRow("a line without =") << "[Settings]\nthis line has no sign\n" + keys;
+    QTest::newRow("an unclosed [Settings") << "[Settings\n" + keys;
+}
+
+void LifeCycleTest::storeThatQtFindsMalformedIsReadAndReplacedWithoutAMessage() {
+    QFETCH(QByteArray, content);
+    QVERIFY(QDir().mkpath(home_->path() + QStringLiteral("/config/Tessimor")));
+    QFile file(home_->path() + QStringLiteral("/config/Tessimor/Tessimor.ini"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+    file.close();
+    Start();
+    // What Qt could read is used.
+    QCOMPARE(Find<QLineEdit>("txtQuorvalens")->text(), QStringLiteral("5"));
+    QCOMPARE(Find<CheckBox>("chkAppendFile")->Value(), 1);
+    QCOMPARE(window_->WindowTop(), 1200.0);
+    Find<QLineEdit>("txtQuorvalens")->setText(QStringLiteral("7"));
+    QVERIFY(window_->close());
+    // The write worked: no message, and the store is a clean file with every value.
+    QVERIFY2(platform_->messages.empty(),
+             qPrintable(platform_->messages.empty() ? QString() : platform_->messages[0].text));
+    window_.reset();
+    store_.reset();
+    QCOMPARE(Stored("txtQuorvalens"), QStringLiteral("7"));
+    QCOMPARE(Stored("chkAppendFile"), QStringLiteral("1"));
+    QCOMPARE(Stored("Top"), QStringLiteral("1200"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray written = file.readAll();
+    QVERIFY2(written.startsWith("[Settings]\n"), written.constData());
+    QVERIFY(!written.contains("no sign"));
+    QSettings reread(file.fileName(), QSettings::IniFormat);
+    reread.setValue(QStringLiteral("Settings/x"), 1);
+    reread.sync();
+    QCOMPARE(reread.status(), QSettings::NoError);
+    // No stray file is left beside it.
+    QCOMPARE(QDir(QFileInfo(file).absolutePath()).entryList(QDir::Files | QDir::Hidden),
+             QStringList({"Tessimor.ini"}));
 }
 
 void LifeCycleTest::everyExitWritesTheSettings_data() {

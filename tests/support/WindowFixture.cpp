@@ -1,6 +1,9 @@
 #include "tests/support/WindowFixture.h"
 
 #include <QDir>
+#include <QFile>
+
+#include "platform/ListBox.h"
 
 namespace tessimor {
 
@@ -12,6 +15,34 @@ void WindowFixture::OpenWindow() {
     window_ = std::make_unique<frmTessimor>(*platform_);
     window_->Startup();
     window_->show();
+}
+
+QString WindowFixture::Write(const QString& name, const QByteArray& bytes) {
+    const QString path = folder_->filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+        qFatal("cannot write %s", qPrintable(path));
+    }
+    return path;
+}
+
+QByteArray WindowFixture::Read(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void WindowFixture::Load(const QString& path) {
+    platform_->Choose(path);
+    Find<QPushButton>("cmdInputFile")->click();
+}
+
+QStringList WindowFixture::Rows(const char* list) {
+    const ListBox* box = Find<ListBox>(list);
+    QStringList rows;
+    for (int i = 0; i < box->ListCount(); ++i) {
+        rows << QString::fromLatin1(box->Row(i));
+    }
+    return rows;
 }
 
 void WindowFixture::CloseWindow() {

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPushButton>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include "tests/support/FakePlatform.h"
@@ -34,6 +35,16 @@ class WindowFixture : public QObject {
     QString Text(const char* name) { return Find<QLineEdit>(name)->text(); }
     void SetText(const char* name, const QString& text) { Find<QLineEdit>(name)->setText(text); }
     void Start() { Find<QPushButton>("cmdStartTessimor")->click(); }
+
+    // Writes `bytes` to `name` in the temporary folder and returns its path; a file that cannot
+    // be written ends the test program.
+    QString Write(const QString& name, const QByteArray& bytes);
+    // The bytes of the file at `path`, or "<missing>" when it cannot be read.
+    static QByteArray Read(const QString& path);
+    // Loads `path` through the Input File button, the dialog confirming it.
+    void Load(const QString& path);
+    // The rows of the list box `list`, as Latin-1 text.
+    QStringList Rows(const char* list);
 
     QString startFolder_;
     std::unique_ptr<QTemporaryDir> folder_;

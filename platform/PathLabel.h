@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QLabel>
+
+namespace tessimor {
+
+// A one-line label for a path: a text wider than the label is elided in the middle, so that
+// the file name at its end stays visible, and the label's tooltip shows the whole text. The
+// label's text() stays the whole text; it is shown as plain text.
+class PathLabel : public QLabel {
+    Q_OBJECT
+
+  public:
+    explicit PathLabel(const QString& text, QWidget* parent = nullptr);
+
+    // The text as it is drawn in the label's present width.
+    QString ShownText() const;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool event(QEvent* event) override;
+};
+
+}  // namespace tessimor
