@@ -16,6 +16,7 @@ struct EngineError {
         InputTooLarge,      // the input file is larger than 2147483647 bytes
         NoDotInPath,        // no output name can be derived from a path without "."
         OutputFailed,       // the output cannot be opened, written, flushed or closed
+        OutputBusy,         // another run holds the output file's lock
     };
 
     Kind kind;
