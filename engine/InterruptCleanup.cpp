@@ -96,13 +96,13 @@ void HandleSignal(int sig) {
 
 }  // namespace
 
-void InterruptCleanup::InstallHandlers(std::initializer_list<int> signals) {
+void InterruptCleanup::InstallHandlers(std::initializer_list<int> caught) {
     gMainThread.store(CurrentThread());
     sigemptyset(&gHandled);
-    for (const int sig : signals) {
+    for (const int sig : caught) {
         sigaddset(&gHandled, sig);
     }
-    for (const int sig : signals) {
+    for (const int sig : caught) {
         struct sigaction old {};
         if (::sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) {
             continue;  // ignored by whoever started the program: it stays ignored

@@ -14,11 +14,11 @@ namespace tessimor {
 // Everything the handlers touch is fixed storage and plain system calls (async-signal-safe).
 class InterruptCleanup {
   public:
-    // Installs, for each of `signals` that is not ignored, a handler that runs every recorded
+    // Installs, for each of `caught` that is not ignored, a handler that runs every recorded
     // step and then ends the process by that signal (its default action). A signal that
     // reaches another thread is passed on to the thread that called this, so the steps never
     // run while that thread goes on writing. Call it once, early, from the main thread.
-    static void InstallHandlers(std::initializer_list<int> signals);
+    static void InstallHandlers(std::initializer_list<int> caught);
 
     // Records "remove the file `path`"; returns the step's number, or -1 when it cannot be
     // recorded (every place taken, or a path longer than PATH_MAX).
