@@ -315,6 +315,7 @@ Status OutputFile::OpenAppend(const OutputOpenOptions& options, bool& waited) {
         lockFd_ = calls_->Dup(fd_);
         Status locked =
             lockFd_ >= 0 ? Lock(fd_, options, waited) : OutputError("open", path_, errno);
+        const bool holdsLock = locked.ok();
         if (locked) {
             // Another run may have replaced or removed the file while this one waited.
             struct stat now {};
@@ -339,7 +340,18 @@ Status OutputFile::OpenAppend(const OutputOpenOptions& options, bool& waited) {
                 locked = OutputError("open", path_, errno);
             }
         }
-        // The file is not this run's to remove now: another run has it or it is gone.
+        if (!locked && created_ && locked.error().kind != EngineError::Kind::OutputBusy) {
+            // A file this run made goes again, unless another run has taken it up meanwhile.
+            struct stat mine {};
+            struct stat named {};
+            const bool free = holdsLock || calls_->Flock(fd_, LOCK_EX | LOCK_NB) == 0;
+            if (free && (calls_->Fstat(fd_, &mine) != 0 ||
+                         (mine.st_size == 0 && calls_->Stat(path_.c_str(), &named) == 0 &&
+                          SameFile(mine, named)))) {
+                (void)calls_->Unlink(path_.c_str());
+            }
+        }
+        // Otherwise the file is not this run's to remove: another run has it or it is gone.
         InterruptCleanup::Remove(appendStep_);
         appendStep_ = -1;
         created_ = false;
@@ -558,7 +570,7 @@ Status OutputFile::Replace() {
         if (calls_->Unlink(backupName_.c_str()) != 0) {
             const int err = errno;
             RestoreBackup();
-            return Failed(OutputError("remove", backupName_, err));
+            return Failed(OutputError("replace", path_, err));
         }
         InterruptCleanup::Remove(backupStep_);
         backupStep_ = -1;
