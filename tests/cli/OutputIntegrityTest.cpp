@@ -328,6 +328,30 @@ TEST(OutputIntegrity, AFailingAppendKeepsTheLinesOfAnotherRun) {
         << "the output has " << result.size() << " bytes, not " << kOld.size() + b.size();
 }
 
+// A named pipe is written directly, as "cat > pipe" would: the run waits for its reader.
+TEST(OutputIntegrity, APipeAsOutputWaitsForItsReader) {
+    for (const bool append : {false, true}) {
+        SCOPED_TRACE(append ? "append" : "new mode");
+        TempDir dir;
+        dir.Write("in.txt", "a\r\nb\r\n");
+        ASSERT_EQ(mkfifo(dir.File("pipe").c_str(), 0644), 0);
+        Running run(dir, Args(append, "pipe", "in.txt"));
+        std::this_thread::sleep_for(200ms);
+        EXPECT_FALSE(run.Ended()) << run.Err();
+        const int reader = open(dir.File("pipe").c_str(), O_RDONLY);
+        ASSERT_GE(reader, 0);
+        std::string got;
+        char buffer[256];
+        for (ssize_t n; (n = read(reader, buffer, sizeof buffer)) > 0;) {
+            got.append(buffer, static_cast<std::size_t>(n));
+        }
+        close(reader);
+        EXPECT_EQ(run.Wait(), 0) << run.Err();
+        EXPECT_EQ(got, "a\r\nb\r\n");
+        EXPECT_EQ(dir.Names(), (std::set<std::string>{"in.txt", "pipe"}));
+    }
+}
+
 TEST(OutputIntegrity, ATargetNameOfTheLongestLengthWorks) {
     const std::string name(245, 'n');
     for (const Scenario& s : kScenarios) {
