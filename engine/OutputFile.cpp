@@ -169,8 +169,6 @@ Status OutputFile::OpenNew(const OutputOpenOptions& options, bool& waited) {
             return OutputError("open", path_, errno);
         }
         if (S_ISREG(held.st_mode) && SameFile(held, now)) {
-            targetDev_ = held.st_dev;
-            targetIno_ = held.st_ino;
             break;
         }
         (void)calls_->Close(lockFd_);
@@ -375,8 +373,6 @@ OutputFile::OutputFile(OutputFile&& other) noexcept
       lockFd_(other.lockFd_),
       folderFd_(other.folderFd_),
       exists_(other.exists_),
-      targetDev_(other.targetDev_),
-      targetIno_(other.targetIno_),
       tempName_(std::move(other.tempName_)),
       backupName_(std::move(other.backupName_)),
       tempStep_(other.tempStep_),

@@ -83,19 +83,25 @@ class OutputFile final : public OutputSink {
 
     OutputFile() = default;
 
+    // The two halves of Open; on failure Open undoes what they made.
     Status OpenNew(const OutputOpenOptions& options, bool& waited);
     Status OpenAppend(const OutputOpenOptions& options, bool& waited);
+    // Makes the new file in the target's folder: unnamed, or a hidden named one.
     Status CreateBeside();
-    Status LockTarget(const OutputOpenOptions& options, bool& waited);
+    // Takes the exclusive lock on `fd` as the policy says; `waited` keeps the notice to once.
     Status Lock(int fd, const OutputOpenOptions& options, bool& waited);
+    // Commit for a target that did not exist at Open, and for one that did.
     Status PlaceNew();
-    Status ReplaceAfterAll();
+    Status ReplaceAfterAll();  // the target appeared during the run
     Status Replace();
+    // Puts the old content's second name back over the target.
     void RestoreBackup() noexcept;
     void UndoAppend() noexcept;
     [[nodiscard]] std::string NewNameBeside() const;
+    // Abandon's work: undoes whatever the run did so far, once.
     void Undo() noexcept;
     void CloseAll() noexcept;
+    // Undo, then `error` with what could not be restored.
     [[nodiscard]] EngineError Failed(EngineError error);
 
     SystemCalls* calls_ = nullptr;
@@ -108,8 +114,6 @@ class OutputFile final : public OutputSink {
     int lockFd_ = -1;      // holds the lock: the existing target (new mode), a copy of fd_ (append)
     int folderFd_ = -1;    // new mode: the folder, synced after a replacement
     bool exists_ = false;  // new mode: the target existed at Open
-    dev_t targetDev_ = 0;  // new mode: the existing target, to notice it being replaced
-    ino_t targetIno_ = 0;
     std::string tempName_;    // a named temporary in the folder, while one exists
     std::string backupName_;  // a second name of the old target during Commit
     int tempStep_ = -1;       // InterruptCleanup steps
