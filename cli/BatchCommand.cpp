@@ -251,6 +251,28 @@ int WritePreview(std::string_view text, MergeOptions options, bool inputRows) {
     return kExitSuccess;
 }
 
+// RunMerge into the file options.outputPath. A run that another run's lock holds up waits for
+// it, saying so once on standard error unless `quiet`.
+Expected<MergeResult> MergeIntoFile(std::string_view text, const MergeOptions& options, bool quiet,
+                                    std::int64_t& total, MergeProgress& progress) {
+    OutputOpenOptions open;
+    open.lock = LockPolicy::Wait;
+    if (!quiet) {
+        open.onWait = [&options] {
+            PrintError(options.outputPath + " is being written by another run; waiting for it");
+        };
+    }
+    Expected<OutputFile> file = OutputFile::Open(options.outputPath, options.append, open);
+    if (!file) {
+        return file.error();
+    }
+    Expected<MergeResult> result = RunMerge(text, options, file.value(), total, progress);
+    if (!result) {
+        return file.value().WithRestoreFailure(result.error());
+    }
+    return result;
+}
+
 // Runs the merge into the output the arguments name and reports the counts.
 int WriteMerge(std::string_view text, MergeOptions options, const Arguments& args) {
     if (args.output) {
@@ -270,7 +292,7 @@ int WriteMerge(std::string_view text, MergeOptions options, const Arguments& arg
             FdOutput stdoutSink(STDOUT_FILENO, "standard output", true);
             return RunMerge(text, options, stdoutSink, total, silent);
         }
-        return RunMerge(text, options, total, silent);
+        return MergeIntoFile(text, options, args.quiet, total, silent);
     }();
     if (!result) {
         PrintError(result.error().message);

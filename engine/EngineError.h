@@ -17,6 +17,7 @@ struct EngineError {
         OutOfMemory,        // the memory an operation needs cannot be had
         NoDotInPath,        // no output name can be derived from a path without "."
         OutputFailed,       // the output cannot be opened, written, flushed or closed
+        OutputBusy,         // another run holds the output file's lock
     };
 
     Kind kind;

@@ -1,15 +1,19 @@
 #include "engine/OutputFile.h"
 
 #include <fcntl.h>
+#include <limits.h>
+#include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <cstdlib>
 #include <cstring>
 
-#include "engine/FdOutput.h"
+#include "engine/InterruptCleanup.h"
+#include "engine/SystemCalls.h"
 
 namespace tessimor {
 namespace {
@@ -18,173 +22,685 @@ EngineError OutputError(std::string_view action, const std::string& path, int er
     return FileError(EngineError::Kind::OutputFailed, action, path, std::strerror(err));
 }
 
-// The file a path finally names: a symbolic link's resolved target, otherwise the path itself.
-std::string ResolveTarget(const std::string& path) {
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-        if (char* real = ::realpath(path.c_str(), nullptr)) {
-            std::string resolved(real);
-            std::free(real);
-            return resolved;
-        }
-    }
-    return path;
+std::string Quoted(const std::string& path) {
+    return "'" + path + "'";
 }
 
-// Creates a new, empty temporary file beside `target`; returns its descriptor and sets `temp`,
-// or -1 with errno set.
-int CreateTempBeside(const std::string& target, std::string& temp) {
-    const std::size_t slash = target.rfind('/');
-    const std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
-    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-    static unsigned counter = 0;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        temp = folder + "." + base + "." + std::to_string(::getpid()) + "-" +
-               std::to_string(++counter) + ".tmp";
-        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST) {
-            return fd;
+bool IsSpecial(mode_t mode) {
+    return S_ISFIFO(mode) || S_ISCHR(mode) || S_ISBLK(mode) || S_ISSOCK(mode);
+}
+
+EngineError NotRegular(const std::string& path, mode_t mode) {
+    const char* what = S_ISFIFO(mode) ? "a named pipe" : S_ISSOCK(mode) ? "a socket" : "a device";
+    return FileError(EngineError::Kind::OutputFailed, "write", path,
+                     std::string("it is ") + what + ", not a regular file");
+}
+
+// The file `path` finally names, following symbolic links (also one whose target does not
+// exist yet, which is then created as a shell's "> link" would). False with `err` set when a
+// link cannot be read.
+bool ResolveTarget(const std::string& path, std::string& target, int& err) {
+    target = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st {};
+        if (::lstat(target.c_str(), &st) != 0) {
+            if (errno == ENOENT) {
+                return true;
+            }
+            err = errno;
+            return false;
         }
+        if (!S_ISLNK(st.st_mode)) {
+            return true;
+        }
+        char buffer[PATH_MAX];
+        const ssize_t length = ::readlink(target.c_str(), buffer, sizeof buffer);
+        if (length < 0) {
+            err = errno;
+            return false;
+        }
+        std::string next(buffer, static_cast<std::size_t>(length));
+        const std::size_t slash = target.rfind('/');
+        if (next.front() != '/' && slash != std::string::npos) {
+            next = target.substr(0, slash + 1) + next;
+        }
+        target = std::move(next);
     }
-    errno = EEXIST;
-    return -1;
+    err = ELOOP;
+    return false;
+}
+
+std::string FolderOf(const std::string& target) {
+    const std::size_t slash = target.rfind('/');
+    if (slash == std::string::npos) {
+        return ".";
+    }
+    return slash == 0 ? "/" : target.substr(0, slash);
+}
+
+// The folder as the user knows it, for messages.
+std::string FolderForMessage(const std::string& folder) {
+    if (char* real = ::realpath(folder.c_str(), nullptr)) {
+        std::string resolved(real);
+        std::free(real);
+        return resolved;
+    }
+    return folder;
+}
+
+// Files without a name can be given one only through /proc/self/fd.
+bool UnnamedFilesWork() {
+    static const bool works = ::access("/proc/self/fd", X_OK) == 0;
+    return works;
+}
+
+std::string FdPath(int fd) {
+    return "/proc/self/fd/" + std::to_string(fd);
+}
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
 }  // namespace
 
-Expected<OutputFile> OutputFile::Open(const std::string& path, bool append) {
+Expected<OutputFile> OutputFile::Open(const std::string& path, bool append,
+                                      const OutputOpenOptions& options) {
     OutputFile file;
+    file.calls_ = options.calls != nullptr ? options.calls : &RealSystemCalls();
+    file.options_ = options;
     file.path_ = path;
-    file.append_ = append;
-    struct stat st {};
-
-    if (append) {
-        file.regular_ = false;  // nothing to cut back until the file's length is known
-        file.fd_ = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
-        if (file.fd_ < 0 && errno == ENOENT) {
-            file.fd_ =
-                ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-            file.created_ = file.fd_ >= 0;
-        }
-        if (file.fd_ < 0) {
-            return OutputError("open", path, errno);
-        }
-        if (::fstat(file.fd_, &st) != 0) {
-            return OutputError("open", path, errno);
-        }
-        file.regular_ = S_ISREG(st.st_mode);
-        file.originalSize_ = st.st_size;
-        return file;
-    }
-
-    file.target_ = ResolveTarget(path);
-    const bool exists = ::stat(file.target_.c_str(), &st) == 0;
-    if (exists && !S_ISREG(st.st_mode)) {
-        // A device or a pipe cannot be replaced; write it directly.
-        file.regular_ = false;
-        file.fd_ = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-        if (file.fd_ < 0) {
-            return OutputError("open", path, errno);
-        }
-        return file;
-    }
-    // Renaming would replace a file that could not be written in place: refuse as writing would.
-    if (exists && ::access(file.target_.c_str(), W_OK) != 0) {
-        return OutputError("open", path, errno);
-    }
-    file.fd_ = CreateTempBeside(file.target_, file.tempPath_);
-    if (file.fd_ < 0) {
-        const int err = errno;
-        file.tempPath_.clear();
-        if (exists && (err == EACCES || err == EPERM)) {
-            // The folder takes no new file but the target is writable: write it in place.
-            file.fd_ = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-            if (file.fd_ >= 0) {
-                return file;
-            }
-        }
-        return OutputError("open", path, exists ? errno : err);
-    }
-    if (exists) {
-        // The replacement keeps the target's owner where we may set it, and its permissions.
-        (void)::fchown(file.fd_, st.st_uid, st.st_gid);
-        if (::fchmod(file.fd_, st.st_mode & 07777) != 0) {
-            return OutputError("open", path, errno);
-        }
+    bool waited = false;
+    Status opened = append ? file.OpenAppend(options, waited) : file.OpenNew(options, waited);
+    if (!opened) {
+        file.Undo();
+        return opened.error();
     }
     return file;
 }
 
+Status OutputFile::OpenNew(const OutputOpenOptions& options, bool& waited) {
+    int err = 0;
+    if (!ResolveTarget(path_, target_, err)) {
+        return OutputError("open", path_, err);
+    }
+    folder_ = FolderOf(target_);
+    struct stat held {};
+    for (;;) {
+        struct stat st {};
+        if (calls_->Stat(target_.c_str(), &st) == 0) {
+            exists_ = true;
+        } else if (errno == ENOENT) {
+            exists_ = false;
+            break;
+        } else {
+            return OutputError("open", path_, errno);
+        }
+        if (!S_ISREG(st.st_mode)) {
+            if (options.refuseSpecialFiles && IsSpecial(st.st_mode)) {
+                return NotRegular(path_, st.st_mode);
+            }
+            // A device or a pipe cannot be replaced; it is written directly.
+            mode_ = Mode::Direct;
+            fd_ = calls_->Open(path_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0);
+            if (fd_ < 0) {
+                return OutputError("open", path_, errno);
+            }
+            return {};
+        }
+        // Opening the target for writing both checks that it may be written, as writing it in
+        // place would, and gives the descriptor that holds the lock for the run.
+        lockFd_ = calls_->Open(target_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0);
+        if (lockFd_ < 0) {
+            if (errno == ENOENT) {
+                continue;  // removed meanwhile
+            }
+            return OutputError("open", path_, errno);
+        }
+        if (Status locked = Lock(lockFd_, options, waited); !locked) {
+            return locked;
+        }
+        // While this run waited, another may have replaced the file: lock the one there now.
+        struct stat now {};
+        if (calls_->Fstat(lockFd_, &held) != 0) {
+            return OutputError("open", path_, errno);
+        }
+        if (calls_->Stat(target_.c_str(), &now) != 0 && errno != ENOENT) {
+            return OutputError("open", path_, errno);
+        }
+        if (S_ISREG(held.st_mode) && SameFile(held, now)) {
+            break;
+        }
+        (void)calls_->Close(lockFd_);
+        lockFd_ = -1;
+    }
+    if (Status made = CreateBeside(); !made) {
+        return made;
+    }
+    if (exists_) {
+        // The replacement keeps the target's owner where this user may set it, and its
+        // permission bits.
+        (void)calls_->Fchown(fd_, held.st_uid, held.st_gid);
+        if (calls_->Fchmod(fd_, held.st_mode & 07777) != 0) {
+            return OutputError("open", path_, errno);
+        }
+    }
+    return {};
+}
+
+Status OutputFile::CreateBeside() {
+    int err = 0;
+    if (UnnamedFilesWork()) {
+        fd_ = calls_->Open(folder_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+        if (fd_ >= 0) {
+            mode_ = Mode::Unnamed;
+            return {};
+        }
+        err = errno;
+    }
+    // File systems without unnamed files answer EOPNOTSUPP (EISDIR or EINVAL on old kernels);
+    // a hidden named file takes its place. Any other failure would fail that file the same way.
+    if (err == 0 || err == EOPNOTSUPP || err == EISDIR || err == EINVAL) {
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            InterruptCleanup::Deferral deferred;
+            const std::string name = NewNameBeside();
+            fd_ = calls_->Open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
+                               0666);
+            if (fd_ >= 0) {
+                mode_ = Mode::Named;
+                tempName_ = name;
+                tempStep_ = InterruptCleanup::AddRemoval(name);
+                return {};
+            }
+            err = errno;
+            if (err != EEXIST) {
+                break;
+            }
+        }
+    }
+    if (!exists_) {
+        return OutputError("open", path_, err);
+    }
+    // Writing the existing file in place could not be undone: refuse before anything is written.
+    return FileError(EngineError::Kind::OutputFailed, "replace", path_,
+                     "no temporary file can be made in the folder " +
+                         Quoted(FolderForMessage(folder_)) + ": " + std::strerror(err));
+}
+
+Status OutputFile::Lock(int fd, const OutputOpenOptions& options, bool& waited) {
+    for (;;) {
+        if (calls_->Flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            return {};
+        }
+        const int err = errno;
+        if (err == EINTR) {
+            continue;
+        }
+        if (err == ENOLCK || err == EOPNOTSUPP) {
+            return {};  // a file system without locks: the run goes on without one
+        }
+        if (err != EWOULDBLOCK) {
+            return OutputError("lock", path_, err);
+        }
+        if (options.lock == LockPolicy::Fail) {
+            return EngineError{EngineError::Kind::OutputBusy,
+                               path_ + " is being written by another run", path_};
+        }
+        if (!waited) {
+            waited = true;
+            if (options.onWait) {
+                options.onWait();
+            }
+        }
+        while (calls_->Flock(fd, LOCK_EX) != 0) {
+            if (errno != EINTR) {
+                return OutputError("lock", path_, errno);
+            }
+        }
+        return {};
+    }
+}
+
+Status OutputFile::OpenAppend(const OutputOpenOptions& options, bool& waited) {
+    mode_ = Mode::Append;
+    const int nonBlocking = options.refuseSpecialFiles ? O_NONBLOCK : 0;
+    const int flags = O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY | nonBlocking;
+    for (;;) {
+        struct stat st {};
+        if (options.refuseSpecialFiles) {
+            if (calls_->Stat(path_.c_str(), &st) == 0) {
+                if (IsSpecial(st.st_mode)) {
+                    return NotRegular(path_, st.st_mode);
+                }
+            } else if (errno != ENOENT) {
+                return OutputError("open", path_, errno);
+            }
+        }
+        created_ = false;
+        fd_ = calls_->Open(path_.c_str(), flags, 0);
+        if (fd_ < 0 && errno == ENOENT) {
+            InterruptCleanup::Deferral deferred;
+            fd_ = calls_->Open(path_.c_str(), flags | O_CREAT | O_EXCL, 0666);
+            if (fd_ >= 0) {
+                created_ = true;
+                appendStep_ = InterruptCleanup::AddCutBack(fd_, 0, true, path_);
+            } else if (errno == EEXIST) {
+                continue;  // another run created it meanwhile
+            }
+        }
+        if (fd_ < 0) {
+            return OutputError("open", path_, errno);
+        }
+        if (calls_->Fstat(fd_, &st) != 0) {
+            const int err = errno;
+            if (created_) {
+                InterruptCleanup::Remove(appendStep_);
+                appendStep_ = -1;
+                (void)calls_->Unlink(path_.c_str());
+                created_ = false;
+            }
+            return OutputError("open", path_, err);
+        }
+        if (!S_ISREG(st.st_mode)) {
+            if (options.refuseSpecialFiles && IsSpecial(st.st_mode)) {
+                return NotRegular(path_, st.st_mode);
+            }
+            mode_ = Mode::Direct;
+            return {};
+        }
+        // A second descriptor keeps the lock, and the file to cut back, should closing the
+        // first fail.
+        lockFd_ = calls_->Dup(fd_);
+        Status locked =
+            lockFd_ >= 0 ? Lock(fd_, options, waited) : OutputError("open", path_, errno);
+        const bool holdsLock = locked.ok();
+        if (locked) {
+            // Another run may have replaced or removed the file while this one waited.
+            struct stat now {};
+            if (calls_->Fstat(fd_, &st) != 0) {
+                locked = OutputError("open", path_, errno);
+            } else if (const int named = calls_->Stat(path_.c_str(), &now);
+                       named == 0 && SameFile(st, now)) {
+                originalSize_ = st.st_size;
+                created_ = created_ && originalSize_ == 0;
+                if (appendStep_ < 0) {
+                    appendStep_ =
+                        InterruptCleanup::AddCutBack(lockFd_, originalSize_, created_, path_);
+                } else {
+                    InterruptCleanup::SetCutBack(appendStep_, lockFd_, originalSize_, created_);
+                }
+                InterruptCleanup::SetLocked(appendStep_);
+                if (nonBlocking != 0) {
+                    (void)::fcntl(fd_, F_SETFL, O_APPEND);
+                }
+                return {};
+            } else if (named != 0 && errno != ENOENT) {
+                locked = OutputError("open", path_, errno);
+            }
+        }
+        if (!locked && created_ && locked.error().kind != EngineError::Kind::OutputBusy) {
+            // A file this run made goes again, unless another run has taken it up meanwhile.
+            struct stat mine {};
+            struct stat named {};
+            const bool free = holdsLock || calls_->Flock(fd_, LOCK_EX | LOCK_NB) == 0;
+            if (free && (calls_->Fstat(fd_, &mine) != 0 ||
+                         (mine.st_size == 0 && calls_->Stat(path_.c_str(), &named) == 0 &&
+                          SameFile(mine, named)))) {
+                (void)calls_->Unlink(path_.c_str());
+            }
+        }
+        // Otherwise the file is not this run's to remove: another run has it or it is gone.
+        InterruptCleanup::Remove(appendStep_);
+        appendStep_ = -1;
+        created_ = false;
+        (void)calls_->Close(fd_);
+        (void)calls_->Close(lockFd_);
+        fd_ = lockFd_ = -1;
+        if (!locked) {
+            return locked;
+        }
+    }
+}
+
 OutputFile::OutputFile(OutputFile&& other) noexcept
-    : path_(std::move(other.path_)),
+    : calls_(other.calls_),
+      options_(std::move(other.options_)),
+      path_(std::move(other.path_)),
       target_(std::move(other.target_)),
-      tempPath_(std::move(other.tempPath_)),
+      folder_(std::move(other.folder_)),
+      mode_(other.mode_),
       fd_(other.fd_),
-      append_(other.append_),
+      lockFd_(other.lockFd_),
+      folderFd_(other.folderFd_),
+      exists_(other.exists_),
+      tempName_(std::move(other.tempName_)),
+      backupName_(std::move(other.backupName_)),
+      tempStep_(other.tempStep_),
+      backupStep_(other.backupStep_),
+      appendStep_(other.appendStep_),
       created_(other.created_),
       originalSize_(other.originalSize_),
-      regular_(other.regular_),
-      finished_(other.finished_) {
-    other.fd_ = -1;
-    other.tempPath_.clear();
+      written_(other.written_),
+      finished_(other.finished_),
+      restoreFailure_(std::move(other.restoreFailure_)),
+      leftover_(std::move(other.leftover_)),
+      failureReported_(other.failureReported_) {
+    other.fd_ = other.lockFd_ = other.folderFd_ = -1;
+    other.tempName_.clear();
+    other.backupName_.clear();
+    other.tempStep_ = other.backupStep_ = other.appendStep_ = -1;
     other.finished_ = true;
 }
 
 OutputFile::~OutputFile() {
-    if (!finished_) {
-        Abandon();
-    }
+    Undo();
 }
 
 Status OutputFile::Write(std::string_view bytes) {
-    if (const int err = WriteAll(fd_, bytes); err != 0) {
-        return OutputError("write", path_, err);
+    if (finished_ || fd_ < 0) {
+        return OutputError("write", path_, EBADF);
+    }
+    while (!bytes.empty()) {
+        InterruptCleanup::SetLimit(appendStep_,
+                                   originalSize_ + written_ + static_cast<off_t>(bytes.size()));
+        const ssize_t n = calls_->Write(fd_, bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return Failed(OutputError("write", path_, errno));
+        }
+        if (n == 0) {
+            return Failed(OutputError("write", path_, EIO));
+        }
+        written_ += n;
+        bytes.remove_prefix(static_cast<std::size_t>(n));
     }
     return {};
 }
 
 Status OutputFile::Commit() {
-    const int fd = fd_;
-    fd_ = -1;
-    if (::close(fd) != 0 && errno != EINTR) {
-        const int err = errno;
-        Abandon();
-        return OutputError("close", path_, err);
+    if (finished_) {
+        return OutputError("close", path_, EBADF);
     }
-    if (!tempPath_.empty()) {
-        if (::rename(tempPath_.c_str(), target_.c_str()) != 0) {
-            const int err = errno;
-            Abandon();
-            return OutputError("replace", path_, err);
+    if (mode_ == Mode::Direct || mode_ == Mode::Append) {
+        const int fd = fd_;
+        fd_ = -1;
+        if (calls_->Close(fd) != 0 && errno != EINTR) {
+            return Failed(OutputError("close", path_, errno));
         }
-        tempPath_.clear();
+    } else if (Status placed = exists_ ? Replace() : PlaceNew(); !placed) {
+        return placed;
     }
+    InterruptCleanup::Remove(appendStep_);
+    appendStep_ = -1;
     finished_ = true;
+    CloseAll();
     return {};
 }
 
+Status OutputFile::PlaceNew() {
+    if (mode_ == Mode::Unnamed) {
+        if (calls_->Link(FdPath(fd_).c_str(), target_.c_str()) != 0) {
+            return errno == EEXIST ? ReplaceAfterAll()
+                                   : Failed(OutputError("create", path_, errno));
+        }
+        const int fd = fd_;
+        fd_ = -1;
+        if (calls_->Close(fd) != 0 && errno != EINTR) {
+            const int err = errno;
+            // The file in place may be incomplete: it goes again.
+            if (calls_->Unlink(target_.c_str()) != 0) {
+                restoreFailure_ = "cannot remove " + Quoted(path_) + ": " + std::strerror(errno);
+            }
+            return Failed(OutputError("close", path_, err));
+        }
+        return {};
+    }
+    const int fd = fd_;
+    fd_ = -1;
+    if (calls_->Close(fd) != 0 && errno != EINTR) {
+        return Failed(OutputError("close", path_, errno));
+    }
+    int err = 0;
+    {
+        InterruptCleanup::Deferral deferred;
+        int renamed = calls_->RenameNoReplace(tempName_.c_str(), target_.c_str());
+        if (renamed != 0 && (errno == EINVAL || errno == ENOSYS)) {
+            renamed = calls_->Rename(tempName_.c_str(), target_.c_str());
+        }
+        if (renamed == 0) {
+            InterruptCleanup::Remove(tempStep_);
+            tempStep_ = -1;
+            tempName_.clear();
+            return {};
+        }
+        err = errno;
+    }
+    return err == EEXIST ? ReplaceAfterAll() : Failed(OutputError("create", path_, err));
+}
+
+Status OutputFile::ReplaceAfterAll() {
+    // Another run made the target while this one wrote: it is replaced as an existing file,
+    // under its lock.
+    bool waited = false;
+    lockFd_ = calls_->Open(target_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0);
+    if (lockFd_ < 0) {
+        return Failed(OutputError("open", path_, errno));
+    }
+    if (Status locked = Lock(lockFd_, options_, waited); !locked) {
+        return Failed(locked.error());
+    }
+    exists_ = true;
+    return Replace();
+}
+
+Status OutputFile::Replace() {
+    if (fd_ < 0) {
+        fd_ = calls_->Open(tempName_.c_str(), O_RDONLY | O_CLOEXEC, 0);
+        if (fd_ < 0) {
+            return Failed(OutputError("sync", path_, errno));
+        }
+    }
+    // The new content must be on the disk before its name is: else a crash could leave the
+    // target empty.
+    if (calls_->Fdatasync(fd_) != 0) {
+        return Failed(OutputError("sync", path_, errno));
+    }
+    if (mode_ == Mode::Unnamed) {
+        InterruptCleanup::Deferral deferred;
+        for (int attempt = 0;; ++attempt) {
+            const std::string name = NewNameBeside();
+            if (calls_->Link(FdPath(fd_).c_str(), name.c_str()) == 0) {
+                tempName_ = name;
+                tempStep_ = InterruptCleanup::AddRemoval(name);
+                break;
+            }
+            if (errno != EEXIST || attempt == 99) {
+                return Failed(OutputError("replace", path_, errno));
+            }
+        }
+    }
+    const int fd = fd_;
+    fd_ = -1;
+    if (calls_->Close(fd) != 0 && errno != EINTR) {
+        return Failed(OutputError("close", path_, errno));
+    }
+    folderFd_ = calls_->Open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+    if (folderFd_ < 0) {
+        return Failed(OutputError("replace", path_, errno));
+    }
+    {
+        // A second name keeps the old content until the new name is safe on the disk.
+        InterruptCleanup::Deferral deferred;
+        for (int attempt = 0;; ++attempt) {
+            const std::string name = NewNameBeside();
+            if (calls_->Link(target_.c_str(), name.c_str()) == 0) {
+                backupName_ = name;
+                backupStep_ = InterruptCleanup::AddRemoval(name);
+                break;
+            }
+            const int err = errno;
+            if (err == EPERM || err == EOPNOTSUPP || err == EMLINK) {
+                break;  // no hard links here: the replacement goes on without
+            }
+            if (err != EEXIST || attempt == 99) {
+                return Failed(OutputError("replace", path_, err));
+            }
+        }
+    }
+    InterruptCleanup::Deferral deferred;
+    if (calls_->Rename(tempName_.c_str(), target_.c_str()) != 0) {
+        return Failed(OutputError("replace", path_, errno));
+    }
+    InterruptCleanup::Remove(tempStep_);
+    tempStep_ = -1;
+    tempName_.clear();
+    if (calls_->Fsync(folderFd_) != 0) {
+        const int err = errno;
+        RestoreBackup();
+        return Failed(FileError(EngineError::Kind::OutputFailed, "sync the folder of", path_,
+                                std::strerror(err)));
+    }
+    if (!backupName_.empty()) {
+        if (calls_->Unlink(backupName_.c_str()) != 0) {
+            const int err = errno;
+            RestoreBackup();
+            return Failed(OutputError("replace", path_, err));
+        }
+        InterruptCleanup::Remove(backupStep_);
+        backupStep_ = -1;
+        backupName_.clear();
+    }
+    return {};
+}
+
+void OutputFile::RestoreBackup() noexcept {
+    if (backupName_.empty()) {
+        restoreFailure_ = "no second name of its old content could be kept";
+        return;
+    }
+    if (calls_->Rename(backupName_.c_str(), target_.c_str()) != 0) {
+        // The old content stays under the second name; it is not removed.
+        restoreFailure_ = "cannot rename " + Quoted(backupName_) + " to " + Quoted(target_) + ": " +
+                          std::strerror(errno);
+    }
+    InterruptCleanup::Remove(backupStep_);
+    backupStep_ = -1;
+    backupName_.clear();
+}
+
 void OutputFile::Abandon() noexcept {
+    Undo();
+}
+
+void OutputFile::Undo() noexcept {
     if (finished_) {
         return;
     }
     finished_ = true;
-    if (append_ && regular_) {
-        if (created_) {
-            (void)::unlink(path_.c_str());
-        } else if (fd_ >= 0) {
-            (void)::ftruncate(fd_, originalSize_);
-        } else {
-            (void)::truncate(path_.c_str(), originalSize_);
+    if (mode_ == Mode::Append) {
+        UndoAppend();
+    } else if (mode_ == Mode::Direct) {
+        if (written_ > 0) {
+            restoreFailure_ = Quoted(path_) + " is not a regular file and was written directly";
+            failureReported_ = true;  // said by the caller's own wording
         }
     }
-    if (fd_ >= 0) {
-        (void)::close(fd_);
-        fd_ = -1;
+    for (std::string* name : {&tempName_, &backupName_}) {
+        if (!name->empty() && calls_->Unlink(name->c_str()) != 0 && errno != ENOENT) {
+            leftover_ = "the temporary file " + Quoted(*name) +
+                        " could not be removed: " + std::strerror(errno);
+        }
+        name->clear();
     }
-    if (!tempPath_.empty()) {
-        (void)::unlink(tempPath_.c_str());
-        tempPath_.clear();
+    InterruptCleanup::Remove(tempStep_);
+    InterruptCleanup::Remove(backupStep_);
+    tempStep_ = backupStep_ = -1;
+    CloseAll();
+}
+
+void OutputFile::UndoAppend() noexcept {
+    const int fd = lockFd_ >= 0 ? lockFd_ : fd_;
+    if (fd < 0 || (written_ == 0 && !created_)) {
+        InterruptCleanup::Remove(appendStep_);
+        appendStep_ = -1;
+        return;
     }
+    const off_t expected = originalSize_ + written_;
+    struct stat st {};
+    if (calls_->Fstat(fd, &st) != 0) {
+        restoreFailure_ =
+            "cannot read the length of " + Quoted(path_) + ": " + std::strerror(errno);
+    } else if (st.st_size != expected) {
+        // Someone else wrote to the file as well: cutting it would take their bytes too.
+        restoreFailure_ = Quoted(path_) + " is " + std::to_string(st.st_size) +
+                          " bytes long, not the " + std::to_string(expected) +
+                          " this run left, so it was not cut back";
+    } else if (created_) {
+        struct stat named {};
+        if (calls_->Stat(path_.c_str(), &named) == 0 && SameFile(st, named) &&
+            calls_->Unlink(path_.c_str()) != 0) {
+            restoreFailure_ = "cannot remove " + Quoted(path_) + ": " + std::strerror(errno);
+        }
+    } else if (calls_->Ftruncate(fd, originalSize_) != 0) {
+        restoreFailure_ = "cannot cut " + Quoted(path_) + " back to " +
+                          std::to_string(originalSize_) + " bytes: " + std::strerror(errno);
+    }
+    InterruptCleanup::Remove(appendStep_);
+    appendStep_ = -1;
+}
+
+void OutputFile::CloseAll() noexcept {
+    // Nothing was written through these, or its close was checked already: nothing to lose.
+    for (int* fd : {&fd_, &lockFd_, &folderFd_}) {
+        if (*fd >= 0) {
+            (void)calls_->Close(*fd);
+            *fd = -1;
+        }
+    }
+}
+
+EngineError OutputFile::Failed(EngineError error) {
+    Undo();
+    EngineError explained = WithRestoreFailure(std::move(error));
+    failureReported_ = true;
+    return explained;
+}
+
+EngineError OutputFile::WithRestoreFailure(EngineError error) const {
+    if (failureReported_) {
+        return error;
+    }
+    if (restoreFailure_) {
+        error.message += "; the output file could not be restored: " + *restoreFailure_;
+    }
+    if (leftover_) {
+        error.message += "; " + *leftover_;
+    }
+    return error;
+}
+
+std::string OutputFile::NewNameBeside() const {
+    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    unsigned char random[6] = {};
+    if (::getrandom(random, sizeof random, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof random)) {
+        static unsigned counter = 0;
+        timespec now{};
+        ::clock_gettime(CLOCK_MONOTONIC, &now);
+        unsigned long mix = static_cast<unsigned long>(now.tv_nsec) ^
+                            (static_cast<unsigned long>(::getpid()) << 16) ^ ++counter;
+        for (unsigned char& c : random) {
+            c = static_cast<unsigned char>(mix);
+            mix = mix * 6364136223846793005UL + 1442695040888963407UL;
+            c ^= static_cast<unsigned char>(mix >> 56);
+        }
+    }
+    std::string name = folder_ + "/.tsm";
+    for (const unsigned char c : random) {
+        name.push_back(kLetters[c % (sizeof kLetters - 1)]);
+    }
+    return name;
 }
 
 }  // namespace tessimor

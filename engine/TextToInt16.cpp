@@ -61,7 +61,9 @@ bool IsDigit(char c) {
 }
 
 // A decimal number: sign, digits with at most one point, and an optional exponent. Gathers the
-// accepted characters and converts them with from_chars, which ignores the locale.
+// accepted characters and converts them with from_chars, which ignores the locale. Whether a
+// value beyond a double is too large or too small to matter is decided by its decimal order of
+// magnitude, however many digits or zeros it is written with.
 std::optional<double> ReadDecimal(Reader& in) {
     std::string number;
     bool negative = false;
@@ -71,10 +73,26 @@ std::optional<double> ReadDecimal(Reader& in) {
     }
     bool anyDigit = false;
     bool point = false;
+    // The power of ten of the first nonzero digit, before the exponent; unset while none came.
+    std::optional<long long> order;
+    long long digitsBeforePoint = 0;
+    long long zerosAfterPoint = 0;
     for (;; in.Advance()) {
         const char c = in.Peek();
         if (IsDigit(c)) {
             anyDigit = true;
+            if (!point) {
+                if (order || c != '0') {
+                    ++digitsBeforePoint;
+                    order = digitsBeforePoint - 1;
+                }
+            } else if (!order) {
+                if (c == '0') {
+                    ++zerosAfterPoint;
+                } else {
+                    order = -zerosAfterPoint - 1;
+                }
+            }
         } else if (c == '.' && !point) {
             point = true;
         } else {
@@ -86,10 +104,13 @@ std::optional<double> ReadDecimal(Reader& in) {
         return 0.0;
     }
     const char e = in.Peek();
+    long long exponentValue = 0;
     if (e == 'e' || e == 'E' || e == 'd' || e == 'D') {
         in.Advance();
         std::string exponent = "e";
+        bool exponentNegative = false;
         if (in.Peek() == '+' || in.Peek() == '-') {
+            exponentNegative = in.Peek() == '-';
             exponent.push_back(in.Peek());
             in.Advance();
         }
@@ -97,21 +118,36 @@ std::optional<double> ReadDecimal(Reader& in) {
         for (; IsDigit(in.Peek()); in.Advance()) {
             exponent.push_back(in.Peek());
             expDigit = true;
+            if (exponentValue < 1000000000) {
+                exponentValue = exponentValue * 10 + (in.Peek() - '0');
+            }
         }
         if (expDigit) {
             number += exponent;
+            if (exponentNegative) {
+                exponentValue = -exponentValue;
+            }
+        } else {
+            exponentValue = 0;
         }
+    }
+    if (!order) {
+        return 0.0;  // only zeros, whatever the exponent
+    }
+    const long long magnitude = *order + exponentValue;
+    if (magnitude > 400) {
+        return std::nullopt;  // beyond any double
+    }
+    if (magnitude < -400) {
+        return 0.0;  // below the smallest double: rounds to 0
     }
     double value = 0;
     const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
     if (ec == std::errc::result_out_of_range) {
-        // from_chars reports underflow as out of range too; only overflow is a failure.
-        const bool overflow =
-            number.find('e') != std::string::npos && number.find("e-") == std::string::npos;
-        if (overflow) {
+        if (magnitude >= 0) {
             return std::nullopt;
         }
-        value = 0;
+        value = 0;  // underflow
     } else if (ec != std::errc()) {
         return std::nullopt;
     }

@@ -891,7 +891,9 @@ void frmTessimor::StartCommand() {
         TranslateInput(translateChar);
     }
     SetStartCaption(QStringLiteral("Merging"));
-    const Expected<MergeResult> merged = MergeInput();
+    const QString totalShown = txtTotalLinesOut->text();
+    bool outputIntact = true;
+    const Expected<MergeResult> merged = MergeInput(outputIntact);
     SetStartCaption(QStringLiteral("Merge Again"));
     SetFileCommandsEnabled(true);
     platform_.SetPointer(PointerShape::Default);
@@ -899,8 +901,7 @@ void frmTessimor::StartCommand() {
     inputFilter_->DiscardInputMadeUntilNow();
     RestoreFocus(focusBefore);
     if (!merged) {
-        ShowProblem(QStringLiteral("The merge failed; the output file was left as it was"),
-                    merged.error());
+        ShowMergeFailure(merged.error(), outputIntact, totalShown);
     } else if (merged.value().stoppedAtCap) {
         platform_.MsgBox(this,
                          QStringLiteral("The output stopped at %1 lines: %2 input lines were "
@@ -935,7 +936,8 @@ void frmTessimor::TranslateInput(char translateChar) {
     pbTranSpace->setVisible(false);
 }
 
-Expected<MergeResult> frmTessimor::MergeInput() {
+Expected<MergeResult> frmTessimor::MergeInput(bool& outputIntact) {
+    outputIntact = true;
     const Expected<std::int16_t> n = CountAtLeastOne(txtQuorvalens);
     if (!n) {
         return n.error();
@@ -944,9 +946,43 @@ Expected<MergeResult> frmTessimor::MergeInput() {
     if (!w) {
         return w.error();
     }
+    const MergeOptions options = ReadMergeOptions(n.value(), w.value());
+    if (Status checked = CheckLineCount(options.linesPerOutput); !checked) {
+        return checked.error();
+    }
+    // The window cannot wait: a file another run holds, or a pipe without a reader, is
+    // reported before anything is written.
+    OutputOpenOptions open;
+    open.lock = LockPolicy::Fail;
+    open.refuseSpecialFiles = true;
+    Expected<OutputFile> file = OutputFile::Open(options.outputPath, options.append, open);
+    if (!file) {
+        return file.error();
+    }
     MergeCounters counters(txtLinesIn, txtLinesOut, txtTotalLinesOut);
-    return RunMerge(strInputText.view(), ReadMergeOptions(n.value(), w.value()), intTotalOut,
-                    counters);
+    Expected<MergeResult> merged =
+        RunMerge(strInputText.view(), options, file.value(), intTotalOut, counters);
+    if (!merged) {
+        outputIntact = file.value().LeftAsItWas();
+        return file.value().WithRestoreFailure(merged.error());
+    }
+    return merged;
+}
+
+void frmTessimor::ShowMergeFailure(const EngineError& error, bool outputIntact,
+                                   const QString& totalShown) {
+    // A failed run's counts describe no output: they go, and the total is what it was.
+    txtLinesIn->clear();
+    txtLinesOut->clear();
+    txtTotalLinesOut->setText(totalShown);
+    if (error.kind == EngineError::Kind::OutputBusy) {
+        platform_.MsgBox(this, FromLocal(error.message), MessageIcon::Exclamation);
+        return;
+    }
+    ShowProblem(outputIntact
+                    ? QStringLiteral("The merge failed; the output file was left as it was")
+                    : QStringLiteral("The merge failed"),
+                error);
 }
 
 void frmTessimor::SetFileCommandsEnabled(bool enabled) {

@@ -212,8 +212,12 @@ class frmTessimor : public QMainWindow, public LifeCycleWindow {
     CheckBoxValue OptionInControl(const SettingValue<CheckBoxValue>& setting) const;
     LineEnds OptionInControl(const SettingValue<LineEnds>& setting) const;
     // Reads the options and runs the merge with the counters bound to their boxes. Returns the
-    // failure of reading a box or of the run (the output file is then as it was).
-    Expected<MergeResult> MergeInput();
+    // failure of reading a box, of opening the output (another run holds it, it is a pipe or a
+    // device) or of the run; `outputIntact` then tells whether the output file is as it was.
+    Expected<MergeResult> MergeInput(bool& outputIntact);
+    // After a failed run: empties the run's counters, shows `totalShown` as the total again and
+    // reports `error` (saying that the output was left as it was only when `outputIntact`).
+    void ShowMergeFailure(const EngineError& error, bool outputIntact, const QString& totalShown);
     // The box's number; below 1 the box is set to "1" and 1 is used. Fails for a number
     // outside the 16-bit range (the box is then unchanged).
     Expected<std::int16_t> CountAtLeastOne(QLineEdit* box);

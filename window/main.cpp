@@ -1,9 +1,12 @@
 // tessimor: the window program. Joins every N lines of a text file into one line.
+#include <csignal>
+
 #include <QApplication>
 #include <QFile>
 #include <QIcon>
 
 #include "TessimorVersion.h"
+#include "engine/InterruptCleanup.h"
 #include "platform/IniSettingsStore.h"
 #include "platform/QtPlatformServices.h"
 #include "window/CommandLine.h"
@@ -18,6 +21,10 @@ int main(int argc, char** argv) {
     if (command.EndsAtOnce()) {
         return command.Finish();
     }
+    // Ended by one of these during a run, the program first undoes what the run did to its
+    // output file; settings are not saved. Past a file-size limit a write fails as any other.
+    tessimor::InterruptCleanup::InstallHandlers({SIGINT, SIGTERM, SIGHUP});
+    std::signal(SIGXFSZ, SIG_IGN);
     // Qt sees the program's name only: the arguments have been read, and a file named like one
     // of Qt's own options is a file.
     int qtArgc = 1;

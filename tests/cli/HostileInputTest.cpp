@@ -6,16 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "tests/support/MergeProcess.h"
+#include "tests/support/NobodyProgram.h"
 #include "tests/support/TempDir.h"
 
 namespace tessimor {
 namespace {
-
-constexpr uid_t kNobody = 65534;
 
 // A refusal is one line on standard error, naming the program.
 void ExpectOneMessage(const Outcome& run, const std::string& reason) {
@@ -26,13 +26,13 @@ void ExpectOneMessage(const Outcome& run, const std::string& reason) {
 }
 
 // Permission checks pass for root: tests of them run the command as "nobody" then, in a folder
-// that user may enter.
-ChildSetup WithoutPrivileges(const TempDir& dir) {
+// that user may enter. Nullopt (with `why`) when that cannot be arranged.
+std::optional<ChildSetup> WithoutPrivileges(const TempDir& dir, std::string& why) {
     if (geteuid() != 0) {
-        return {};
+        return ChildSetup{};
     }
-    (void)chmod(dir.File("").c_str(), 0777);
-    return ChildSetup{kNobody, std::nullopt};
+    static const NobodyProgram nobody;
+    return nobody.In(dir, why);
 }
 
 TEST(HostileInput, FileNamesAreTakenLiterally) {
@@ -126,10 +126,12 @@ TEST(HostileInput, UnreadableInputIsRefused) {
     TempDir dir;
     dir.Write("secret.txt", "a\r\nb\r\n");
     ASSERT_EQ(chmod(dir.File("secret.txt").c_str(), 0), 0);
-    const Outcome run = RunMerge(dir, {"secret.txt"}, "", WithoutPrivileges(dir));
-    if (run.status == 124) {
-        GTEST_SKIP() << "running as root, and the test cannot switch to the user nobody";
+    std::string why;
+    const std::optional<ChildSetup> setup = WithoutPrivileges(dir, why);
+    if (!setup) {
+        GTEST_SKIP() << "running as root, and " << why;
     }
+    const Outcome run = RunMerge(dir, {"secret.txt"}, "", *setup);
     ExpectOneMessage(run, "cannot open 'secret.txt': Permission denied");
     EXPECT_EQ(dir.Names(), std::set<std::string>{"secret.txt"});
 }
@@ -206,15 +208,17 @@ TEST(HostileInput, OutputsThatCannotBeWrittenStayAsTheyWere) {
         if (c.readOnly) {
             ASSERT_EQ(chmod(dir.File("out.txt").c_str(), 0444), 0);
         }
-        ChildSetup setup = c.withoutPrivileges ? WithoutPrivileges(dir) : ChildSetup{};
-        setup.fileSizeLimit = c.fileSizeLimit;
+        std::string why;
+        std::optional<ChildSetup> setup =
+            c.withoutPrivileges ? WithoutPrivileges(dir, why) : ChildSetup{};
+        if (!setup) {
+            GTEST_SKIP() << "running as root, and " << why;
+        }
+        setup->fileSizeLimit = c.fileSizeLimit;
         const auto before = dir.Names();
         std::vector<std::string> args = c.args;
         args.push_back("list.txt");
-        const Outcome run = RunMerge(dir, args, "", setup);
-        if (run.status == 124) {
-            GTEST_SKIP() << "running as root, and the test cannot switch to the user nobody";
-        }
+        const Outcome run = RunMerge(dir, args, "", *setup);
         ExpectOneMessage(run, c.reason);
         EXPECT_EQ(TempDir::Read(dir.File("out.txt")), "old\r\n");
         EXPECT_EQ(dir.Names(), before);  // nothing created, no temporary left behind

@@ -1,6 +1,10 @@
 #include "engine/DeriveOutputName.h"
 
+#include <string>
+
 #include <gtest/gtest.h>
+
+#include "engine/TextToInt16.h"
 
 namespace tessimor {
 namespace {
@@ -40,6 +44,27 @@ TEST(DeriveOutputName, APathWithoutADotIsAnError) {
     EXPECT_EQ(name.error().kind, EngineError::Kind::NoDotInPath);
     EXPECT_NE(name.error().message.find("C:\\data\\list"), std::string::npos);
     EXPECT_FALSE(DeriveOutputName("/data/list.txt", "1e999").ok());
+}
+
+// The name agrees with the count's value however long its text is: what TextToInt16 reads as 0
+// is "Merge0", and a count beyond any number gives no name rather than "Merge0".
+TEST(DeriveOutputName, LongCountTextsGiveTheirValue) {
+    const std::string tiny = "0." + std::string(400, '0') + "1e1";
+    const Expected<std::string> zero = DeriveOutputName("/data/list.txt", tiny);
+    ASSERT_TRUE(zero.ok()) << zero.error().message;
+    EXPECT_EQ(zero.value(), "/data/listMerge0.txt");
+    EXPECT_EQ(TextToInt16(tiny).value(), 0);
+
+    const std::string huge(309, '9');
+    const Expected<std::string> none = DeriveOutputName("/data/list.txt", huge);
+    ASSERT_FALSE(none.ok());
+    EXPECT_EQ(none.error().kind, EngineError::Kind::NumberOutOfRange);
+    EXPECT_FALSE(TextToInt16(huge).ok());
+
+    const Expected<std::string> padded =
+        DeriveOutputName("/data/list.txt", std::string(400, '0') + "7");
+    ASSERT_TRUE(padded.ok());
+    EXPECT_EQ(padded.value(), "/data/listMerge7.txt");
 }
 
 }  // namespace

@@ -342,8 +342,11 @@ void WindowHostileInputTest::outputsThatCannotBeWrittenStayAsTheyWere_data() {
     QTest::newRow("in a folder that is a file")
         << "out.txt/out.txt" << false << "Not a directory" << false << 0;
     QTest::newRow("a folder") << "sub" << false << "Is a directory" << false << 0;
-    QTest::newRow("a full device")
-        << "/dev/full" << false << "No space left on device" << false << 0;
+    // The window writes no device and no pipe: a pipe without a reader would hold it up.
+    QTest::newRow("a device") << "/dev/full" << false << "it is a device, not a regular file"
+                              << false << 0;
+    QTest::newRow("appended to a device")
+        << "/dev/full" << true << "it is a device, not a regular file" << false << 0;
     QTest::newRow("a full disk") << "out.txt" << false << "File too large" << false << 4096;
     QTest::newRow("appended on a full disk")
         << "out.txt" << true << "File too large" << false << 4096;

@@ -26,6 +26,7 @@ struct Outcome {
 struct ChildSetup {
     std::optional<uid_t> user;            // run as this user (and its group id)
     std::optional<rlim_t> fileSizeLimit;  // largest file the process may write, in bytes
+    std::optional<std::string> program;   // this copy of tessimor-merge instead of the build's
 };
 
 // Runs tessimor-merge with `args` in `dir`, feeding `input` to its standard input. Descriptors
@@ -56,12 +57,13 @@ inline Outcome RunMerge(const TempDir& dir, const std::vector<std::string>& args
         if (setup.user && (setgid(*setup.user) != 0 || setuid(*setup.user) != 0)) {
             _exit(124);
         }
-        std::vector<char*> argv{const_cast<char*>(TESSIMOR_MERGE)};
+        const char* program = setup.program ? setup.program->c_str() : TESSIMOR_MERGE;
+        std::vector<char*> argv{const_cast<char*>(program)};
         for (const std::string& a : args) {
             argv.push_back(const_cast<char*>(a.c_str()));
         }
         argv.push_back(nullptr);
-        execv(TESSIMOR_MERGE, argv.data());
+        execv(program, argv.data());
         _exit(127);
     }
     int status = 0;

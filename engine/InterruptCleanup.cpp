@@ -1,0 +1,194 @@
+#include "engine/InterruptCleanup.h"
+
+#include <fcntl.h>
+#include <limits.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+
+namespace tessimor {
+namespace {
+
+enum class Kind { Removal, CutBack };
+enum State : int { kFree, kFilling, kActive, kRunning };
+
+struct Step {
+    std::atomic<int> state{kFree};
+    Kind kind = Kind::Removal;
+    int fd = -1;
+    std::atomic<off_t> length{0};
+    std::atomic<off_t> limit{0};
+    std::atomic<bool> created{false};
+    std::atomic<bool> locked{false};
+    char path[PATH_MAX + 1] = {};
+};
+
+constexpr int kSteps = 8;
+Step gSteps[kSteps];
+sigset_t gHandled;                  // the signals the handlers catch
+std::atomic<pid_t> gMainThread{0};  // the thread the handlers do their work on
+
+pid_t CurrentThread() {
+    return static_cast<pid_t>(::syscall(SYS_gettid));
+}
+
+int Claim(Kind kind, const std::string& path) {
+    if (path.size() > PATH_MAX) {
+        return -1;
+    }
+    for (int i = 0; i < kSteps; ++i) {
+        int expected = kFree;
+        if (gSteps[i].state.compare_exchange_strong(expected, kFilling)) {
+            Step& step = gSteps[i];
+            step.kind = kind;
+            std::memcpy(step.path, path.c_str(), path.size() + 1);
+            return i;
+        }
+    }
+    return -1;
+}
+
+void UndoAppend(Step& step) {
+    if (!step.locked.load() && ::flock(step.fd, LOCK_EX | LOCK_NB) != 0) {
+        return;  // another run writes the file now: it is not this run's to undo
+    }
+    struct stat st {};
+    if (::fstat(step.fd, &st) != 0) {
+        return;
+    }
+    const off_t length = step.length.load();
+    if (st.st_size < length || st.st_size > step.limit.load()) {
+        return;  // someone else changed the file: leave it
+    }
+    if (step.created.load() && length == 0) {
+        struct stat named {};
+        if (::stat(step.path, &named) == 0 && named.st_dev == st.st_dev &&
+            named.st_ino == st.st_ino) {
+            (void)::unlink(step.path);
+        }
+    } else if (st.st_size != length) {
+        (void)::ftruncate(step.fd, length);
+    }
+}
+
+void HandleSignal(int sig) {
+    const pid_t main = gMainThread.load();
+    if (main != 0 && CurrentThread() != main) {
+        (void)::syscall(SYS_tgkill, ::getpid(), main, sig);
+        return;
+    }
+    InterruptCleanup::RunAll();
+    struct sigaction byDefault {};
+    byDefault.sa_handler = SIG_DFL;
+    sigemptyset(&byDefault.sa_mask);
+    (void)::sigaction(sig, &byDefault, nullptr);
+    (void)::raise(sig);  // held back until the signal is unblocked below
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, sig);
+    (void)::sigprocmask(SIG_UNBLOCK, &only, nullptr);
+}
+
+}  // namespace
+
+void InterruptCleanup::InstallHandlers(std::initializer_list<int> caught) {
+    gMainThread.store(CurrentThread());
+    sigemptyset(&gHandled);
+    for (const int sig : caught) {
+        sigaddset(&gHandled, sig);
+    }
+    for (const int sig : caught) {
+        struct sigaction old {};
+        if (::sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) {
+            continue;  // ignored by whoever started the program: it stays ignored
+        }
+        struct sigaction action {};
+        action.sa_handler = HandleSignal;
+        action.sa_mask = gHandled;  // one handler at a time
+        action.sa_flags = SA_RESTART;
+        (void)::sigaction(sig, &action, nullptr);
+    }
+}
+
+int InterruptCleanup::AddRemoval(const std::string& path) noexcept {
+    const int i = Claim(Kind::Removal, path);
+    if (i >= 0) {
+        gSteps[i].state.store(kActive);
+    }
+    return i;
+}
+
+int InterruptCleanup::AddCutBack(int fd, off_t length, bool created,
+                                 const std::string& path) noexcept {
+    const int i = Claim(Kind::CutBack, path);
+    if (i >= 0) {
+        Step& step = gSteps[i];
+        step.fd = fd;
+        step.length.store(length);
+        step.limit.store(length);
+        step.created.store(created);
+        step.locked.store(false);
+        step.state.store(kActive);
+    }
+    return i;
+}
+
+void InterruptCleanup::SetCutBack(int step, int fd, off_t length, bool created) noexcept {
+    if (step >= 0) {
+        Deferral deferred;
+        gSteps[step].fd = fd;
+        gSteps[step].length.store(length);
+        gSteps[step].limit.store(length);
+        gSteps[step].created.store(created);
+    }
+}
+
+void InterruptCleanup::SetLimit(int step, off_t limit) noexcept {
+    if (step >= 0) {
+        gSteps[step].limit.store(limit);
+    }
+}
+
+void InterruptCleanup::SetLocked(int step) noexcept {
+    if (step >= 0) {
+        gSteps[step].locked.store(true);
+    }
+}
+
+void InterruptCleanup::Remove(int step) noexcept {
+    if (step >= 0) {
+        gSteps[step].state.store(kFree);
+    }
+}
+
+void InterruptCleanup::RunAll() noexcept {
+    const int savedErrno = errno;
+    for (Step& step : gSteps) {
+        int expected = kActive;
+        if (!step.state.compare_exchange_strong(expected, kRunning)) {
+            continue;
+        }
+        if (step.kind == Kind::Removal) {
+            (void)::unlink(step.path);
+        } else {
+            UndoAppend(step);
+        }
+        step.state.store(kFree);
+    }
+    errno = savedErrno;
+}
+
+InterruptCleanup::Deferral::Deferral() noexcept {
+    (void)::pthread_sigmask(SIG_BLOCK, &gHandled, &saved_);
+}
+
+InterruptCleanup::Deferral::~Deferral() {
+    (void)::pthread_sigmask(SIG_SETMASK, &saved_, nullptr);
+}
+
+}  // namespace tessimor
