@@ -17,9 +17,11 @@ namespace {
 // Output is handed to the sink in blocks of about this size.
 constexpr std::size_t kOutputBlock = std::size_t{1} << 18;
 // Copies and stores work in 16-byte pieces and may write up to this many bytes past their end.
-constexpr std::size_t kSlack = 64;
+// A line of up to kShortLine bytes is copied as one fixed run of stores.
+constexpr std::size_t kSlack = 128;
 // The most a carried line may hold: the longest line and a CR that may belong to its line end.
 constexpr std::size_t kMaxCarry = kMaxSegmentLength + 1;
+constexpr std::size_t kShortLine = 96;
 
 // Bit i of the result is set when p[i] == c, for i in [0, 64).
 inline std::uint64_t Mask64(const char* p, char c) {
@@ -142,6 +144,23 @@ inline void CopyLine(char* dst, const char* src, std::size_t length, const char*
             }
         }
     }
+}
+
+// CopyLine for the common short line: a fixed run of stores, with no branch on its length.
+// Reads kShortLine bytes from src, so the caller makes sure they are inside the block.
+inline void CopyShortLine(char* dst, const char* src, std::size_t length, const char* srcEnd,
+                          bool translate, char to) {
+#if defined(__SSE2__)
+    if (!translate && length <= kShortLine &&
+        static_cast<std::size_t>(srcEnd - src) >= kShortLine) {
+        for (std::size_t i = 0; i < kShortLine; i += 16) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i),
+                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)));
+        }
+        return;
+    }
+#endif
+    CopyLine(dst, src, length, srcEnd, translate, to);
 }
 
 }  // namespace
@@ -430,6 +449,99 @@ void MergeCore::ScanBlock(const char* data, std::size_t pos, std::size_t size) {
     }
 }
 
+template <bool kUnix>
+void MergeCore::ScanJoin(const char* data, std::size_t pos, std::size_t size) {
+    EndFinder finder(data, size, kUnix ? '\n' : '\r', pos);
+    const char* const end = data + size;
+    char* out = out_.get();
+    std::size_t used = used_;
+    int k = k_;
+    std::int64_t linesIn = linesIn_;
+    const int n = n_;
+    const std::size_t separatorLength = separator_.size();
+    const bool shortSeparator = separatorLength <= 16;
+    const std::size_t width = options_.padToWidth && options_.minWidth > 0
+                                  ? static_cast<std::size_t>(options_.minWidth)
+                                  : 0;
+    const bool translate = setup_.translate;
+    auto keep = [&] {
+        used_ = used;
+        k_ = k;
+        linesIn_ = linesIn;
+    };
+    for (;;) {
+        const std::size_t e = finder.Next(pos);
+        if (e == size) {
+            break;
+        }
+        std::size_t stop = e;
+        if constexpr (kUnix) {
+            stop -= (stop > pos && data[stop - 1] == '\r') ? 1 : 0;
+        }
+        const std::size_t length = stop - pos;
+        if (length > kMaxSegmentLength) [[unlikely]] {
+            keep();
+            Fail(SegmentTooLongError(length, linesIn + 1));
+            return;
+        }
+        char* dst = out + used;
+        if (k > 1 && separatorLength != 0) {
+            if (shortSeparator) {
+                std::memcpy(dst, separator16_, 16);
+            } else {
+                std::memcpy(dst, separator_.data(), separatorLength);
+            }
+            dst += separatorLength;
+        }
+        CopyShortLine(dst, data + pos, length, end, translate, translateTo_);
+        dst += length;
+        if (length < width) {
+            used = static_cast<std::size_t>(dst - out);
+            used_ = used;
+            PutSpaces(width - length);
+            dst += width - length;
+        }
+        used = static_cast<std::size_t>(dst - out);
+        ++linesIn;
+        pos = e + 1;
+        if constexpr (!kUnix) {
+            if (pos < size) {
+                pos += data[pos] == '\n' ? 1 : 0;
+            } else {
+                pendingLf_ = true;
+            }
+        }
+        if (k == n) {
+            ++linesOut_;
+            progress_.LineBuilt(linesIn, linesOut_);
+            std::memcpy(out + used, lineEnd_, 2);
+            used += lineEndLength_;
+            k = 1;
+            lineStart_ = used;
+            if (linesOut_ == setup_.maxLines) [[unlikely]] {
+                keep();
+                if (pos < size) {
+                    complete_ = true;
+                    stoppedAtCap_ = setup_.mode == ScanMode::Remainder;
+                }
+                return;
+            }
+        } else {
+            ++k;
+        }
+        if (used > flushAt_) [[unlikely]] {
+            keep();
+            if (!MakeRoom()) {
+                return;
+            }
+            out = out_.get();
+            used = used_;
+        }
+    }
+    keep();
+    Carry(data, pos, size);
+}
+
 Status MergeCore::Feed(std::string_view block) {
     if (failure_) {
         return *failure_;
@@ -472,10 +584,11 @@ Status MergeCore::Feed(std::string_view block) {
             return {};
         }
     }
+    const bool plainJoin = preview_ == nullptr && setup_.output == CoreOutput::Lines;
     if (readWith_ == LineEnds::Unix) {
-        ScanBlock<true>(data, pos, size);
+        plainJoin ? ScanJoin<true>(data, pos, size) : ScanBlock<true>(data, pos, size);
     } else {
-        ScanBlock<false>(data, pos, size);
+        plainJoin ? ScanJoin<false>(data, pos, size) : ScanBlock<false>(data, pos, size);
     }
     if (failure_) {
         return *failure_;
