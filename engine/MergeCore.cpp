@@ -79,6 +79,20 @@ class EndFinder {
         }
     }
 
+    // The next target byte after the one Following or Next gave last (which were all the bytes
+    // before it), or the block's size: the found byte's bit is cleared, no shift needed.
+    std::size_t Following() {
+        mask_ &= mask_ - 1;
+        while (mask_ == 0) {
+            base_ += 64;
+            if (base_ >= size_) {
+                return size_;
+            }
+            mask_ = MaskAt(base_);
+        }
+        return base_ + static_cast<std::size_t>(std::countr_zero(mask_));
+    }
+
   private:
     std::uint64_t MaskAt(std::size_t at) const {
         if (at >= size_) {
@@ -99,6 +113,18 @@ class EndFinder {
     std::uint64_t mask_;
 };
 
+#if defined(__SSE2__)
+// The 16 bytes at `v` with each non-printing byte replaced: codes below 32 as signed bytes are
+// 0-31 and 128-255, of which LF, CR and SUB stay.
+inline __m128i Translate16(__m128i v, __m128i replacement) {
+    const __m128i keep = _mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(10)), _mm_cmpeq_epi8(v, _mm_set1_epi8(13))),
+        _mm_cmpeq_epi8(v, _mm_set1_epi8(26)));
+    const __m128i replace = _mm_andnot_si128(keep, _mm_cmplt_epi8(v, _mm_set1_epi8(32)));
+    return _mm_or_si128(_mm_and_si128(replace, replacement), _mm_andnot_si128(replace, v));
+}
+#endif
+
 // Copies `length` bytes; with `translate` each non-printing byte becomes `to` on the way.
 // May write up to 15 bytes past dst + length. Reads past src + length only up to srcEnd.
 inline void CopyLine(char* dst, const char* src, std::size_t length, const char* srcEnd,
@@ -116,20 +142,11 @@ inline void CopyLine(char* dst, const char* src, std::size_t length, const char*
             }
             return;
         }
-        // Codes below 32 as signed bytes are 0-31 and 128-255; LF, CR and SUB stay.
         const __m128i replacement = _mm_set1_epi8(to);
-        const __m128i space = _mm_set1_epi8(32);
-        const __m128i lf = _mm_set1_epi8(10);
-        const __m128i cr = _mm_set1_epi8(13);
-        const __m128i sub = _mm_set1_epi8(26);
         for (std::size_t i = 0; i < length; i += 16) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
-            const __m128i keep = _mm_or_si128(
-                _mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr)), _mm_cmpeq_epi8(v, sub));
-            const __m128i replace = _mm_andnot_si128(keep, _mm_cmplt_epi8(v, space));
-            _mm_storeu_si128(
-                reinterpret_cast<__m128i*>(dst + i),
-                _mm_or_si128(_mm_and_si128(replace, replacement), _mm_andnot_si128(replace, v)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i),
+                             Translate16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)),
+                                         replacement));
         }
         return;
     }
@@ -151,16 +168,43 @@ inline void CopyLine(char* dst, const char* src, std::size_t length, const char*
 inline void CopyShortLine(char* dst, const char* src, std::size_t length, const char* srcEnd,
                           bool translate, char to) {
 #if defined(__SSE2__)
-    if (!translate && length <= kShortLine &&
-        static_cast<std::size_t>(srcEnd - src) >= kShortLine) {
-        for (std::size_t i = 0; i < kShortLine; i += 16) {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i),
-                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)));
+    if (length <= kShortLine && static_cast<std::size_t>(srcEnd - src) >= kShortLine) {
+        if (!translate) {
+            for (std::size_t i = 0; i < kShortLine; i += 16) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i),
+                                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)));
+            }
+        } else {
+            const __m128i replacement = _mm_set1_epi8(to);
+            for (std::size_t i = 0; i < kShortLine; i += 16) {
+                _mm_storeu_si128(
+                    reinterpret_cast<__m128i*>(dst + i),
+                    Translate16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)),
+                                replacement));
+            }
         }
         return;
     }
 #endif
     CopyLine(dst, src, length, srcEnd, translate, to);
+}
+
+// Writes `count` spaces; may write up to kShortLine bytes (or 15 past the end of a longer run).
+inline void PutSpacesAt(char* dst, std::size_t count) {
+#if defined(__SSE2__)
+    const __m128i spaces = _mm_set1_epi8(' ');
+    if (count <= kShortLine) {
+        for (std::size_t i = 0; i < kShortLine; i += 16) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), spaces);
+        }
+        return;
+    }
+    for (std::size_t i = 0; i < count; i += 16) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), spaces);
+    }
+#else
+    std::memset(dst, ' ', count);
+#endif
 }
 
 }  // namespace
@@ -256,15 +300,7 @@ void MergeCore::PutBytes(const char* src, std::size_t length, const char* srcEnd
 }
 
 void MergeCore::PutSpaces(std::size_t count) {
-    char* dst = out_.get() + used_;
-#if defined(__SSE2__)
-    const __m128i spaces = _mm_set1_epi8(' ');
-    for (std::size_t i = 0; i < count; i += 16) {
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), spaces);
-    }
-#else
-    std::memset(dst, ' ', count);
-#endif
+    PutSpacesAt(out_.get() + used_, count);
     used_ += count;
 }
 
@@ -469,8 +505,7 @@ void MergeCore::ScanJoin(const char* data, std::size_t pos, std::size_t size) {
         k_ = k;
         linesIn_ = linesIn;
     };
-    for (;;) {
-        const std::size_t e = finder.Next(pos);
+    for (std::size_t e = finder.Next(pos);; e = finder.Following()) {
         if (e == size) {
             break;
         }
@@ -496,9 +531,7 @@ void MergeCore::ScanJoin(const char* data, std::size_t pos, std::size_t size) {
         CopyShortLine(dst, data + pos, length, end, translate, translateTo_);
         dst += length;
         if (length < width) {
-            used = static_cast<std::size_t>(dst - out);
-            used_ = used;
-            PutSpaces(width - length);
+            PutSpacesAt(dst, width - length);
             dst += width - length;
         }
         used = static_cast<std::size_t>(dst - out);
