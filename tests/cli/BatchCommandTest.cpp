@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -358,6 +359,32 @@ TEST(BatchCommand, HelpAndVersion) {
     EXPECT_NE(help.out.find("Usage: tessimor-merge [OPTION]... INPUT"), std::string::npos);
     for (const char* option : {"-d, --separator TEXT", "-L, --line-ends MODE"}) {
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
+    }
+}
+
+// The manual page keeps in step with --help: every option the help lists is in the page.
+TEST(BatchCommand, TheManualPageNamesEveryOptionOfTheHelp) {
+    TempDir dir;
+    const Outcome help = RunMerge(dir, {"--help"});
+    std::string page = TempDir::Read(TESSIMOR_MERGE_MAN_PAGE);
+    ASSERT_FALSE(page.empty());
+    for (std::size_t at; (at = page.find("\\-")) != std::string::npos;) {
+        page.erase(at, 1);  // roff writes a minus as \-
+    }
+    std::vector<std::string> options;
+    std::istringstream lines(help.out);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        for (std::string word; words >> word && word.rfind("-", 0) == 0 && word.size() > 1;) {
+            if (word.back() == ',') {
+                word.pop_back();
+            }
+            options.push_back(word);
+        }
+    }
+    ASSERT_GE(options.size(), 20u);
+    for (const std::string& option : options) {
+        EXPECT_NE(page.find("\\fB" + option + "\\fR"), std::string::npos) << option;
     }
 }
 
