@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <memory>
+#include <new>
 #include <optional>
 #include <string>
 
@@ -19,25 +21,31 @@ constexpr const char* kProgram = "tessimor-merge";
 
 constexpr const char* kUsage =
     "Usage: tessimor-merge [OPTION]... INPUT\n"
-    "Join every N lines of INPUT into one line; lines end at CR or CR LF, output lines end\n"
-    "with CR LF.\n"
+    "Join every N lines of INPUT into one line. INPUT is read as it comes, in blocks, so it\n"
+    "may be of any size; lines end as -L says.\n"
     "\n"
     "  -n, --lines TEXT      lines joined into one output line, a number read as the window\n"
     "                        reads its boxes (default \"2\"); below 1 counts as 1\n"
     "  -w, --width TEXT      pad each line with spaces to at least this width, read the same\n"
     "                        way; without -w nothing is padded\n"
-    "  -S, --no-space        no space between joined lines (by default one space)\n"
-    "  -t, --translate TEXT  first replace non-printing characters with the first character\n"
-    "                        of TEXT (a space when TEXT is empty)\n"
+    "  -S, --no-space        nothing between joined lines (by default one space)\n"
+    "  -d, --separator TEXT  put TEXT between joined lines instead of one space; \\t is a tab,\n"
+    "                        \\\\ a backslash and \\0 a NUL byte; -d '' is -S\n"
+    "  -L, --line-ends MODE  how lines end: \"windows\" (CR or CR LF; output CR LF), \"unix\"\n"
+    "                        (LF, a CR before it included; output LF) or \"auto\" (the default:\n"
+    "                        unix when the first LF comes before the first CR, else windows)\n"
+    "  -t, --translate TEXT  replace non-printing characters with the first character of TEXT\n"
+    "                        (a space when TEXT is empty)\n"
     "  -a, --append          append to the output file instead of replacing it\n"
     "  -o, --output PATH     the output file, \"-\" for standard output; by default INPUT's\n"
     "                        name with \"Merge\" and the -n value before its last \".\"\n"
     "  -p, --preview WHICH   write the preview rows instead of merging: WHICH is \"input\" or\n"
-    "                        \"output\"; each row to standard output followed by CR LF\n"
+    "                        \"output\"; each row to standard output with the output line end\n"
     "  -q, --quiet           do not print the counts\n"
     "  -h, --help            show this help and exit\n"
     "      --version         show the version and exit\n"
-    "INPUT \"-\" reads standard input to its end; then -o is required.\n"
+    "INPUT \"-\" reads standard input; then -o is required. With -o -, each output line is\n"
+    "written as soon as its group is complete and no more input is waiting.\n"
     "\n"
     "Exit status: 0 success, 1 input or output failure (the output is left as it was),\n"
     "2 usage error, 3 the run stopped at 99999 output lines.\n"
@@ -49,6 +57,8 @@ struct Arguments {
     std::string linesText = "2";
     std::optional<std::string> widthText;
     bool noSpace = false;
+    std::optional<std::string> separator;
+    std::string lineEnds = "auto";
     std::optional<std::string> translateText;
     bool append = false;
     std::optional<std::string> output;
@@ -100,6 +110,22 @@ std::optional<char> FirstLatin1Char(const std::string& text) {
     return std::nullopt;
 }
 
+// The separator text of -d with its escapes: \t a tab, \\ a backslash, \0 a NUL byte. Any
+// other backslash stands for itself.
+std::string Unescape(const std::string& text) {
+    std::string bytes;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char next = i + 1 < text.size() ? text[i + 1] : '\0';
+        if (text[i] == '\\' && (next == 't' || next == '\\' || next == '0')) {
+            bytes.push_back(next == 't' ? '\t' : next == '0' ? '\0' : '\\');
+            ++i;
+        } else {
+            bytes.push_back(text[i]);
+        }
+    }
+    return bytes;
+}
+
 // How the user wrote the option that getopt rejected: a long option as typed (without any
 // "=value"), a short one as "-x".
 std::string OptionName(const char* word, int shortOption) {
@@ -117,6 +143,8 @@ std::optional<int> ParseArguments(int argc, char** argv, Arguments& args) {
         {"lines", required_argument, nullptr, 'n'},
         {"width", required_argument, nullptr, 'w'},
         {"no-space", no_argument, nullptr, 'S'},
+        {"separator", required_argument, nullptr, 'd'},
+        {"line-ends", required_argument, nullptr, 'L'},
         {"translate", required_argument, nullptr, 't'},
         {"append", no_argument, nullptr, 'a'},
         {"output", required_argument, nullptr, 'o'},
@@ -128,7 +156,7 @@ std::optional<int> ParseArguments(int argc, char** argv, Arguments& args) {
     };
     opterr = 0;
     optind = 1;
-    for (int c; (c = getopt_long(argc, argv, ":n:w:St:ao:p:qh", kOptions, nullptr)) != -1;) {
+    for (int c; (c = getopt_long(argc, argv, ":n:w:Sd:L:t:ao:p:qh", kOptions, nullptr)) != -1;) {
         switch (c) {
             case 'n':
                 args.linesText = optarg;
@@ -138,6 +166,12 @@ std::optional<int> ParseArguments(int argc, char** argv, Arguments& args) {
                 break;
             case 'S':
                 args.noSpace = true;
+                break;
+            case 'd':
+                args.separator = optarg;
+                break;
+            case 'L':
+                args.lineEnds = optarg;
                 break;
             case 't':
                 args.translateText = optarg;
@@ -199,6 +233,20 @@ std::optional<int> ReadOptions(const Arguments& args, MergeOptions& options) {
         options.minWidth = width.value();
     }
     options.spaceBetween = !args.noSpace;
+    if (args.separator) {
+        options.separator = Unescape(*args.separator);
+        options.spaceBetween = options.spaceBetween && !options.separator.empty();
+    }
+    if (args.lineEnds == "auto") {
+        options.lineEnds = LineEnds::Automatic;
+    } else if (args.lineEnds == "windows") {
+        options.lineEnds = LineEnds::Windows;
+    } else if (args.lineEnds == "unix") {
+        options.lineEnds = LineEnds::Unix;
+    } else {
+        return UsageError("-L: MODE must be \"auto\", \"windows\" or \"unix\", not \"" +
+                          args.lineEnds + "\"");
+    }
     if (args.translateText) {
         const std::optional<char> c = FirstLatin1Char(*args.translateText);
         if (!c) {
@@ -219,62 +267,19 @@ std::optional<int> ReadOptions(const Arguments& args, MergeOptions& options) {
     return std::nullopt;
 }
 
-// Writes the preview rows, each followed by CR LF, to standard output.
-int WritePreview(std::string_view text, MergeOptions options, bool inputRows) {
-    if (options.minWidth < 1) {
-        options.minWidth = 1;  // the window's correction before a preview
-    }
-    const Expected<Preview> preview = BuildPreview(text, options);
-    if (!preview) {
-        PrintError(preview.error().message);
-        return kExitFailure;
-    }
-    std::string out;
-    if (inputRows) {
-        for (const PreviewRow& row : preview.value().inputRows) {
-            out.append(row.text).append(row.padding, ' ').append("\r\n");
-        }
-    } else {
-        for (const std::string& row : preview.value().outputRows) {
-            out.append(row).append("\r\n");
-        }
-    }
-    FdOutput stdoutSink(STDOUT_FILENO, "standard output", true);
-    Status written = stdoutSink.Write(out);
-    if (written) {
-        written = stdoutSink.Commit();
-    }
-    if (!written) {
-        PrintError(written.error().message);
-        return kExitFailure;
-    }
-    return kExitSuccess;
-}
+// The input is read in blocks of this size into memory that is reused: with the output block
+// it stays in the processor's second-level cache, where the kernel's copy and the join are fastest.
+constexpr std::size_t kInputBlock = std::size_t{1} << 20;
 
-// RunMerge into the file options.outputPath. A run that another run's lock holds up waits for
-// it, saying so once on standard error unless `quiet`.
-Expected<MergeResult> MergeIntoFile(std::string_view text, const MergeOptions& options, bool quiet,
-                                    std::int64_t& total, MergeProgress& progress) {
-    OutputOpenOptions open;
-    open.lock = LockPolicy::Wait;
-    if (!quiet) {
-        open.onWait = [&options] {
-            PrintError(options.outputPath + " is being written by another run; waiting for it");
-        };
+// The output of one pass: standard output, or the file the arguments name, which `file` then
+// points to. A file that another run's lock holds up is waited for, saying so once on standard
+// error unless -q.
+std::optional<int> OpenOutput(const Arguments& args, MergeOptions& options,
+                              std::unique_ptr<OutputSink>& sink, OutputFile*& file) {
+    if (args.preview || (args.output && *args.output == "-")) {
+        sink = std::make_unique<FdOutput>(STDOUT_FILENO, "standard output", true);
+        return std::nullopt;
     }
-    Expected<OutputFile> file = OutputFile::Open(options.outputPath, options.append, open);
-    if (!file) {
-        return file.error();
-    }
-    Expected<MergeResult> result = RunMerge(text, options, file.value(), total, progress);
-    if (!result) {
-        return file.value().WithRestoreFailure(result.error());
-    }
-    return result;
-}
-
-// Runs the merge into the output the arguments name and reports the counts.
-int WriteMerge(std::string_view text, MergeOptions options, const Arguments& args) {
     if (args.output) {
         options.outputPath = *args.output;
     } else {
@@ -285,18 +290,118 @@ int WriteMerge(std::string_view text, MergeOptions options, const Arguments& arg
         }
         options.outputPath = std::move(derived).value();
     }
-    std::int64_t total = 0;
-    MergeProgress silent;
-    Expected<MergeResult> result = [&]() -> Expected<MergeResult> {
-        if (options.outputPath == "-") {
-            FdOutput stdoutSink(STDOUT_FILENO, "standard output", true);
-            return RunMerge(text, options, stdoutSink, total, silent);
-        }
-        return MergeIntoFile(text, options, args.quiet, total, silent);
-    }();
-    if (!result) {
-        PrintError(result.error().message);
+    OutputOpenOptions open;
+    open.lock = LockPolicy::Wait;
+    if (!args.quiet) {
+        open.onWait = [&options] {
+            PrintError(options.outputPath + " is being written by another run; waiting for it");
+        };
+    }
+    Expected<OutputFile> opened = OutputFile::Open(options.outputPath, options.append, open);
+    if (!opened) {
+        PrintError(opened.error().message);
         return kExitFailure;
+    }
+    auto owned = std::make_unique<OutputFile>(std::move(opened).value());
+    file = owned.get();
+    sink = std::move(owned);
+    return std::nullopt;
+}
+
+// Reads the input block by block through the core, then completes the output. Before a read
+// that would wait, what is ready goes out, so a pipeline sees each line once it is complete.
+Expected<MergeResult> Stream(InputStream& input, char* block, std::size_t filled, MergeCore& core,
+                             bool translateBlocks, char translateChar) {
+    for (;;) {
+        if (translateBlocks) {
+            TranslateNonPrinting(std::span<char>(block, filled), translateChar);
+        }
+        if (Status fed = core.Feed(std::string_view(block, filled)); !fed) {
+            return fed.error();
+        }
+        if (core.Complete()) {
+            break;
+        }
+        if (input.WouldWait()) {
+            if (Status flushed = core.FlushOutput(); !flushed) {
+                return flushed.error();
+            }
+        }
+        Expected<std::size_t> read = input.Read(block, kInputBlock);
+        if (!read) {
+            return read.error();
+        }
+        filled = read.value();
+        if (filled == 0) {
+            break;
+        }
+    }
+    return core.Finish();
+}
+
+// Merges (or previews) the input into the output the arguments name and reports the counts.
+int MergeInput(const Arguments& args, MergeOptions options) {
+    Expected<InputStream> opened = args.input == "-"
+                                       ? InputStream::FromDescriptor(STDIN_FILENO, "-")
+                                       : InputStream::Open(args.input);
+    if (!opened) {
+        PrintError(opened.error().message);
+        return kExitFailure;
+    }
+    InputStream& input = opened.value();
+
+    CoreSetup setup;
+    const bool makesLineEnds = options.translateChar == '\r' || options.translateChar == '\n';
+    setup.translate = options.translate && !makesLineEnds;
+    if (args.preview) {
+        setup.mode = ScanMode::Stop;
+        setup.maxLines = kPreviewRows;
+        setup.output = *args.preview == "input" ? CoreOutput::InputRows : CoreOutput::Lines;
+        if (options.minWidth < 1) {
+            options.minWidth = 1;  // the window's correction before a preview
+        }
+    }
+    // Everything the run needs is allocated before the output is touched.
+    std::unique_ptr<char[]> block(new (std::nothrow) char[kInputBlock]);
+    if (!block) {
+        PrintError("not enough memory to read the input: " + std::to_string(kInputBlock) +
+                   " bytes are needed");
+        return kExitFailure;
+    }
+    MergeProgress silent;
+    MergeCore core(options, setup, silent);
+    if (Status started = core.Start(); !started) {
+        PrintError(started.error().message);
+        return kExitFailure;
+    }
+
+    Expected<std::size_t> first = input.Read(block.get(), kInputBlock);
+    if (!first) {
+        PrintError(first.error().message);
+        return kExitFailure;
+    }
+    if (first.value() == 0) {
+        PrintError(args.input + " input file has no data");
+        return kExitFailure;
+    }
+    std::unique_ptr<OutputSink> sink;
+    OutputFile* file = nullptr;
+    if (const std::optional<int> done = OpenOutput(args, options, sink, file)) {
+        return *done;
+    }
+    core.SetSink(*sink);
+    std::int64_t total = 0;
+    Expected<MergeResult> result =
+        CompleteRun(Stream(input, block.get(), first.value(), core,
+                           options.translate && makesLineEnds, options.translateChar),
+                    options, *sink, total, silent);
+    if (!result) {
+        PrintError(file != nullptr ? file->WithRestoreFailure(result.error()).message
+                                   : result.error().message);
+        return kExitFailure;
+    }
+    if (args.preview) {
+        return kExitSuccess;
     }
     if (!args.quiet) {
         std::fprintf(stderr, "Lines In %lld\nLines Out %lld\n",
@@ -315,33 +420,21 @@ int WriteMerge(std::string_view text, MergeOptions options, const Arguments& arg
 }  // namespace
 
 int RunBatchCommand(int argc, char** argv) {
-    Arguments args;
-    if (const std::optional<int> done = ParseArguments(argc, argv, args)) {
-        return *done;
-    }
-    MergeOptions options;
-    if (const std::optional<int> done = ReadOptions(args, options)) {
-        return *done;
-    }
-    InputBuffer buffer;
-    const Expected<LoadOutcome> loaded = args.input == "-"
-                                             ? LoadInputStream(STDIN_FILENO, "-", buffer)
-                                             : LoadInputFile(args.input, buffer);
-    if (!loaded) {
-        PrintError(loaded.error().message);
+    try {
+        Arguments args;
+        if (const std::optional<int> done = ParseArguments(argc, argv, args)) {
+            return *done;
+        }
+        MergeOptions options;
+        if (const std::optional<int> done = ReadOptions(args, options)) {
+            return *done;
+        }
+        return MergeInput(args, options);
+    } catch (const std::bad_alloc&) {
+        // Every output was abandoned on the way out.
+        PrintError("not enough memory to go on");
         return kExitFailure;
     }
-    if (loaded.value() == LoadOutcome::Empty) {
-        PrintError(args.input + " input file has no data");
-        return kExitFailure;
-    }
-    if (options.translate) {
-        TranslateNonPrinting(buffer.bytes(), options.translateChar);
-    }
-    if (args.preview) {
-        return WritePreview(buffer.view(), options, *args.preview == "input");
-    }
-    return WriteMerge(buffer.view(), options, args);
 }
 
 }  // namespace tessimor

@@ -7,6 +7,7 @@
 #include "engine/Expected.h"
 #include "engine/FdOutput.h"
 #include "engine/InputBuffer.h"
+#include "engine/InputStream.h"
 #include "engine/InterruptCleanup.h"
 #include "engine/LineEnds.h"
 #include "engine/LoadInputFile.h"

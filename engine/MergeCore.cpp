@@ -17,9 +17,11 @@ namespace {
 // Output is handed to the sink in blocks of about this size.
 constexpr std::size_t kOutputBlock = std::size_t{1} << 18;
 // Copies and stores work in 16-byte pieces and may write up to this many bytes past their end.
-constexpr std::size_t kSlack = 64;
+// A line of up to kShortLine bytes is copied as one fixed run of stores.
+constexpr std::size_t kSlack = 128;
 // The most a carried line may hold: the longest line and a CR that may belong to its line end.
 constexpr std::size_t kMaxCarry = kMaxSegmentLength + 1;
+constexpr std::size_t kShortLine = 96;
 
 // Bit i of the result is set when p[i] == c, for i in [0, 64).
 inline std::uint64_t Mask64(const char* p, char c) {
@@ -77,6 +79,20 @@ class EndFinder {
         }
     }
 
+    // The next target byte after the one Following or Next gave last (which were all the bytes
+    // before it), or the block's size: the found byte's bit is cleared, no shift needed.
+    std::size_t Following() {
+        mask_ &= mask_ - 1;
+        while (mask_ == 0) {
+            base_ += 64;
+            if (base_ >= size_) {
+                return size_;
+            }
+            mask_ = MaskAt(base_);
+        }
+        return base_ + static_cast<std::size_t>(std::countr_zero(mask_));
+    }
+
   private:
     std::uint64_t MaskAt(std::size_t at) const {
         if (at >= size_) {
@@ -97,6 +113,18 @@ class EndFinder {
     std::uint64_t mask_;
 };
 
+#if defined(__SSE2__)
+// The 16 bytes at `v` with each non-printing byte replaced: codes below 32 as signed bytes are
+// 0-31 and 128-255, of which LF, CR and SUB stay.
+inline __m128i Translate16(__m128i v, __m128i replacement) {
+    const __m128i keep = _mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(10)), _mm_cmpeq_epi8(v, _mm_set1_epi8(13))),
+        _mm_cmpeq_epi8(v, _mm_set1_epi8(26)));
+    const __m128i replace = _mm_andnot_si128(keep, _mm_cmplt_epi8(v, _mm_set1_epi8(32)));
+    return _mm_or_si128(_mm_and_si128(replace, replacement), _mm_andnot_si128(replace, v));
+}
+#endif
+
 // Copies `length` bytes; with `translate` each non-printing byte becomes `to` on the way.
 // May write up to 15 bytes past dst + length. Reads past src + length only up to srcEnd.
 inline void CopyLine(char* dst, const char* src, std::size_t length, const char* srcEnd,
@@ -114,20 +142,11 @@ inline void CopyLine(char* dst, const char* src, std::size_t length, const char*
             }
             return;
         }
-        // Codes below 32 as signed bytes are 0-31 and 128-255; LF, CR and SUB stay.
         const __m128i replacement = _mm_set1_epi8(to);
-        const __m128i space = _mm_set1_epi8(32);
-        const __m128i lf = _mm_set1_epi8(10);
-        const __m128i cr = _mm_set1_epi8(13);
-        const __m128i sub = _mm_set1_epi8(26);
         for (std::size_t i = 0; i < length; i += 16) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
-            const __m128i keep = _mm_or_si128(
-                _mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr)), _mm_cmpeq_epi8(v, sub));
-            const __m128i replace = _mm_andnot_si128(keep, _mm_cmplt_epi8(v, space));
-            _mm_storeu_si128(
-                reinterpret_cast<__m128i*>(dst + i),
-                _mm_or_si128(_mm_and_si128(replace, replacement), _mm_andnot_si128(replace, v)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i),
+                             Translate16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)),
+                                         replacement));
         }
         return;
     }
@@ -142,6 +161,50 @@ inline void CopyLine(char* dst, const char* src, std::size_t length, const char*
             }
         }
     }
+}
+
+// CopyLine for the common short line: a fixed run of stores, with no branch on its length.
+// Reads kShortLine bytes from src, so the caller makes sure they are inside the block.
+inline void CopyShortLine(char* dst, const char* src, std::size_t length, const char* srcEnd,
+                          bool translate, char to) {
+#if defined(__SSE2__)
+    if (length <= kShortLine && static_cast<std::size_t>(srcEnd - src) >= kShortLine) {
+        if (!translate) {
+            for (std::size_t i = 0; i < kShortLine; i += 16) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i),
+                                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)));
+            }
+        } else {
+            const __m128i replacement = _mm_set1_epi8(to);
+            for (std::size_t i = 0; i < kShortLine; i += 16) {
+                _mm_storeu_si128(
+                    reinterpret_cast<__m128i*>(dst + i),
+                    Translate16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)),
+                                replacement));
+            }
+        }
+        return;
+    }
+#endif
+    CopyLine(dst, src, length, srcEnd, translate, to);
+}
+
+// Writes `count` spaces; may write up to kShortLine bytes (or 15 past the end of a longer run).
+inline void PutSpacesAt(char* dst, std::size_t count) {
+#if defined(__SSE2__)
+    const __m128i spaces = _mm_set1_epi8(' ');
+    if (count <= kShortLine) {
+        for (std::size_t i = 0; i < kShortLine; i += 16) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), spaces);
+        }
+        return;
+    }
+    for (std::size_t i = 0; i < count; i += 16) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), spaces);
+    }
+#else
+    std::memset(dst, ' ', count);
+#endif
 }
 
 }  // namespace
@@ -237,15 +300,7 @@ void MergeCore::PutBytes(const char* src, std::size_t length, const char* srcEnd
 }
 
 void MergeCore::PutSpaces(std::size_t count) {
-    char* dst = out_.get() + used_;
-#if defined(__SSE2__)
-    const __m128i spaces = _mm_set1_epi8(' ');
-    for (std::size_t i = 0; i < count; i += 16) {
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), spaces);
-    }
-#else
-    std::memset(dst, ' ', count);
-#endif
+    PutSpacesAt(out_.get() + used_, count);
     used_ += count;
 }
 
@@ -430,6 +485,96 @@ void MergeCore::ScanBlock(const char* data, std::size_t pos, std::size_t size) {
     }
 }
 
+template <bool kUnix>
+void MergeCore::ScanJoin(const char* data, std::size_t pos, std::size_t size) {
+    EndFinder finder(data, size, kUnix ? '\n' : '\r', pos);
+    const char* const end = data + size;
+    char* out = out_.get();
+    std::size_t used = used_;
+    int k = k_;
+    std::int64_t linesIn = linesIn_;
+    const int n = n_;
+    const std::size_t separatorLength = separator_.size();
+    const bool shortSeparator = separatorLength <= 16;
+    const std::size_t width = options_.padToWidth && options_.minWidth > 0
+                                  ? static_cast<std::size_t>(options_.minWidth)
+                                  : 0;
+    const bool translate = setup_.translate;
+    auto keep = [&] {
+        used_ = used;
+        k_ = k;
+        linesIn_ = linesIn;
+    };
+    for (std::size_t e = finder.Next(pos);; e = finder.Following()) {
+        if (e == size) {
+            break;
+        }
+        std::size_t stop = e;
+        if constexpr (kUnix) {
+            stop -= (stop > pos && data[stop - 1] == '\r') ? 1 : 0;
+        }
+        const std::size_t length = stop - pos;
+        if (length > kMaxSegmentLength) [[unlikely]] {
+            keep();
+            Fail(SegmentTooLongError(length, linesIn + 1));
+            return;
+        }
+        char* dst = out + used;
+        if (k > 1 && separatorLength != 0) {
+            if (shortSeparator) {
+                std::memcpy(dst, separator16_, 16);
+            } else {
+                std::memcpy(dst, separator_.data(), separatorLength);
+            }
+            dst += separatorLength;
+        }
+        CopyShortLine(dst, data + pos, length, end, translate, translateTo_);
+        dst += length;
+        if (length < width) {
+            PutSpacesAt(dst, width - length);
+            dst += width - length;
+        }
+        used = static_cast<std::size_t>(dst - out);
+        ++linesIn;
+        pos = e + 1;
+        if constexpr (!kUnix) {
+            if (pos < size) {
+                pos += data[pos] == '\n' ? 1 : 0;
+            } else {
+                pendingLf_ = true;
+            }
+        }
+        if (k == n) {
+            ++linesOut_;
+            progress_.LineBuilt(linesIn, linesOut_);
+            std::memcpy(out + used, lineEnd_, 2);
+            used += lineEndLength_;
+            k = 1;
+            lineStart_ = used;
+            if (linesOut_ == setup_.maxLines) [[unlikely]] {
+                keep();
+                if (pos < size) {
+                    complete_ = true;
+                    stoppedAtCap_ = setup_.mode == ScanMode::Remainder;
+                }
+                return;
+            }
+        } else {
+            ++k;
+        }
+        if (used > flushAt_) [[unlikely]] {
+            keep();
+            if (!MakeRoom()) {
+                return;
+            }
+            out = out_.get();
+            used = used_;
+        }
+    }
+    keep();
+    Carry(data, pos, size);
+}
+
 Status MergeCore::Feed(std::string_view block) {
     if (failure_) {
         return *failure_;
@@ -472,10 +617,11 @@ Status MergeCore::Feed(std::string_view block) {
             return {};
         }
     }
+    const bool plainJoin = preview_ == nullptr && setup_.output == CoreOutput::Lines;
     if (readWith_ == LineEnds::Unix) {
-        ScanBlock<true>(data, pos, size);
+        plainJoin ? ScanJoin<true>(data, pos, size) : ScanBlock<true>(data, pos, size);
     } else {
-        ScanBlock<false>(data, pos, size);
+        plainJoin ? ScanJoin<false>(data, pos, size) : ScanBlock<false>(data, pos, size);
     }
     if (failure_) {
         return *failure_;

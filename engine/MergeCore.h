@@ -116,6 +116,10 @@ class MergeCore {
     void RecordInto(Preview* preview) { preview_ = preview; }
 
   private:
+    // The lines of a block that end in it: ScanJoin for the joined lines of a run, ScanBlock
+    // (the same rules, one step per line) for rows and previews.
+    template <bool kUnix>
+    void ScanJoin(const char* data, std::size_t pos, std::size_t size);
     template <bool kUnix>
     void ScanBlock(const char* data, std::size_t pos, std::size_t size);
     void Resolve(LineEnds readWith);

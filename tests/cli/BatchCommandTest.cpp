@@ -1,6 +1,15 @@
 // End-to-end runs of the tessimor-merge executable: files in, files out, status, messages.
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -136,6 +145,210 @@ TEST(BatchCommand, StoppingAtTheCapIsStatusThree) {
     EXPECT_EQ(TempDir::Read(dir.File("out.txt")).size(), 99999u * 3);
 }
 
+TEST(BatchCommand, LineEndsFollowTheSetting) {
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* mode;
+        std::string expected;
+    };
+    const std::string lf = "a\nb\nc\n";
+    const std::string crlf = "a\r\nb\r\nc\r\n";
+    const std::string mixed = "a\nb\r\nc\rd\n";
+    const Case cases[] = {
+        {"LF, auto", lf, "auto", "a b\nc \n"},
+        {"LF, windows", lf, "windows", "a\nb\nc\n \r\n"},
+        {"LF, unix", lf, "unix", "a b\nc \n"},
+        {"CR LF, auto", crlf, "auto", "a b\r\nc \r\n"},
+        {"CR LF, windows", crlf, "windows", "a b\r\nc \r\n"},
+        {"CR LF, unix", crlf, "unix", "a b\nc \n"},
+        {"mixed, auto reads unix", mixed, "auto", "a b\nc\rd \n"},
+        {"mixed, windows", mixed, "windows", "a\nb c\r\nd\n \r\n"},
+        {"mixed, unix", mixed, "unix", "a b\nc\rd \n"},
+        {"mixed starting with CR, auto reads windows", "x\r\n" + mixed, "auto",
+         "x a\nb\r\nc d\n\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        dir.Write("in.txt", c.text);
+        const Outcome run = RunMerge(dir, {"-q", "-L", c.mode, "-o", "-", "in.txt"});
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, c.expected);
+        const Outcome long_form =
+            RunMerge(dir, {"-q", std::string("--line-ends=") + c.mode, "-o", "-", "-"}, c.text);
+        EXPECT_EQ(long_form.out, c.expected);
+    }
+}
+
+TEST(BatchCommand, AnLfFileJoinsAsLinuxToolsWriteIt) {
+    TempDir dir;
+    dir.Write("lf.txt", "a\nb\nc\nd\ne\n");
+    const Outcome run = RunMerge(dir, {"-n", "2", "-o", "-", "lf.txt"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "a b\nc d\ne \n");
+    EXPECT_EQ(run.err, "Lines In 6\nLines Out 3\n");
+    const Outcome rows = RunMerge(dir, {"-p", "output", "lf.txt"});
+    EXPECT_EQ(rows.out, "a b\nc d\n");
+    const Outcome windows = RunMerge(dir, {"-p", "input", "-L", "windows", "lf.txt"});
+    EXPECT_EQ(windows.out, "");  // no CR: no line ends, so no rows
+}
+
+TEST(BatchCommand, SeparatorOfAnyLength) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        std::string expected;
+    };
+    const std::string wide(5000, '=');
+    const Case cases[] = {
+        {"two characters", {"-d", ", "}, "a, b, c\r\nd, , \r\n"},
+        {"tab escape", {"-d", "\\t"}, "a\tb\tc\r\nd\t\t\r\n"},
+        {"backslash and NUL escapes",
+         {"--separator=\\\\\\0"},
+         std::string("a\\\0b\\\0c\r\nd\\\0\\\0\r\n", 16)},
+        {"other backslashes stay", {"-d", "\\n"}, "a\\nb\\nc\r\nd\\n\\n\r\n"},
+        {"empty is no space", {"-d", ""}, "abc\r\nd\r\n"},
+        {"no space wins", {"-S", "-d", "+"}, "abc\r\nd\r\n"},
+        {"padded lines keep the separator outside the width",
+         {"-d", "|", "-w", "2"},
+         "a |b |c \r\nd |  |  \r\n"},
+        {"longer than a line",
+         {"-d", wide},
+         "a" + wide + "b" + wide + "c\r\nd" + wide + wide + "\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        dir.Write("in.txt", "a\r\nb\r\nc\r\nd\r\n");
+        std::vector<std::string> args = {"-q", "-n", "3", "-o", "-"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        args.push_back("in.txt");
+        const Outcome run = RunMerge(dir, args);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, c.expected);
+    }
+}
+
+TEST(BatchCommand, BadLineEndModesAreUsageErrors) {
+    for (const char* mode : {"", "Unix", "lf", "crlf", "automatic"}) {
+        SCOPED_TRACE(mode);
+        TempDir dir;
+        dir.Write("in.txt", "a\r\n");
+        const Outcome run = RunMerge(dir, {"-L", mode, "in.txt"});
+        EXPECT_EQ(run.status, 2);
+        EXPECT_NE(run.err.find("-L: MODE must be \"auto\", \"windows\" or \"unix\""),
+                  std::string::npos)
+            << run.err;
+        EXPECT_EQ(dir.Names(), std::set<std::string>{"in.txt"});
+    }
+}
+
+// Reads from `fd` until `wanted` bytes came or the writer closed; gives up after 20 s so that a
+// command that holds its lines back fails the test instead of hanging it.
+std::string ReadUpTo(int fd, std::size_t wanted) {
+    std::string got;
+    char buffer[256];
+    while (got.size() < wanted) {
+        pollfd ready{fd, POLLIN, 0};
+        if (poll(&ready, 1, 20000) != 1) {
+            break;
+        }
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n <= 0) {
+            break;
+        }
+        got.append(buffer, static_cast<std::size_t>(n));
+    }
+    return got;
+}
+
+// A line goes out as soon as its group is complete and no more input is waiting: the first
+// line arrives while the input is still open.
+TEST(BatchCommand, StreamsEachLineThroughAPipeOnceItIsComplete) {
+    int in[2];
+    int out[2];
+    ASSERT_EQ(pipe(in), 0);
+    ASSERT_EQ(pipe(out), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(in[0], 0);
+        dup2(out[1], 1);
+        close(in[1]);
+        close(out[0]);
+        execl(TESSIMOR_MERGE, TESSIMOR_MERGE, "-q", "-o", "-", "-", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(in[0]);
+    close(out[1]);
+    ASSERT_EQ(write(in[1], "a\r\nb\r\nc", 7), 7);
+    EXPECT_EQ(ReadUpTo(out[0], 5), "a b\r\n");
+    ASSERT_EQ(write(in[1], "\r\nd\r\n", 5), 5);
+    EXPECT_EQ(ReadUpTo(out[0], 5), "c d\r\n");
+    close(in[1]);
+    EXPECT_EQ(ReadUpTo(out[0], 100), "");
+    close(out[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+TEST(BatchCommand, ANamedPipeWaitsForItsWriter) {
+    TempDir dir;
+    ASSERT_EQ(mkfifo(dir.File("pipe.txt").c_str(), 0644), 0);
+    const pid_t writer = fork();
+    if (writer == 0) {
+        usleep(300000);  // the command is already waiting in its open
+        const int fd = open(dir.File("pipe.txt").c_str(), O_WRONLY);
+        const bool written = write(fd, "1\r\n2\r\n3\r\n", 9) == 9;
+        _exit(written && close(fd) == 0 ? 0 : 1);
+    }
+    const Outcome run = RunMerge(dir, {"-q", "-o", "out.txt", "pipe.txt"});
+    int status = 0;
+    waitpid(writer, &status, 0);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(TempDir::Read(dir.File("out.txt")), "1 2\r\n3 \r\n");
+}
+
+TEST(BatchCommand, AFileThatShowsNoSizeIsReadToItsEnd) {
+    const std::string version = TempDir::Read("/proc/version");
+    if (version.empty()) {
+        GTEST_SKIP() << "/proc/version cannot be read here";
+    }
+    TempDir dir;
+    const Outcome run = RunMerge(dir, {"-q", "-n", "1", "-L", "unix", "-o", "-", "/proc/version"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, version.back() == '\n' ? version : version + "\n");
+}
+
+// An input beyond 2 GiB (the window's limit) is merged in constant memory; written where the
+// file system has room, and skipped with a message otherwise.
+TEST(BatchCommand, MergesAnInputBeyondTwoGigabytes) {
+    constexpr std::size_t kLine = 1024;                   // 1022 characters and CR LF
+    constexpr std::size_t kLines = std::size_t{3} << 20;  // 3 GiB
+    TempDir dir;
+    struct statvfs fs {};
+    if (statvfs(dir.File("").c_str(), &fs) != 0 ||
+        static_cast<unsigned long long>(fs.f_bavail) * fs.f_frsize < (4ULL << 30)) {
+        GTEST_SKIP() << "the file system holds less than 4 GiB free: no 3 GiB input written";
+    }
+    std::string block;
+    for (std::size_t i = 0; i < 1024; ++i) {
+        block.append(kLine - 2, static_cast<char>('a' + i % 26)).append("\r\n");
+    }
+    const std::string path = dir.File("big.txt");
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0);
+    for (std::size_t written = 0; written < kLines; written += 1024) {
+        ASSERT_EQ(write(fd, block.data(), block.size()), static_cast<ssize_t>(block.size()));
+    }
+    ASSERT_EQ(close(fd), 0);
+    const Outcome run = RunMerge(dir, {"-n", "32", "-o", "/dev/null", "big.txt"});
+    std::remove(path.c_str());
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "Lines In 3145728\nLines Out 98304\n");
+}
+
 TEST(BatchCommand, HelpAndVersion) {
     TempDir dir;
     const Outcome version = RunMerge(dir, {"--version"});
@@ -144,6 +357,35 @@ TEST(BatchCommand, HelpAndVersion) {
     const Outcome help = RunMerge(dir, {"-h"});
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("Usage: tessimor-merge [OPTION]... INPUT"), std::string::npos);
+    for (const char* option : {"-d, --separator TEXT", "-L, --line-ends MODE"}) {
+        EXPECT_NE(help.out.find(option), std::string::npos) << option;
+    }
+}
+
+// The manual page keeps in step with --help: every option the help lists is in the page.
+TEST(BatchCommand, TheManualPageNamesEveryOptionOfTheHelp) {
+    TempDir dir;
+    const Outcome help = RunMerge(dir, {"--help"});
+    std::string page = TempDir::Read(TESSIMOR_MERGE_MAN_PAGE);
+    ASSERT_FALSE(page.empty());
+    for (std::size_t at; (at = page.find("\\-")) != std::string::npos;) {
+        page.erase(at, 1);  // roff writes a minus as \-
+    }
+    std::vector<std::string> options;
+    std::istringstream lines(help.out);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        for (std::string word; words >> word && word.rfind("-", 0) == 0 && word.size() > 1;) {
+            if (word.back() == ',') {
+                word.pop_back();
+            }
+            options.push_back(word);
+        }
+    }
+    ASSERT_GE(options.size(), 20u);
+    for (const std::string& option : options) {
+        EXPECT_NE(page.find("\\fB" + option + "\\fR"), std::string::npos) << option;
+    }
 }
 
 }  // namespace

@@ -85,8 +85,14 @@ TEST(HostileInput, InputsThatAreNoOrdinaryFileAreRefused) {
         {"a folder", "folder.txt",
          [](const TempDir& dir) { ASSERT_EQ(mkdir(dir.File("folder.txt").c_str(), 0755), 0); },
          "cannot read 'folder.txt': Is a directory"},
-        {"a named pipe without a writer", "pipe.txt",
-         [](const TempDir& dir) { ASSERT_EQ(mkfifo(dir.File("pipe.txt").c_str(), 0644), 0); },
+        {"a named pipe whose writer writes nothing", "pipe.txt",
+         [](const TempDir& dir) {
+             ASSERT_EQ(mkfifo(dir.File("pipe.txt").c_str(), 0644), 0);
+             if (fork() == 0) {  // the input waits for its writer, which closes at once
+                 close(open(dir.File("pipe.txt").c_str(), O_WRONLY));
+                 _exit(0);
+             }
+         },
          "pipe.txt input file has no data"},
         {"a device that never ends", "/dev/zero", [](const TempDir&) {},
          "cannot read '/dev/zero': not a regular file"},
