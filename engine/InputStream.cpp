@@ -18,14 +18,18 @@ EngineError InputError(std::string_view action, const std::string& path, std::st
 }  // namespace
 
 Expected<InputStream> InputStream::Open(const std::string& path) {
-    // Opened without waiting first, so that a device cannot hang the open; a named pipe is then
-    // opened again, waiting for its writer as a reader of a pipe does.
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    // A named pipe is opened waiting for its writer, as a reader of a pipe does. Anything else is
+    // opened without waiting, so that a device cannot hang the open.
+    struct stat st {};
+    const bool fifo = ::stat(path.c_str(), &st) == 0 && S_ISFIFO(st.st_mode);
+    int fd;
+    do {
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | (fifo ? 0 : O_NONBLOCK));
+    } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
         return InputError("open", path, std::strerror(errno));
     }
     InputStream stream(fd, path, true);
-    struct stat st {};
     if (::fstat(fd, &st) != 0) {
         return InputError("read", path, std::strerror(errno));
     }
@@ -33,15 +37,9 @@ Expected<InputStream> InputStream::Open(const std::string& path) {
         return InputError("read", path, std::strerror(EISDIR));
     }
     if (S_ISFIFO(st.st_mode)) {
-        ::close(stream.fd_);
-        stream.fd_ = -1;
-        do {
-            fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        } while (fd < 0 && errno == EINTR);
-        if (fd < 0) {
-            return InputError("open", path, std::strerror(errno));
-        }
-        stream.fd_ = fd;
+        // Read waits for input; one that became a pipe after the check above and has no
+        // writer yet reads as empty.
+        (void)::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
         return stream;
     }
     if (!S_ISREG(st.st_mode)) {

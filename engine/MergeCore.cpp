@@ -443,49 +443,7 @@ bool MergeCore::TakeCarriedLine(const char* data, std::size_t& pos, std::size_t 
     return true;
 }
 
-template <bool kUnix>
-void MergeCore::ScanBlock(const char* data, std::size_t pos, std::size_t size) {
-    EndFinder finder(data, size, kUnix ? '\n' : '\r', pos);
-    const char* const end = data + size;
-    for (;;) {
-        const std::size_t e = finder.Next(pos);
-        if (e == size) {
-            Carry(data, pos, size);
-            return;
-        }
-        std::size_t stop = e;
-        if constexpr (kUnix) {
-            stop -= (stop > pos && data[stop - 1] == '\r') ? 1 : 0;
-        }
-        const std::size_t length = stop - pos;
-        if (!BeginLine(length)) {
-            return;
-        }
-        PutBytes(data + pos, length, end);
-        if (!EndLine(std::string_view(data + pos, length), length)) {
-            return;
-        }
-        pos = e + 1;
-        if constexpr (!kUnix) {
-            if (pos < size) {
-                pos += data[pos] == '\n' ? 1 : 0;
-            } else {
-                pendingLf_ = true;
-            }
-        }
-        if (k_ == 1 && linesOut_ == setup_.maxLines) {
-            // The last line is written: input left over is the cap; none, and the next block
-            // or the end decides.
-            if (pos < size) {
-                complete_ = true;
-                stoppedAtCap_ = setup_.mode == ScanMode::Remainder;
-            }
-            return;
-        }
-    }
-}
-
-template <bool kUnix>
+template <bool kUnix, bool kPlain>
 void MergeCore::ScanJoin(const char* data, std::size_t pos, std::size_t size) {
     EndFinder finder(data, size, kUnix ? '\n' : '\r', pos);
     const char* const end = data + size;
@@ -536,6 +494,16 @@ void MergeCore::ScanJoin(const char* data, std::size_t pos, std::size_t size) {
         }
         used = static_cast<std::size_t>(dst - out);
         ++linesIn;
+        if constexpr (!kPlain) {
+            if (preview_ != nullptr) {
+                preview_->inputRows.push_back(PreviewRow{std::string_view(data + pos, length),
+                                                         length < width ? width - length : 0});
+            }
+            if (setup_.output == CoreOutput::InputRows) {
+                std::memcpy(out + used, lineEnd_, 2);
+                used += lineEndLength_;
+            }
+        }
         pos = e + 1;
         if constexpr (!kUnix) {
             if (pos < size) {
@@ -547,8 +515,18 @@ void MergeCore::ScanJoin(const char* data, std::size_t pos, std::size_t size) {
         if (k == n) {
             ++linesOut_;
             progress_.LineBuilt(linesIn, linesOut_);
-            std::memcpy(out + used, lineEnd_, 2);
-            used += lineEndLength_;
+            if constexpr (!kPlain) {
+                if (preview_ != nullptr) {
+                    preview_->outputRows.emplace_back(out + lineStart_, used - lineStart_);
+                    used = 0;
+                } else if (setup_.output == CoreOutput::Lines) {
+                    std::memcpy(out + used, lineEnd_, 2);
+                    used += lineEndLength_;
+                }
+            } else {
+                std::memcpy(out + used, lineEnd_, 2);
+                used += lineEndLength_;
+            }
             k = 1;
             lineStart_ = used;
             if (linesOut_ == setup_.maxLines) [[unlikely]] {
@@ -619,9 +597,10 @@ Status MergeCore::Feed(std::string_view block) {
     }
     const bool plainJoin = preview_ == nullptr && setup_.output == CoreOutput::Lines;
     if (readWith_ == LineEnds::Unix) {
-        plainJoin ? ScanJoin<true>(data, pos, size) : ScanBlock<true>(data, pos, size);
+        plainJoin ? ScanJoin<true, true>(data, pos, size) : ScanJoin<true, false>(data, pos, size);
     } else {
-        plainJoin ? ScanJoin<false>(data, pos, size) : ScanBlock<false>(data, pos, size);
+        plainJoin ? ScanJoin<false, true>(data, pos, size)
+                  : ScanJoin<false, false>(data, pos, size);
     }
     if (failure_) {
         return *failure_;

@@ -116,12 +116,11 @@ class MergeCore {
     void RecordInto(Preview* preview) { preview_ = preview; }
 
   private:
-    // The lines of a block that end in it: ScanJoin for the joined lines of a run, ScanBlock
-    // (the same rules, one step per line) for rows and previews.
-    template <bool kUnix>
+    // The lines of a block that end in it, with the block's first line already begun or not
+    // carried. kPlain: a run's joined lines only (no preview rows, no input rows), compiled
+    // without those steps.
+    template <bool kUnix, bool kPlain>
     void ScanJoin(const char* data, std::size_t pos, std::size_t size);
-    template <bool kUnix>
-    void ScanBlock(const char* data, std::size_t pos, std::size_t size);
     void Resolve(LineEnds readWith);
     bool TakeCarriedLine(const char* data, std::size_t& pos, std::size_t size);
     void Carry(const char* data, std::size_t from, std::size_t to);

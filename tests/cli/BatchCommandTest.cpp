@@ -310,6 +310,24 @@ TEST(BatchCommand, ANamedPipeWaitsForItsWriter) {
     EXPECT_EQ(TempDir::Read(dir.File("out.txt")), "1 2\r\n3 \r\n");
 }
 
+// A regular file is read to the size it had when the run began: appended to itself, it is
+// merged once and not read back, even when it is larger than the blocks, so that output goes
+// out before the reading ends.
+TEST(BatchCommand, AppendingAFileToItselfReadsOnlyWhatItHeld) {
+    TempDir dir;
+    const std::string line = std::string(100, 'x') + "\r\n";
+    std::string text;
+    for (int i = 0; i < 30000; ++i) {
+        text += line;
+    }
+    dir.Write("list.txt", text);
+    const Outcome run = RunMerge(dir, {"-a", "-o", "list.txt", "list.txt"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "Lines In 30000\nLines Out 15000\n");
+    const std::string joined = std::string(100, 'x') + " " + line;
+    EXPECT_EQ(TempDir::Read(dir.File("list.txt")).size(), text.size() + 15000 * joined.size());
+}
+
 TEST(BatchCommand, AFileThatShowsNoSizeIsReadToItsEnd) {
     const std::string version = TempDir::Read("/proc/version");
     if (version.empty()) {
