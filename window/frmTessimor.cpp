@@ -72,17 +72,6 @@ T* Named(T* object, const char* name) {
     return object;
 }
 
-// The control named `name` among the children of `window`; a stored option whose control is
-// missing is a mistake in the program, which cannot go on.
-template <class T>
-T* Holder(const QObject* window, const char* name) {
-    T* found = window->findChild<T*>(QString::fromLatin1(name));
-    if (found == nullptr) {
-        qFatal("no control %s", name);
-    }
-    return found;
-}
-
 // The path or message bytes of the engine as text, read in the local 8-bit encoding.
 QString FromLocal(const std::string& bytes) {
     return QFile::decodeName(QByteArray::fromStdString(bytes));
@@ -174,7 +163,7 @@ template <class T>
 T* frmTessimor::Control(const char* name) const {
     T* control = findChild<T*>(QString::fromLatin1(name));
     if (control == nullptr) {
-        qFatal("the control table has no %s of the kind the window needs", name);
+        qFatal("the window has no control %s of the kind it needs", name);
     }
     return control;
 }
@@ -404,11 +393,11 @@ void frmTessimor::ApplyOptions(const WindowSettings& settings) {
 }
 
 void frmTessimor::PutOption(const SettingValue<QString>& setting, const QString& value) {
-    Holder<QLineEdit>(this, setting.Control())->setText(value);
+    Control<QLineEdit>(setting.Control())->setText(value);
 }
 
 void frmTessimor::PutOption(const SettingValue<CheckBoxValue>& setting, CheckBoxValue value) {
-    (void)Holder<CheckBox>(this, setting.Control())->SetValue(value.value);
+    (void)Control<CheckBox>(setting.Control())->SetValue(value.value);
 }
 
 void frmTessimor::PutOption(const SettingValue<LineEnds>&, LineEnds value) {
@@ -416,11 +405,11 @@ void frmTessimor::PutOption(const SettingValue<LineEnds>&, LineEnds value) {
 }
 
 QString frmTessimor::OptionInControl(const SettingValue<QString>& setting) const {
-    return Holder<QLineEdit>(this, setting.Control())->text();
+    return Control<QLineEdit>(setting.Control())->text();
 }
 
 CheckBoxValue frmTessimor::OptionInControl(const SettingValue<CheckBoxValue>& setting) const {
-    return CheckBoxValue{Holder<CheckBox>(this, setting.Control())->Value()};
+    return CheckBoxValue{Control<CheckBox>(setting.Control())->Value()};
 }
 
 LineEnds frmTessimor::OptionInControl(const SettingValue<LineEnds>&) const {

@@ -157,7 +157,7 @@ class frmTessimor : public QMainWindow, public LifeCycleWindow {
     void CreateControls();
     // The control of table row `row`, made, named, placed and given its tooltip and font.
     QWidget* MakeControl(const ControlRow& row, QWidget* parent);
-    // The control named `name` as a T; a control missing from the table ends the program.
+    // The control named `name` as a T; a missing control ends the program (a mistake in it).
     template <class T>
     T* Control(const char* name) const;
     // Colours, ranges, the up-down's box, the gutters' lists and the stacking.
