@@ -20,6 +20,7 @@
 
 #include "tests/support/MergeProcess.h"
 #include "tests/support/NobodyProgram.h"
+#include "tests/support/OutputModes.h"
 #include "tests/support/TempDir.h"
 
 namespace tessimor {
@@ -147,19 +148,6 @@ std::string Lines(char letter, int count) {
 
 const std::string kOld = "old\r\n";
 
-struct Scenario {
-    const char* name;
-    bool append;
-    bool exists;
-};
-
-const Scenario kScenarios[] = {
-    {"new mode over an existing file", false, true},
-    {"new mode, no file yet", false, false},
-    {"append to an existing file", true, true},
-    {"append creating the file", true, false},
-};
-
 std::vector<std::string> Args(bool append, const std::string& output, const std::string& input) {
     std::vector<std::string> args{"-q", "-n", "1", "-S", "-o", output};
     if (append) {
@@ -173,7 +161,7 @@ TEST(OutputIntegrity, ASignalMidRunUndoesTheRunAndEndsByThatSignal) {
     // 60 MB of output in many writes; N = 10 keeps it below the cap of 99999 lines.
     const std::string big = Lines('x', 600000);
     for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGKILL}) {
-        for (const Scenario& s : kScenarios) {
+        for (const OutputMode& s : kOutputModes) {
             if (sig == SIGKILL && s.append) {
                 continue;  // nothing can undo an append when the process is killed outright
             }
@@ -216,7 +204,7 @@ TEST(OutputIntegrity, ASignalMidRunUndoesTheRunAndEndsByThatSignal) {
 
 TEST(OutputIntegrity, AFileSizeLimitIsAnOrdinaryWriteFailure) {
     const std::string text = Lines('x', 2000);
-    for (const Scenario& s : kScenarios) {
+    for (const OutputMode& s : kOutputModes) {
         SCOPED_TRACE(s.name);
         TempDir dir;
         dir.Write("in.txt", text);
@@ -354,7 +342,7 @@ TEST(OutputIntegrity, APipeAsOutputWaitsForItsReader) {
 
 TEST(OutputIntegrity, ATargetNameOfTheLongestLengthWorks) {
     const std::string name(245, 'n');
-    for (const Scenario& s : kScenarios) {
+    for (const OutputMode& s : kOutputModes) {
         SCOPED_TRACE(s.name);
         TempDir dir;
         dir.Write("in.txt", "a\r\nb\r\n");

@@ -14,6 +14,7 @@
 #include "engine/InterruptCleanup.h"
 #include "engine/OutputFile.h"
 #include "engine/SystemCalls.h"
+#include "tests/support/OutputModes.h"
 #include "tests/support/TempDir.h"
 
 namespace tessimor {
@@ -178,25 +179,12 @@ Ending RunWith(FaultyCalls& calls, bool append, bool exists, const std::string& 
     return ending;
 }
 
-struct Scenario {
-    const char* name;
-    bool append;
-    bool exists;
-};
-
-const Scenario kScenarios[] = {
-    {"new mode over an existing file", false, true},
-    {"new mode, no file yet", false, false},
-    {"append to an existing file", true, true},
-    {"append creating the file", true, false},
-};
-
 // Every call of every kind, the first eight of each, made to fail once, with unnamed temporary
 // files and without them.
 TEST(OutputFileFaults, EveryFailingCallLeavesTheFileAsItWasOrCompletesTheRun) {
     const std::string block(100000, 'x');
     for (const bool unnamed : {true, false}) {
-        for (const Scenario& s : kScenarios) {
+        for (const OutputMode& s : kOutputModes) {
             const std::string before = s.exists ? kOld : "<none>";
             const std::string after = (s.append && s.exists ? kOld : "") + block + block + block;
             const std::set<std::string> names =
@@ -410,7 +398,7 @@ TEST(OutputFileSpecialFiles, APipeOrDeviceIsRefusedWhenAsked) {
 
 // What the signal handlers do: the recorded steps undo a run that is still going on.
 TEST(InterruptCleanup, RecordedStepsUndoARunInProgress) {
-    for (const Scenario& s : kScenarios) {
+    for (const OutputMode& s : kOutputModes) {
         for (const bool unnamed : {true, false}) {
             SCOPED_TRACE(std::string(s.name) + (unnamed ? "" : ", named temporary"));
             TempDir dir;

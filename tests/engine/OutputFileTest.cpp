@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/RunMerge.h"
+#include "tests/support/OutputModes.h"
 #include "tests/support/RecordingProgress.h"
 #include "tests/support/TempDir.h"
 
@@ -94,19 +95,8 @@ TEST(OutputFile, NewModeKeepsPermissionBitsAndFollowsLinks) {
 }
 
 TEST(OutputFile, AFullDiskLeavesTheOutputAsItWas) {
-    struct Case {
-        const char* name;
-        bool append;
-        bool exists;
-    };
-    const Case cases[] = {
-        {"new mode over an existing file", false, true},
-        {"new mode, no file yet", false, false},
-        {"append to an existing file", true, true},
-        {"append creating the file", true, false},
-    };
     const std::string text = Lines(20000);
-    for (const Case& c : cases) {
+    for (const OutputMode& c : kOutputModes) {
         SCOPED_TRACE(c.name);
         TempDir dir;
         const std::string out = dir.File("out.txt");
