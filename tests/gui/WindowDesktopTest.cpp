@@ -50,10 +50,6 @@ class WindowDesktopTest : public WindowFixture {
     void helpVersionAndUsageErrorsEndWithoutAWindow();
 
   private:
-    QString Write(const QString& name, const QByteArray& bytes);
-    QByteArray Read(const QString& path);
-    void Load(const QString& path);
-    QStringList Rows(const char* list);
     // Drags `urls` over the control `target` (then drops them when `drop`); returns whether
     // the drag was accepted. Queued work of the drop is done before returning.
     bool Drag(const QList<QUrl>& urls, const char* target, bool drop);
@@ -65,35 +61,6 @@ void WindowDesktopTest::init() {
 
 void WindowDesktopTest::cleanup() {
     CloseWindow();
-}
-
-QString WindowDesktopTest::Write(const QString& name, const QByteArray& bytes) {
-    const QString path = folder_->filePath(name);
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
-        qFatal("cannot write %s", qPrintable(path));
-    }
-    return path;
-}
-
-QByteArray WindowDesktopTest::Read(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void WindowDesktopTest::Load(const QString& path) {
-    platform_->Choose(path);
-    Find<QPushButton>("cmdInputFile")->click();
-}
-
-QStringList WindowDesktopTest::Rows(const char* list) {
-    const ListBox* box = Find<ListBox>(list);
-    QStringList rows;
-    for (int i = 0; i < box->ListCount(); ++i) {
-        rows << QString::fromLatin1(box->Row(i));
-    }
-    return rows;
 }
 
 bool WindowDesktopTest::Drag(const QList<QUrl>& urls, const char* target, bool drop) {

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include "platform/ListBox.h"
 
@@ -19,6 +20,7 @@ void WindowFixture::OpenWindow() {
 
 QString WindowFixture::Write(const QString& name, const QByteArray& bytes) {
     const QString path = folder_->filePath(name);
+    QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
         qFatal("cannot write %s", qPrintable(path));

@@ -36,8 +36,8 @@ class WindowFixture : public QObject {
     void SetText(const char* name, const QString& text) { Find<QLineEdit>(name)->setText(text); }
     void Start() { Find<QPushButton>("cmdStartTessimor")->click(); }
 
-    // Writes `bytes` to `name` in the temporary folder and returns its path; a file that cannot
-    // be written ends the test program.
+    // Writes `bytes` to `name` in the temporary folder (making its folders) and returns its
+    // path; a file that cannot be written ends the test program.
     QString Write(const QString& name, const QByteArray& bytes);
     // The bytes of the file at `path`, or "<missing>" when it cannot be read.
     static QByteArray Read(const QString& path);
