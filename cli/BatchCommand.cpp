@@ -42,6 +42,8 @@ constexpr const char* kUsage =
     "  -p, --preview WHICH   write the preview rows instead of merging: WHICH is \"input\" or\n"
     "                        \"output\"; each row to standard output with the output line end\n"
     "  -q, --quiet           do not print the counts\n"
+    "      --no-wait         fail at once when another run is writing the output file\n"
+    "                        (by default the run says once that it waits, and waits)\n"
     "  -h, --help            show this help and exit\n"
     "      --version         show the version and exit\n"
     "INPUT \"-\" reads standard input; then -o is required. With -o -, each output line is\n"
@@ -64,6 +66,7 @@ struct Arguments {
     std::optional<std::string> output;
     std::optional<std::string> preview;
     bool quiet = false;
+    bool noWait = false;
     std::string input;
 };
 
@@ -138,7 +141,7 @@ std::string OptionName(const char* word, int shortOption) {
 
 // Parses argv into `args`; returns nullopt to go on, or the status to end with.
 std::optional<int> ParseArguments(int argc, char** argv, Arguments& args) {
-    enum { kVersionOption = 256 };
+    enum { kVersionOption = 256, kNoWaitOption };
     static const option kOptions[] = {
         {"lines", required_argument, nullptr, 'n'},
         {"width", required_argument, nullptr, 'w'},
@@ -152,6 +155,7 @@ std::optional<int> ParseArguments(int argc, char** argv, Arguments& args) {
         {"quiet", no_argument, nullptr, 'q'},
         {"help", no_argument, nullptr, 'h'},
         {"version", no_argument, nullptr, kVersionOption},
+        {"no-wait", no_argument, nullptr, kNoWaitOption},
         {nullptr, 0, nullptr, 0},
     };
     opterr = 0;
@@ -191,6 +195,9 @@ std::optional<int> ParseArguments(int argc, char** argv, Arguments& args) {
             case 'h':
                 std::fputs(kUsage, stdout);
                 return kExitSuccess;
+            case kNoWaitOption:
+                args.noWait = true;
+                break;
             case kVersionOption:
                 std::printf("%s %s\n", kProgram, version::kVersion);
                 return kExitSuccess;
@@ -271,13 +278,15 @@ std::optional<int> ReadOptions(const Arguments& args, MergeOptions& options) {
 // it stays in the processor's second-level cache, where the kernel's copy and the join are fastest.
 constexpr std::size_t kInputBlock = std::size_t{1} << 20;
 
-// The output of one pass: standard output, or the file the arguments name, which `file` then
-// points to. A file that another run's lock holds up is waited for, saying so once on standard
-// error unless -q.
-std::optional<int> OpenOutput(const Arguments& args, MergeOptions& options,
-                              std::unique_ptr<OutputSink>& sink, OutputFile*& file) {
-    if (args.preview || (args.output && *args.output == "-")) {
-        sink = std::make_unique<FdOutput>(STDOUT_FILENO, "standard output", true);
+// Whether the pass writes to standard output rather than to a file.
+bool ToStandardOutput(const Arguments& args) {
+    return args.preview || (args.output && *args.output == "-");
+}
+
+// Sets options.outputPath to the file the arguments name, before anything is read, so that a
+// name that cannot be written costs no input (a pipe's data would be gone).
+std::optional<int> ChooseOutputPath(const Arguments& args, MergeOptions& options) {
+    if (ToStandardOutput(args)) {
         return std::nullopt;
     }
     if (args.output) {
@@ -290,13 +299,27 @@ std::optional<int> OpenOutput(const Arguments& args, MergeOptions& options,
         }
         options.outputPath = std::move(derived).value();
     }
-    OutputOpenOptions open;
-    open.lock = LockPolicy::Wait;
-    if (!args.quiet) {
-        open.onWait = [&options] {
-            PrintError(options.outputPath + " is being written by another run; waiting for it");
-        };
+    if (options.outputPath.empty()) {
+        PrintError("cannot open '': No such file or directory");
+        return kExitFailure;
     }
+    return std::nullopt;
+}
+
+// The output of one pass: standard output, or the file options.outputPath names, which `file`
+// then points to. A file that another run's lock holds up is waited for, saying so once on
+// standard error (even with -q, since the run may wait long), or with --no-wait fails at once.
+std::optional<int> OpenOutput(const Arguments& args, MergeOptions& options,
+                              std::unique_ptr<OutputSink>& sink, OutputFile*& file) {
+    if (ToStandardOutput(args)) {
+        sink = std::make_unique<FdOutput>(STDOUT_FILENO, "standard output", true);
+        return std::nullopt;
+    }
+    OutputOpenOptions open;
+    open.lock = args.noWait ? LockPolicy::Fail : LockPolicy::Wait;
+    open.onWait = [&options] {
+        PrintError(options.outputPath + " is being written by another run; waiting for it");
+    };
     Expected<OutputFile> opened = OutputFile::Open(options.outputPath, options.append, open);
     if (!opened) {
         PrintError(opened.error().message);
@@ -375,6 +398,9 @@ int MergeInput(const Arguments& args, MergeOptions options) {
         return kExitFailure;
     }
 
+    if (const std::optional<int> done = ChooseOutputPath(args, options)) {
+        return *done;
+    }
     Expected<std::size_t> first = input.Read(block.get(), kInputBlock);
     if (!first) {
         PrintError(first.error().message);

@@ -27,7 +27,12 @@ Expected<Preview> BuildPreview(std::string_view buffer, const MergeOptions& opti
     if (Status started = core.Start(); !started) {
         return started.error();
     }
-    if (Status fed = core.Feed(buffer); !fed) {
+    // What follows the last line-end byte is a last line without a line end, in neither list
+    // under any line-end setting: it is not fed, so that it cannot fail as too long.
+    const std::size_t lastEnd = buffer.find_last_of("\r\n");
+    const std::string_view lines =
+        lastEnd == std::string_view::npos ? std::string_view{} : buffer.substr(0, lastEnd + 1);
+    if (Status fed = core.Feed(lines); !fed) {
         return fed.error();
     }
     if (Expected<MergeResult> done = core.Finish(); !done) {

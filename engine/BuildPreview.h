@@ -13,7 +13,8 @@ inline constexpr int kPreviewRows = 20;
 
 // The first 20 output lines the merge would write, and the input lines they are made of, cut by
 // options.lineEnds in stop mode: an unfinished group gives input rows but no output row, and a
-// last line without a line end is in neither list. The same join as the merge run. The input
+// last line without a line end is in neither list. The same join as the merge run; an output
+// row keeps at most kPreviewRowBytes bytes, with its whole length in outputLengths. The input
 // rows view `buffer`, which must outlive the result. N below 1 counts as 1. Fails with
 // LineCountTooLarge (N = 32767) or SegmentTooLong.
 [[nodiscard]] Expected<Preview> BuildPreview(std::string_view buffer, const MergeOptions& options);

@@ -8,10 +8,14 @@
 namespace tessimor {
 
 Expected<std::string> DeriveOutputName(std::string_view path, std::string_view countText) {
+    // Only the file's own name counts: a "." in a folder's name would put the output into
+    // another folder.
+    const std::size_t slash = path.rfind('/');
+    const std::size_t nameStart = slash == std::string_view::npos ? 0 : slash + 1;
     const std::size_t dot = path.rfind('.');
-    if (dot == std::string_view::npos) {
+    if (dot == std::string_view::npos || dot < nameStart) {
         std::string message = "cannot derive an output name from '";
-        message.append(path).append("': the path has no \".\"");
+        message.append(path).append("': the file name has no \".\"");
         return EngineError{EngineError::Kind::NoDotInPath, std::move(message), std::string(path)};
     }
     const std::optional<double> count = TextToNumber(countText);

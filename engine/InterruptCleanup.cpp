@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <limits.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -54,7 +53,10 @@ int Claim(Kind kind, const std::string& path) {
 }
 
 void UndoAppend(Step& step) {
-    if (!step.locked.load() && ::flock(step.fd, LOCK_EX | LOCK_NB) != 0) {
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    if (!step.locked.load() && ::fcntl(step.fd, F_OFD_SETLK, &lock) != 0) {
         return;  // another run writes the file now: it is not this run's to undo
     }
     struct stat st {};

@@ -114,12 +114,12 @@ Expected<LoadOutcome> LoadInputFile(const std::string& path, InputBuffer& buffer
     if (S_ISDIR(st.st_mode)) {
         return InputError("read", path, std::strerror(EISDIR));
     }
-    if (S_ISFIFO(st.st_mode)) {
-        (void)::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-        return LoadInputStream(fd, path, buffer);
-    }
     if (!S_ISREG(st.st_mode)) {
-        return InputError("read", path, "not a regular file");
+        // A pipe, a device or a socket may never end (or never begin): it is not loaded.
+        const char* what = S_ISFIFO(st.st_mode)   ? "a named pipe"
+                           : S_ISSOCK(st.st_mode) ? "a socket"
+                                                  : "a device";
+        return InputError("read", path, std::string("it is ") + what + ", not a regular file");
     }
     if (st.st_size > kMaxInputLength) {
         return TooLarge(path);

@@ -19,9 +19,10 @@ enum class LoadOutcome {
 };
 
 // Reads the whole file `path` as raw bytes into `buffer`, which is released first (so two big
-// inputs are never held at once). A regular file is read exactly to the size it had when opened;
-// a pipe is read to its end. Fails with InputFailed ("cannot open/read '<path>': <reason>") when
-// the file cannot be opened or read, is a folder or a device, or shrinks while it is read, and
+// inputs are never held at once). A regular file is read exactly to the size it had when opened.
+// Fails with InputFailed ("cannot open/read '<path>': <reason>") when the file cannot be opened
+// or read, is a folder, a named pipe, a device or a socket ("it is a named pipe, not a regular
+// file": such a file may never end), or shrinks while it is read, and
 // with InputTooLarge when it holds more than 2147483647 bytes (read no further). The file is
 // always closed before returning; after a failure the buffer is empty.
 [[nodiscard]] Expected<LoadOutcome> LoadInputFile(const std::string& path, InputBuffer& buffer);

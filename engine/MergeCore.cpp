@@ -236,6 +236,9 @@ Status MergeCore::Start() {
     if (setup_.mode == ScanMode::Stop) {
         flushAt_ = std::min<std::size_t>(flushAt_, 4096);  // the preview's few rows
     }
+    if (preview_ != nullptr) {
+        flushAt_ = kPreviewRowBytes;  // where a recorded row is cut
+    }
     try {
         outCapacity_ = flushAt_ + room_;
         out_.reset(new char[outCapacity_ + kSlack]);
@@ -329,7 +332,7 @@ void MergeCore::EndGroup() {
     ++linesOut_;
     progress_.LineBuilt(linesIn_, linesOut_);
     if (preview_ != nullptr) {
-        preview_->outputRows.emplace_back(out_.get() + lineStart_, used_ - lineStart_);
+        RecordRow(out_.get() + lineStart_, used_ - lineStart_);
         used_ = 0;
     } else if (setup_.output == CoreOutput::Lines) {
         std::memcpy(out_.get() + used_, lineEnd_, 2);
@@ -339,7 +342,19 @@ void MergeCore::EndGroup() {
     lineStart_ = used_;
 }
 
+void MergeCore::RecordRow(const char* row, std::size_t length) {
+    preview_->outputRows.emplace_back(row, length);
+    preview_->outputLengths.push_back(rowCut_ + length);
+    rowCut_ = 0;
+}
+
 bool MergeCore::MakeRoom() {
+    if (preview_ != nullptr) {
+        // A recorded row is cut at the list's edge anyway: its start is kept, the rest counted.
+        rowCut_ += used_ - kPreviewRowBytes;
+        used_ = kPreviewRowBytes;
+        return true;
+    }
     const bool wholeLinesOnly = setup_.mode == ScanMode::Stop && setup_.output == CoreOutput::Lines;
     if (!wholeLinesOnly) {
         const bool written = WriteOut(used_);
@@ -383,16 +398,17 @@ void MergeCore::Carry(const char* data, std::size_t from, std::size_t to) {
     }
     const std::size_t length = to - from;
     lastCarried_ = data[to - 1];
-    if (overLong_) {
-        overLongLength_ += length;
-    } else if (carryLength_ + length > kMaxCarry) {
-        overLong_ = true;
-        overLongLength_ = carryLength_ + length;
-        carryLength_ = 0;
-    } else {
-        std::memcpy(carry_.get() + carryLength_, data + from, length);
-        carryLength_ += length;
+    // A line in progress that passes the limit fails at once, whatever follows, so an input
+    // without line ends is never read on to its end. Under Unix line ends one byte more may be
+    // the CR of its line end.
+    const std::size_t carried = carryLength_ + length;
+    const bool endsInCr = readWith_ == LineEnds::Unix && lastCarried_ == '\r';
+    if (carried > kMaxCarry || (carried == kMaxCarry && !endsInCr)) {
+        Fail(LineInProgressTooLongError(linesIn_ + 1));
+        return;
     }
+    std::memcpy(carry_.get() + carryLength_, data + from, length);
+    carryLength_ = carried;
 }
 
 bool MergeCore::TakeCarriedLine(const char* data, std::size_t& pos, std::size_t size) {
@@ -401,29 +417,25 @@ bool MergeCore::TakeCarriedLine(const char* data, std::size_t& pos, std::size_t 
     if (hit == nullptr) {
         Carry(data, pos, size);
         pos = size;
-        return true;
+        return !failure_;
     }
     const std::size_t e = static_cast<std::size_t>(static_cast<const char*>(hit) - data);
     std::size_t inBlock = e - pos;
     std::size_t carried = carryLength_;
-    std::uint64_t overLong = overLongLength_;
     if (unix) {
         if (inBlock > 0) {
             inBlock -= data[e - 1] == '\r' ? 1 : 0;
         } else if (lastCarried_ == '\r') {
             carried -= carried > 0 ? 1 : 0;
-            overLong -= overLong > 0 ? 1 : 0;
         }
     }
-    const std::uint64_t length = (overLong_ ? overLong : carried) + inBlock;
+    const std::uint64_t length = carried + inBlock;
     if (!BeginLine(length)) {
         return false;
     }
     PutBytes(carry_.get(), carried, carry_.get() + kMaxCarry + kSlack);
     PutBytes(data + pos, inBlock, data + size);
     carryLength_ = 0;
-    overLong_ = false;
-    overLongLength_ = 0;
     // Preview rows view only the fed block; a carried line has no view there.
     if (!EndLine(std::string_view(data + pos, inBlock), static_cast<std::size_t>(length))) {
         return false;
@@ -517,7 +529,7 @@ void MergeCore::ScanJoin(const char* data, std::size_t pos, std::size_t size) {
             progress_.LineBuilt(linesIn, linesOut_);
             if constexpr (!kPlain) {
                 if (preview_ != nullptr) {
-                    preview_->outputRows.emplace_back(out + lineStart_, used - lineStart_);
+                    RecordRow(out + lineStart_, used - lineStart_);
                     used = 0;
                 } else if (setup_.output == CoreOutput::Lines) {
                     std::memcpy(out + used, lineEnd_, 2);
@@ -571,7 +583,7 @@ Status MergeCore::Feed(std::string_view block) {
             return {};
         }
     }
-    if (k_ == 1 && linesOut_ == setup_.maxLines && carryLength_ == 0 && !overLong_) {
+    if (k_ == 1 && linesOut_ == setup_.maxLines && carryLength_ == 0) {
         complete_ = true;  // the last line ended the previous block, and input is left
         stoppedAtCap_ = setup_.mode == ScanMode::Remainder;
         return {};
@@ -583,11 +595,11 @@ Status MergeCore::Feed(std::string_view block) {
         const std::size_t lf = rest.substr(0, cr).find('\n');
         if (cr == std::string_view::npos && lf == std::string_view::npos) {
             Carry(data, pos, size);
-            return {};
+            return failure_ ? Status(*failure_) : Status{};
         }
         Resolve(lf != std::string_view::npos ? LineEnds::Unix : LineEnds::Windows);
     }
-    if (carryLength_ != 0 || overLong_) {
+    if (carryLength_ != 0) {
         if (!TakeCarriedLine(data, pos, size)) {
             return *failure_;
         }
@@ -634,10 +646,10 @@ Expected<MergeResult> MergeCore::Finish() {
         if (readWith_ == LineEnds::Automatic) {
             Resolve(LineEnds::Windows);  // no line end at all: both read it alike
         }
-        const bool atGroupStart = fedAny_ && k_ == 1 && carryLength_ == 0 && !overLong_;
+        const bool atGroupStart = fedAny_ && k_ == 1 && carryLength_ == 0;
         if (!atGroupStart && setup_.mode == ScanMode::Remainder) {
             // The rest is the last line, and empty lines fill its group.
-            const std::uint64_t length = overLong_ ? overLongLength_ : carryLength_;
+            const std::uint64_t length = carryLength_;
             if (!BeginLine(length)) {
                 return *failure_;
             }

@@ -55,17 +55,22 @@ struct PreviewRow {
     std::string str() const { return std::string(text).append(padding, ' '); }
 };
 
+// The most bytes of an output row a preview keeps: far more than a list shows across.
+inline constexpr std::size_t kPreviewRowBytes = 4096;
+
 // The rows of a preview, in their order.
 struct Preview {
-    std::vector<PreviewRow> inputRows;    // each input line found, padded
-    std::vector<std::string> outputRows;  // each complete group, joined
+    std::vector<PreviewRow> inputRows;  // each input line found, padded
+    // Each complete group, joined: its first kPreviewRowBytes bytes when it is longer.
+    std::vector<std::string> outputRows;
+    std::vector<std::uint64_t> outputLengths;  // the whole length of each output row
 };
 
 // The merge: cuts its input into lines by the line-end setting and joins every N of them, for
 // the run, the batch command and the preview alike. The input comes as any number of blocks cut
 // anywhere (inside a line, between a CR and its LF, inside a padding run's source): the bytes,
 // counts, cap and failures are those of the whole input given as one block. A line that crosses
-// blocks is carried (at most 32767 bytes plus a CR; a longer one is only measured, then fails).
+// blocks is carried (at most 32767 bytes plus a CR); one that passes that fails at once.
 //
 // Line ends: Windows, a CR ends a line and a CR LF pair is one line end (a lone LF is text);
 // Unix, an LF ends a line and a CR right before it belongs to the line end (any other CR is
@@ -112,7 +117,8 @@ class MergeCore {
     [[nodiscard]] std::int64_t LinesOut() const { return linesOut_; }
 
     // Records the preview's rows instead of writing lines: input rows view the fed block (so
-    // only a single block whose last line needs no carry may be fed), output rows are copied.
+    // only a single block whose last line needs no carry may be fed), output rows are copied
+    // up to kPreviewRowBytes bytes each. Must be set before Start.
     void RecordInto(Preview* preview) { preview_ = preview; }
 
   private:
@@ -129,6 +135,7 @@ class MergeCore {
     bool EndLine(std::string_view row, std::size_t length);
     void EndGroup();
     bool MakeRoom();
+    void RecordRow(const char* row, std::size_t length);
     void PutSpaces(std::size_t count);
     void Fail(EngineError error);
     bool WriteOut(std::size_t length);
@@ -160,8 +167,6 @@ class MergeCore {
     // The line in progress at the end of the last block.
     std::unique_ptr<char[]> carry_;
     std::size_t carryLength_ = 0;
-    bool overLong_ = false;  // longer than any line may be: only its length is kept
-    std::uint64_t overLongLength_ = 0;
     char lastCarried_ = 0;  // the last byte carried (Unix: a CR before the LF ends the line)
 
     // The output block: `room_` bytes always fit after used_ <= flushAt_.
@@ -171,6 +176,7 @@ class MergeCore {
     std::size_t room_ = 0;
     std::size_t used_ = 0;
     std::size_t lineStart_ = 0;  // where the output line in progress starts
+    std::uint64_t rowCut_ = 0;   // bytes of the recorded row in progress cut off so far
 };
 
 }  // namespace tessimor

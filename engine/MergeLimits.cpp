@@ -23,4 +23,11 @@ EngineError SegmentTooLongError(std::uint64_t segmentLength, std::int64_t lineNu
     return EngineError{EngineError::Kind::SegmentTooLong, std::move(message), {}};
 }
 
+EngineError LineInProgressTooLongError(std::int64_t lineNumber) {
+    return EngineError{EngineError::Kind::SegmentTooLong,
+                       "input line " + std::to_string(lineNumber) +
+                           " has more than 32767 characters, the most a line may have",
+                       {}};
+}
+
 }  // namespace tessimor

@@ -33,5 +33,8 @@ inline constexpr std::int64_t kMaxOutputLines = 99999;
 // The SegmentTooLong failure for the `lineNumber`-th input line (1-based), `segmentLength`
 // bytes long: a line's length is a 16-bit count whether or not padding is on.
 [[nodiscard]] EngineError SegmentTooLongError(std::uint64_t segmentLength, std::int64_t lineNumber);
+// The SegmentTooLong failure for the `lineNumber`-th input line while it is still being read:
+// it has more than 32767 bytes, and how many more is not known yet.
+[[nodiscard]] EngineError LineInProgressTooLongError(std::int64_t lineNumber);
 
 }  // namespace tessimor

@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <limits.h>
-#include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <time.h>
@@ -13,6 +12,8 @@
 #include <cstring>
 
 #include "engine/InterruptCleanup.h"
+#include "engine/OutputPath.h"
+#include "engine/ReplacementMetadata.h"
 #include "engine/SystemCalls.h"
 
 namespace tessimor {
@@ -34,48 +35,6 @@ EngineError NotRegular(const std::string& path, mode_t mode) {
     const char* what = S_ISFIFO(mode) ? "a named pipe" : S_ISSOCK(mode) ? "a socket" : "a device";
     return FileError(EngineError::Kind::OutputFailed, "write", path,
                      std::string("it is ") + what + ", not a regular file");
-}
-
-// The file `path` finally names, following symbolic links (also one whose target does not
-// exist yet, which is then created as a shell's "> link" would). False with `err` set when a
-// link cannot be read.
-bool ResolveTarget(const std::string& path, std::string& target, int& err) {
-    target = path;
-    for (int hops = 0; hops < 40; ++hops) {
-        struct stat st {};
-        if (::lstat(target.c_str(), &st) != 0) {
-            if (errno == ENOENT) {
-                return true;
-            }
-            err = errno;
-            return false;
-        }
-        if (!S_ISLNK(st.st_mode)) {
-            return true;
-        }
-        char buffer[PATH_MAX];
-        const ssize_t length = ::readlink(target.c_str(), buffer, sizeof buffer);
-        if (length < 0) {
-            err = errno;
-            return false;
-        }
-        std::string next(buffer, static_cast<std::size_t>(length));
-        const std::size_t slash = target.rfind('/');
-        if (next.front() != '/' && slash != std::string::npos) {
-            next = target.substr(0, slash + 1) + next;
-        }
-        target = std::move(next);
-    }
-    err = ELOOP;
-    return false;
-}
-
-std::string FolderOf(const std::string& target) {
-    const std::size_t slash = target.rfind('/');
-    if (slash == std::string::npos) {
-        return ".";
-    }
-    return slash == 0 ? "/" : target.substr(0, slash);
 }
 
 // The folder as the user knows it, for messages.
@@ -102,6 +61,16 @@ bool SameFile(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+// A lock another process holds (EAGAIN, or EACCES as POSIX also allows).
+bool HeldByAnother(int err) {
+    return err == EAGAIN || err == EACCES;
+}
+
+// File systems that keep no locks, and kernels without open file description locks.
+bool LocksUnsupported(int err) {
+    return err == ENOLCK || err == EOPNOTSUPP || err == EINVAL || err == ENOSYS;
+}
+
 }  // namespace
 
 Expected<OutputFile> OutputFile::Open(const std::string& path, bool append,
@@ -119,12 +88,63 @@ Expected<OutputFile> OutputFile::Open(const std::string& path, bool append,
     return file;
 }
 
-Status OutputFile::OpenNew(const OutputOpenOptions& options, bool& waited) {
-    int err = 0;
-    if (!ResolveTarget(path_, target_, err)) {
+Status OutputFile::Resolve(const OutputOpenOptions& options, bool& descriptor) {
+    OutputTarget resolved;
+    if (const int err = ResolveOutputTarget(path_, resolved); err != 0) {
         return OutputError("open", path_, err);
     }
-    folder_ = FolderOf(target_);
+    descriptor = resolved.descriptor >= 0;
+    if (!descriptor) {
+        target_ = std::move(resolved.path);
+        folder_ = FolderOf(target_);
+        return {};
+    }
+    // One of this process's descriptors: written through as it stands, at its offset (or
+    // appending, when it was opened so), never truncated or replaced.
+    const int flags = ::fcntl(resolved.descriptor, F_GETFL);
+    if (flags < 0 || (flags & O_ACCMODE) == O_RDONLY) {
+        return OutputError("open", path_, flags < 0 ? errno : EBADF);
+    }
+    struct stat st {};
+    if (calls_->Fstat(resolved.descriptor, &st) != 0) {
+        return OutputError("open", path_, errno);
+    }
+    if (options.refuseSpecialFiles && IsSpecial(st.st_mode)) {
+        return NotRegular(path_, st.st_mode);
+    }
+    fd_ = calls_->Dup(resolved.descriptor);
+    if (fd_ < 0) {
+        return OutputError("open", path_, errno);
+    }
+    mode_ = Mode::Direct;
+    descriptor_ = true;
+    return {};
+}
+
+Status OutputFile::RefuseOthersFile(const struct stat& file) const {
+    struct stat folder {};
+    if (::stat(folder_.c_str(), &folder) != 0) {
+        return OutputError("open", path_, errno);
+    }
+    if (IsOthersFileInSharedFolder(file, folder)) {
+        return OutputError("open", path_, EACCES);
+    }
+    return {};
+}
+
+Status OutputFile::RefuseOthersFile(int fd) const {
+    struct stat st {};
+    if (calls_->Fstat(fd, &st) != 0) {
+        return OutputError("open", path_, errno);
+    }
+    return RefuseOthersFile(st);
+}
+
+Status OutputFile::OpenNew(const OutputOpenOptions& options, bool& waited) {
+    bool descriptor = false;
+    if (Status resolved = Resolve(options, descriptor); !resolved || descriptor) {
+        return resolved;
+    }
     struct stat held {};
     for (;;) {
         struct stat st {};
@@ -136,21 +156,26 @@ Status OutputFile::OpenNew(const OutputOpenOptions& options, bool& waited) {
         } else {
             return OutputError("open", path_, errno);
         }
+        if (Status mine = RefuseOthersFile(st); !mine) {
+            return mine;
+        }
         if (!S_ISREG(st.st_mode)) {
             if (options.refuseSpecialFiles && IsSpecial(st.st_mode)) {
                 return NotRegular(path_, st.st_mode);
             }
             // A device or a pipe cannot be replaced; it is written directly.
             mode_ = Mode::Direct;
-            fd_ = calls_->Open(path_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0);
+            fd_ = calls_->Open(target_.c_str(),
+                               O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW, 0);
             if (fd_ < 0) {
                 return OutputError("open", path_, errno);
             }
-            return {};
+            return RefuseOthersFile(fd_);  // the same rule for what was opened
         }
         // Opening the target for writing both checks that it may be written, as writing it in
         // place would, and gives the descriptor that holds the lock for the run.
-        lockFd_ = calls_->Open(target_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0);
+        lockFd_ = calls_->Open(target_.c_str(),
+                               O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW, 0);
         if (lockFd_ < 0) {
             if (errno == ENOENT) {
                 continue;  // removed meanwhile
@@ -169,6 +194,9 @@ Status OutputFile::OpenNew(const OutputOpenOptions& options, bool& waited) {
             return OutputError("open", path_, errno);
         }
         if (S_ISREG(held.st_mode) && SameFile(held, now)) {
+            if (Status mine = RefuseOthersFile(held); !mine) {
+                return mine;
+            }
             break;
         }
         (void)calls_->Close(lockFd_);
@@ -178,11 +206,9 @@ Status OutputFile::OpenNew(const OutputOpenOptions& options, bool& waited) {
         return made;
     }
     if (exists_) {
-        // The replacement keeps the target's owner where this user may set it, and its
-        // permission bits.
-        (void)calls_->Fchown(fd_, held.st_uid, held.st_gid);
-        if (calls_->Fchmod(fd_, held.st_mode & 07777) != 0) {
-            return OutputError("open", path_, errno);
+        MetadataFailure failure;
+        if (!KeepMetadata(*calls_, lockFd_, held, fd_, failure)) {
+            return OutputError(failure.step, path_, failure.err);
         }
     }
     return {};
@@ -229,17 +255,17 @@ Status OutputFile::CreateBeside() {
 
 Status OutputFile::Lock(int fd, const OutputOpenOptions& options, bool& waited) {
     for (;;) {
-        if (calls_->Flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        if (calls_->WriteLock(fd, false) == 0) {
             return {};
         }
         const int err = errno;
         if (err == EINTR) {
             continue;
         }
-        if (err == ENOLCK || err == EOPNOTSUPP) {
+        if (LocksUnsupported(err)) {
             return {};  // a file system without locks: the run goes on without one
         }
-        if (err != EWOULDBLOCK) {
+        if (!HeldByAnother(err)) {
             return OutputError("lock", path_, err);
         }
         if (options.lock == LockPolicy::Fail) {
@@ -252,7 +278,7 @@ Status OutputFile::Lock(int fd, const OutputOpenOptions& options, bool& waited) 
                 options.onWait();
             }
         }
-        while (calls_->Flock(fd, LOCK_EX) != 0) {
+        while (calls_->WriteLock(fd, true) != 0) {
             if (errno != EINTR) {
                 return OutputError("lock", path_, errno);
             }
@@ -262,31 +288,39 @@ Status OutputFile::Lock(int fd, const OutputOpenOptions& options, bool& waited) 
 }
 
 Status OutputFile::OpenAppend(const OutputOpenOptions& options, bool& waited) {
-    mode_ = Mode::Append;
     const int nonBlocking = options.refuseSpecialFiles ? O_NONBLOCK : 0;
-    const int flags = O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY | nonBlocking;
-    for (;;) {
+    // The target found is no link, so it is opened without following one: a link that appears
+    // there meanwhile (ELOOP) or a file made meanwhile (EEXIST) sends the search round again.
+    const int flags = O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | nonBlocking;
+    for (int attempt = 0;; ++attempt) {
+        bool descriptor = false;
+        if (Status resolved = Resolve(options, descriptor); !resolved || descriptor) {
+            return resolved;
+        }
+        mode_ = Mode::Append;
         struct stat st {};
-        if (options.refuseSpecialFiles) {
-            if (calls_->Stat(path_.c_str(), &st) == 0) {
-                if (IsSpecial(st.st_mode)) {
-                    return NotRegular(path_, st.st_mode);
-                }
-            } else if (errno != ENOENT) {
-                return OutputError("open", path_, errno);
+        if (calls_->Stat(target_.c_str(), &st) == 0) {
+            if (options.refuseSpecialFiles && IsSpecial(st.st_mode)) {
+                return NotRegular(path_, st.st_mode);
             }
+            if (Status mine = RefuseOthersFile(st); !mine) {
+                return mine;
+            }
+        } else if (errno != ENOENT) {
+            return OutputError("open", path_, errno);
         }
         created_ = false;
-        fd_ = calls_->Open(path_.c_str(), flags, 0);
+        fd_ = calls_->Open(target_.c_str(), flags, 0);
         if (fd_ < 0 && errno == ENOENT) {
             InterruptCleanup::Deferral deferred;
-            fd_ = calls_->Open(path_.c_str(), flags | O_CREAT | O_EXCL, 0666);
+            fd_ = calls_->Open(target_.c_str(), flags | O_CREAT | O_EXCL, 0666);
             if (fd_ >= 0) {
                 created_ = true;
-                appendStep_ = InterruptCleanup::AddCutBack(fd_, 0, true, path_);
-            } else if (errno == EEXIST) {
-                continue;  // another run created it meanwhile
+                appendStep_ = InterruptCleanup::AddCutBack(fd_, 0, true, target_);
             }
+        }
+        if (fd_ < 0 && (errno == EEXIST || errno == ELOOP) && attempt < 100) {
+            continue;  // made, or replaced by a link, meanwhile
         }
         if (fd_ < 0) {
             return OutputError("open", path_, errno);
@@ -296,10 +330,13 @@ Status OutputFile::OpenAppend(const OutputOpenOptions& options, bool& waited) {
             if (created_) {
                 InterruptCleanup::Remove(appendStep_);
                 appendStep_ = -1;
-                (void)calls_->Unlink(path_.c_str());
+                (void)calls_->Unlink(target_.c_str());
                 created_ = false;
             }
             return OutputError("open", path_, err);
+        }
+        if (Status mine = created_ ? Status{} : RefuseOthersFile(st); !mine) {
+            return mine;
         }
         if (!S_ISREG(st.st_mode)) {
             if (options.refuseSpecialFiles && IsSpecial(st.st_mode)) {
@@ -319,13 +356,13 @@ Status OutputFile::OpenAppend(const OutputOpenOptions& options, bool& waited) {
             struct stat now {};
             if (calls_->Fstat(fd_, &st) != 0) {
                 locked = OutputError("open", path_, errno);
-            } else if (const int named = calls_->Stat(path_.c_str(), &now);
+            } else if (const int named = calls_->Stat(target_.c_str(), &now);
                        named == 0 && SameFile(st, now)) {
                 originalSize_ = st.st_size;
                 created_ = created_ && originalSize_ == 0;
                 if (appendStep_ < 0) {
                     appendStep_ =
-                        InterruptCleanup::AddCutBack(lockFd_, originalSize_, created_, path_);
+                        InterruptCleanup::AddCutBack(lockFd_, originalSize_, created_, target_);
                 } else {
                     InterruptCleanup::SetCutBack(appendStep_, lockFd_, originalSize_, created_);
                 }
@@ -342,11 +379,11 @@ Status OutputFile::OpenAppend(const OutputOpenOptions& options, bool& waited) {
             // A file this run made goes again, unless another run has taken it up meanwhile.
             struct stat mine {};
             struct stat named {};
-            const bool free = holdsLock || calls_->Flock(fd_, LOCK_EX | LOCK_NB) == 0;
+            const bool free = holdsLock || calls_->WriteLock(fd_, false) == 0;
             if (free && (calls_->Fstat(fd_, &mine) != 0 ||
-                         (mine.st_size == 0 && calls_->Stat(path_.c_str(), &named) == 0 &&
+                         (mine.st_size == 0 && calls_->Stat(target_.c_str(), &named) == 0 &&
                           SameFile(mine, named)))) {
-                (void)calls_->Unlink(path_.c_str());
+                (void)calls_->Unlink(target_.c_str());
             }
         }
         // Otherwise the file is not this run's to remove: another run has it or it is gone.
@@ -373,6 +410,7 @@ OutputFile::OutputFile(OutputFile&& other) noexcept
       lockFd_(other.lockFd_),
       folderFd_(other.folderFd_),
       exists_(other.exists_),
+      descriptor_(other.descriptor_),
       tempName_(std::move(other.tempName_)),
       backupName_(std::move(other.backupName_)),
       tempStep_(other.tempStep_),
@@ -484,9 +522,13 @@ Status OutputFile::ReplaceAfterAll() {
     // Another run made the target while this one wrote: it is replaced as an existing file,
     // under its lock.
     bool waited = false;
-    lockFd_ = calls_->Open(target_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0);
+    lockFd_ =
+        calls_->Open(target_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW, 0);
     if (lockFd_ < 0) {
         return Failed(OutputError("open", path_, errno));
+    }
+    if (Status mine = RefuseOthersFile(lockFd_); !mine) {
+        return Failed(mine.error());
     }
     if (Status locked = Lock(lockFd_, options_, waited); !locked) {
         return Failed(locked.error());
@@ -603,7 +645,9 @@ void OutputFile::Undo() noexcept {
         UndoAppend();
     } else if (mode_ == Mode::Direct) {
         if (written_ > 0) {
-            restoreFailure_ = Quoted(path_) + " is not a regular file and was written directly";
+            restoreFailure_ = Quoted(path_) +
+                              (descriptor_ ? " is an open descriptor" : " is not a regular file") +
+                              " and was written directly";
             failureReported_ = true;  // said by the caller's own wording
         }
     }
@@ -639,8 +683,8 @@ void OutputFile::UndoAppend() noexcept {
                           " this run left, so it was not cut back";
     } else if (created_) {
         struct stat named {};
-        if (calls_->Stat(path_.c_str(), &named) == 0 && SameFile(st, named) &&
-            calls_->Unlink(path_.c_str()) != 0) {
+        if (calls_->Stat(target_.c_str(), &named) == 0 && SameFile(st, named) &&
+            calls_->Unlink(target_.c_str()) != 0) {
             restoreFailure_ = "cannot remove " + Quoted(path_) + ": " + std::strerror(errno);
         }
     } else if (calls_->Ftruncate(fd, originalSize_) != 0) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <functional>
@@ -32,13 +33,22 @@ struct OutputOpenOptions {
 };
 
 // The output file of one merge run, written so that a failed or interrupted run leaves it
-// exactly as it was. The run holds an exclusive lock (flock) on a regular output file from Open
-// to the end, so two runs on one file follow each other instead of mixing.
+// exactly as it was. The run holds a write lock (an open file description lock, fcntl
+// F_OFD_SETLK) on a regular output file from Open to the end, taken on a descriptor open for
+// writing, so two runs on one file follow each other instead of mixing, and a user who may only
+// read the file cannot hold a run back.
+//
+// The path is followed as the kernel's open would follow it for this user (ResolveOutputTarget):
+// another user's link in a shared sticky folder is refused, and so is another user's file or
+// named pipe there (IsOthersFileInSharedFolder), with "Permission denied". A path that names one
+// of the process's open descriptors (/dev/stdout, /dev/fd/N) is that descriptor, written
+// through at its offset. A dangling link's target is created.
 //
 // New mode writes a file without a name (O_TMPFILE) in the target's folder, or where the file
 // system has none a hidden temporary ".tsm" + 6 characters; Commit gives it the target's name:
 // a new target is linked in place, an existing one is first synced (fdatasync), then renamed
-// over with its permission bits and owner, and the folder is synced after. A symbolic link is
+// over with its owner, permission bits, ACL and user.* attributes (KeepMetadata), and the
+// folder is synced after. A hard link of the old file keeps the old content. A symbolic link is
 // followed, so the file it names is replaced and the link stays. When no new file can be made
 // beside an existing target, Open refuses rather than write the target in place. A target that
 // is not a regular file (a device, a pipe) is written directly; a pipe waits for its reader.
@@ -86,6 +96,12 @@ class OutputFile final : public OutputSink {
     // The two halves of Open; on failure Open undoes what they made.
     Status OpenNew(const OutputOpenOptions& options, bool& waited);
     Status OpenAppend(const OutputOpenOptions& options, bool& waited);
+    // Finds the target by ResolveOutputTarget; for a path that names an open descriptor,
+    // opens the run on it (Direct mode) and sets `descriptor`.
+    Status Resolve(const OutputOpenOptions& options, bool& descriptor);
+    // Fails with "Permission denied" for another user's file in a shared sticky folder.
+    [[nodiscard]] Status RefuseOthersFile(const struct stat& file) const;
+    [[nodiscard]] Status RefuseOthersFile(int fd) const;
     // Makes the new file in the target's folder: unnamed, or a hidden named one.
     Status CreateBeside();
     // Takes the exclusive lock on `fd` as the policy says; `waited` keeps the notice to once.
@@ -114,9 +130,10 @@ class OutputFile final : public OutputSink {
     int lockFd_ = -1;      // holds the lock: the existing target (new mode), a copy of fd_ (append)
     int folderFd_ = -1;    // new mode: the folder, synced after a replacement
     bool exists_ = false;  // new mode: the target existed at Open
-    std::string tempName_;    // a named temporary in the folder, while one exists
-    std::string backupName_;  // a second name of the old target during Commit
-    int tempStep_ = -1;       // InterruptCleanup steps
+    bool descriptor_ = false;  // Direct: one of the process's descriptors, named by the path
+    std::string tempName_;     // a named temporary in the folder, while one exists
+    std::string backupName_;   // a second name of the old target during Commit
+    int tempStep_ = -1;        // InterruptCleanup steps
     int backupStep_ = -1;
     int appendStep_ = -1;
     bool created_ = false;                       // append mode: the run created the file

@@ -2,7 +2,7 @@
 
 #include <fcntl.h>
 #include <stdio.h>
-#include <sys/file.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace tessimor {
@@ -34,14 +34,29 @@ int SystemCalls::Close(int fd) {
 int SystemCalls::Dup(int fd) {
     return ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
 }
-int SystemCalls::Flock(int fd, int operation) {
-    return ::flock(fd, operation);
+int SystemCalls::WriteLock(int fd, bool wait) {
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    return ::fcntl(fd, wait ? F_OFD_SETLKW : F_OFD_SETLK, &lock);
 }
 int SystemCalls::Fchmod(int fd, mode_t mode) {
     return ::fchmod(fd, mode);
 }
 int SystemCalls::Fchown(int fd, uid_t owner, gid_t group) {
     return ::fchown(fd, owner, group);
+}
+ssize_t SystemCalls::Fgetxattr(int fd, const char* name, void* value, std::size_t size) {
+    return ::fgetxattr(fd, name, value, size);
+}
+int SystemCalls::Fsetxattr(int fd, const char* name, const void* value, std::size_t size) {
+    return ::fsetxattr(fd, name, value, size, 0);
+}
+ssize_t SystemCalls::Flistxattr(int fd, char* list, std::size_t size) {
+    return ::flistxattr(fd, list, size);
+}
+int SystemCalls::Fremovexattr(int fd, const char* name) {
+    return ::fremovexattr(fd, name);
 }
 int SystemCalls::Link(const char* from, const char* to) {
     return ::linkat(AT_FDCWD, from, AT_FDCWD, to, AT_SYMLINK_FOLLOW);

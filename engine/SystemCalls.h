@@ -23,9 +23,15 @@ class SystemCalls {
     virtual int Fsync(int fd);
     virtual int Close(int fd);
     virtual int Dup(int fd);
-    virtual int Flock(int fd, int operation);
+    // fcntl(2) F_OFD_SETLKW (`wait`) or F_OFD_SETLK with a write lock on the whole file: an open
+    // file description lock, which needs a descriptor open for writing.
+    virtual int WriteLock(int fd, bool wait);
     virtual int Fchmod(int fd, mode_t mode);
     virtual int Fchown(int fd, uid_t owner, gid_t group);
+    virtual ssize_t Fgetxattr(int fd, const char* name, void* value, std::size_t size);
+    virtual int Fsetxattr(int fd, const char* name, const void* value, std::size_t size);
+    virtual ssize_t Flistxattr(int fd, char* list, std::size_t size);
+    virtual int Fremovexattr(int fd, const char* name);
     // linkat(2) following a symbolic link `from` (so "/proc/self/fd/N" names the open file).
     virtual int Link(const char* from, const char* to);
     virtual int Rename(const char* from, const char* to);

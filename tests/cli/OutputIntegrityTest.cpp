@@ -21,6 +21,7 @@
 #include "tests/support/MergeProcess.h"
 #include "tests/support/NobodyProgram.h"
 #include "tests/support/OutputModes.h"
+#include "tests/support/RunLock.h"
 #include "tests/support/TempDir.h"
 
 namespace tessimor {
@@ -227,8 +228,8 @@ TEST(OutputIntegrity, AFileSizeLimitIsAnOrdinaryWriteFailure) {
 // Holds an exclusive lock on a file as another run would.
 class Holder {
   public:
-    explicit Holder(const std::string& path) : fd_(open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
-        EXPECT_EQ(flock(fd_, LOCK_EX), 0);
+    explicit Holder(const std::string& path) : fd_(open(path.c_str(), O_WRONLY | O_CLOEXEC)) {
+        EXPECT_EQ(TakeRunLock(fd_), 0);
     }
     ~Holder() { Release(); }
     void Release() {
@@ -258,13 +259,10 @@ TEST(OutputIntegrity, ARunWaitsForTheRunThatHoldsItsOutput) {
                 args.insert(args.begin(), "-q");
             }
             Running run(dir, args);
+            // Said even with -q: a run that waits must not look like one that hangs.
             const std::string notice =
                 "tessimor-merge: out.txt is being written by another run; waiting for it\n";
-            if (quiet) {
-                std::this_thread::sleep_for(300ms);
-            } else {
-                ASSERT_TRUE(WaitFor([&] { return run.Err() == notice || run.Ended(); }));
-            }
+            ASSERT_TRUE(WaitFor([&] { return run.Err() == notice || run.Ended(); }));
             EXPECT_FALSE(run.Ended()) << run.Err();
             EXPECT_EQ(TempDir::Read(out), kOld);  // nothing written while it waits
             other.Release();
@@ -272,9 +270,53 @@ TEST(OutputIntegrity, ARunWaitsForTheRunThatHoldsItsOutput) {
             ASSERT_TRUE(WIFEXITED(status));
             EXPECT_EQ(WEXITSTATUS(status), 0) << run.Err();
             EXPECT_EQ(TempDir::Read(out), (append ? kOld : "") + "a b\r\n");
-            EXPECT_EQ(run.Err(), quiet ? "" : notice + "Lines In 2\nLines Out 1\n");
+            EXPECT_EQ(run.Err(), notice + (quiet ? "" : "Lines In 2\nLines Out 1\n"));
             EXPECT_EQ(dir.Names(), (std::set<std::string>{"in.txt", "out.txt"}));
         }
+    }
+}
+
+TEST(OutputIntegrity, NoWaitFailsAtOnceWhileAnotherRunHoldsTheOutput) {
+    for (const OutputMode& s : kOutputModes) {
+        if (!s.exists) {
+            continue;  // only an existing file can be held
+        }
+        SCOPED_TRACE(s.name);
+        TempDir dir;
+        dir.Write("in.txt", "a\r\nb\r\n");
+        const std::string out = dir.Write("out.txt", kOld);
+        Holder other(out);
+        std::vector<std::string> args{"--no-wait", "-q", "-o", "out.txt", "in.txt"};
+        if (s.append) {
+            args.insert(args.begin(), "-a");
+        }
+        const Outcome run = RunMerge(dir, args);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, "tessimor-merge: out.txt is being written by another run\n");
+        EXPECT_EQ(TempDir::Read(out), kOld);
+        EXPECT_EQ(dir.Names(), (std::set<std::string>{"in.txt", "out.txt"}));
+    }
+}
+
+// A user who may only read the output cannot hold a run back: their shared or exclusive flock,
+// or the write lock they cannot take without write access, is no run's lock.
+TEST(OutputIntegrity, AReaderCannotHoldARunBack) {
+    for (const bool append : {false, true}) {
+        SCOPED_TRACE(append ? "append" : "new mode");
+        TempDir dir;
+        dir.Write("in.txt", "a\r\nb\r\n");
+        const std::string out = dir.Write("out.txt", kOld);
+        const int reader = open(out.c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_EQ(flock(reader, LOCK_SH), 0);
+        EXPECT_NE(TakeRunLock(reader), 0);  // EBADF: a write lock needs a descriptor for writing
+        std::vector<std::string> args{"--no-wait", "-q", "-o", "out.txt", "in.txt"};
+        if (append) {
+            args.insert(args.begin(), "-a");
+        }
+        const Outcome run = RunMerge(dir, args);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(TempDir::Read(out), (append ? kOld : "") + "a b\r\n");
+        close(reader);
     }
 }
 

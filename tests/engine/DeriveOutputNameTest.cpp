@@ -18,7 +18,8 @@ TEST(DeriveOutputName, PutsMergeAndTheCountBeforeTheLastDot) {
     const Case cases[] = {
         {"C:\\data\\list.txt", "2", "C:\\data\\listMerge2.txt"},
         {"C:\\data\\list.old.txt", "3", "C:\\data\\list.oldMerge3.txt"},
-        {"C:\\my.dir\\list", "2", "C:\\myMerge2.dir\\list"},
+        {"proj.v1/notes.txt", "2", "proj.v1/notesMerge2.txt"},
+        {"/a.b/c.d/.hidden", "2", "/a.b/c.d/Merge2.hidden"},
         {"C:\\data\\list.", "2", "C:\\data\\listMerge2."},
         {"/data/list.txt", "40000", "/data/listMerge40000.txt"},
         {"/data/list.txt", "1e3", "/data/listMerge1000.txt"},
@@ -38,11 +39,17 @@ TEST(DeriveOutputName, PutsMergeAndTheCountBeforeTheLastDot) {
     }
 }
 
-TEST(DeriveOutputName, APathWithoutADotIsAnError) {
-    const Expected<std::string> name = DeriveOutputName("C:\\data\\list", "2");
-    ASSERT_FALSE(name.ok());
-    EXPECT_EQ(name.error().kind, EngineError::Kind::NoDotInPath);
-    EXPECT_NE(name.error().message.find("C:\\data\\list"), std::string::npos);
+// Only the file's own name is searched: a dot in a folder's name would name a file in another
+// folder.
+TEST(DeriveOutputName, AFileNameWithoutADotIsAnError) {
+    for (const char* path : {"C:\\data\\list", "proj.v1/notes", "/srv/a.b/c", "./list"}) {
+        SCOPED_TRACE(path);
+        const Expected<std::string> name = DeriveOutputName(path, "2");
+        ASSERT_FALSE(name.ok());
+        EXPECT_EQ(name.error().kind, EngineError::Kind::NoDotInPath);
+        EXPECT_EQ(name.error().message, std::string("cannot derive an output name from '") + path +
+                                            "': the file name has no \".\"");
+    }
     EXPECT_FALSE(DeriveOutputName("/data/list.txt", "1e999").ok());
 }
 

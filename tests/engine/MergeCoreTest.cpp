@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -25,11 +27,20 @@ struct Pass {
     std::string message;
 };
 
+// A line too long that crosses a block fails before its whole length is known: the message
+// names the same line, with "more than 32767" for its length.
+std::string WithoutLength(const std::string& message) {
+    static const std::regex kKnown("has [0-9]+ characters, more than the 32767 a line may have");
+    return std::regex_replace(message, kKnown,
+                              "has more than 32767 characters, the most a line may have");
+}
+
 bool operator==(const Pass& a, const Pass& b) {
     return a.ok == b.ok && a.bytes == b.bytes && a.result.linesIn == b.result.linesIn &&
            a.result.linesOut == b.result.linesOut &&
            a.result.stoppedAtCap == b.result.stoppedAtCap && a.log == b.log &&
-           a.reports == b.reports && a.kind == b.kind && a.message == b.message;
+           a.reports == b.reports && a.kind == b.kind &&
+           WithoutLength(a.message) == WithoutLength(b.message);
 }
 
 std::ostream& operator<<(std::ostream& out, const Pass& p) {
@@ -167,16 +178,59 @@ TEST(MergeCore, BlockBoundariesChangeNothing) {
     }
 }
 
-TEST(MergeCore, FailuresNameTheLineAndItsWholeLength) {
+TEST(MergeCore, FailuresNameTheLineAndItsLength) {
     const std::string text = "a\r\nb\r\n" + std::string(40000, 'x') + "\r\nc\r\n";
-    for (const std::size_t block : {0, 1, 4096}) {
+    for (const std::size_t block : {0, 1, 4096, 65536}) {
         SCOPED_TRACE(block);
         const Pass pass = RunInBlocks(text, Options(2, true, false, 0), block);
         EXPECT_FALSE(pass.ok);
         EXPECT_EQ(pass.kind, EngineError::Kind::SegmentTooLong);
-        EXPECT_EQ(pass.message,
-                  "input line 3 has 40000 characters, more than the 32767 a line "
-                  "may have");
+        // Seen whole in one block, the line's length is known; a line that crosses a block
+        // fails as soon as it passes the limit.
+        EXPECT_EQ(pass.message, block == 0 || block == 65536
+                                    ? "input line 3 has 40000 characters, more than the 32767 "
+                                      "a line may have"
+                                    : "input line 3 has more than 32767 characters, the most a "
+                                      "line may have");
+    }
+}
+
+// An input without line ends that never ends fails once its line passes the limit, however it
+// is cut, in each line-end setting and in both scan modes; at the limit it is still a line.
+TEST(MergeCore, AnEndlessLineFailsOnceItPassesTheLimit) {
+    for (const LineEnds ends : {LineEnds::Windows, LineEnds::Unix, LineEnds::Automatic}) {
+        for (const ScanMode mode : {ScanMode::Remainder, ScanMode::Stop}) {
+            for (const std::size_t block : {std::size_t{1000}, std::size_t{1} << 20}) {
+                SCOPED_TRACE(std::to_string(static_cast<int>(ends)) + " " +
+                             std::to_string(static_cast<int>(mode)) + " " + std::to_string(block));
+                const MergeOptions options = Options(1, true, false, 0, ends);
+                CoreSetup setup;
+                setup.mode = mode;
+                MemorySink sink;
+                RecordingProgress progress;
+                MergeCore core(options, setup, progress);
+                core.SetSink(sink);
+                ASSERT_TRUE(core.Start().ok());
+                const std::string zeros(block, '\0');
+                std::size_t fed = 0;
+                Status status;
+                while (status.ok() && fed < (std::size_t{1} << 24)) {
+                    status = core.Feed(zeros);
+                    fed += block;
+                }
+                ASSERT_FALSE(status.ok());
+                EXPECT_LE(fed, std::max<std::size_t>(block, 32768 + block));
+                EXPECT_EQ(status.error().message,
+                          "input line 1 has more than 32767 characters, the most a line may have");
+            }
+        }
+    }
+    // 32767 bytes in pieces, and under Unix line ends a CR before the LF, are still a line.
+    const std::string longest(32767, 'x');
+    for (const std::size_t block : {1, 4096}) {
+        EXPECT_TRUE(RunInBlocks(longest, Options(1, true, false, 0), block).ok);
+        EXPECT_TRUE(
+            RunInBlocks(longest + "\r\n", Options(1, true, false, 0, LineEnds::Unix), block).ok);
     }
 }
 

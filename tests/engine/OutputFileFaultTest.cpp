@@ -30,8 +30,12 @@ enum class Call {
     Fsync,
     Close,
     Dup,
-    Flock,
+    WriteLock,
     Fchmod,
+    Fgetxattr,
+    Fsetxattr,
+    Flistxattr,
+    Fremovexattr,
     Link,
     Rename,
     RenameNoReplace,
@@ -39,9 +43,10 @@ enum class Call {
 };
 
 const char* Name(Call call) {
-    static const char* const kNames[] = {"open",      "stat",  "fstat",  "write",     "ftruncate",
-                                         "fdatasync", "fsync", "close",  "dup",       "flock",
-                                         "fchmod",    "link",  "rename", "renameat2", "unlink"};
+    static const char* const kNames[] = {
+        "open",         "stat", "fstat",  "write",     "ftruncate", "fdatasync", "fsync",
+        "close",        "dup",  "lock",   "fchmod",    "fgetxattr", "fsetxattr", "flistxattr",
+        "fremovexattr", "link", "rename", "renameat2", "unlink"};
     return kNames[static_cast<int>(call)];
 }
 
@@ -89,8 +94,20 @@ class FaultyCalls final : public SystemCalls {
         return fails ? -1 : closed;
     }
     int Dup(int fd) override { return Fails(Call::Dup) ? -1 : SystemCalls::Dup(fd); }
-    int Flock(int fd, int operation) override {
-        return Fails(Call::Flock) ? -1 : SystemCalls::Flock(fd, operation);
+    int WriteLock(int fd, bool wait) override {
+        return Fails(Call::WriteLock) ? -1 : SystemCalls::WriteLock(fd, wait);
+    }
+    ssize_t Fgetxattr(int fd, const char* name, void* value, std::size_t size) override {
+        return Fails(Call::Fgetxattr) ? -1 : SystemCalls::Fgetxattr(fd, name, value, size);
+    }
+    int Fsetxattr(int fd, const char* name, const void* value, std::size_t size) override {
+        return Fails(Call::Fsetxattr) ? -1 : SystemCalls::Fsetxattr(fd, name, value, size);
+    }
+    ssize_t Flistxattr(int fd, char* list, std::size_t size) override {
+        return Fails(Call::Flistxattr) ? -1 : SystemCalls::Flistxattr(fd, list, size);
+    }
+    int Fremovexattr(int fd, const char* name) override {
+        return Fails(Call::Fremovexattr) ? -1 : SystemCalls::Fremovexattr(fd, name);
     }
     int Fchmod(int fd, mode_t mode) override {
         return Fails(Call::Fchmod) ? -1 : SystemCalls::Fchmod(fd, mode);
@@ -125,7 +142,7 @@ class FaultyCalls final : public SystemCalls {
     }
 
     std::vector<Fault> faults_;
-    int counts_[16] = {};
+    int counts_[32] = {};
 };
 
 // What a run in a fresh folder ends with.

@@ -52,7 +52,6 @@ class WindowHostileInputTest : public WindowFixture {
     void awkwardNamesLoadAndMergeIntoTheDerivedFile();
     void inputsThatCannotBeReadEndOnTheInputErrorPath_data();
     void inputsThatCannotBeReadEndOnTheInputErrorPath();
-    void aNamedPipeWithoutAWriterHasNoData();
     void aLongLineReachedByALaterPreviewIsReported();
     void outputsThatCannotBeWrittenStayAsTheyWere_data();
     void outputsThatCannotBeWrittenStayAsTheyWere();
@@ -295,17 +294,6 @@ void WindowHostileInputTest::inputsThatCannotBeReadEndOnTheInputErrorPath() {
     QVERIFY(!window_->Busy());
     QVERIFY(!Find<QPushButton>("cmdStartTessimor")->isEnabled());
     QCOMPARE(Names(), before);
-}
-
-void WindowHostileInputTest::aNamedPipeWithoutAWriterHasNoData() {
-    const QString path = folder_->filePath(QStringLiteral("pipe.txt"));
-    QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0644) == 0);
-    Load(path);
-    QCOMPARE(platform_->messages.size(), std::size_t{1});
-    QCOMPARE(platform_->messages[0].text, path + QStringLiteral(" input file has no data"));
-    QCOMPARE(platform_->endProgramCalls, 0);
-    QCOMPARE(window_->InputLength(), 0);
-    QVERIFY(!Find<QPushButton>("cmdStartTessimor")->isEnabled());
 }
 
 void WindowHostileInputTest::aLongLineReachedByALaterPreviewIsReported() {

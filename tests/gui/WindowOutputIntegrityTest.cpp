@@ -1,7 +1,6 @@
 // The window's start command against outputs it must not write: a file another run holds, a
 // pipe or a device; and what the counters show after a run that failed.
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,6 +14,7 @@
 #include <QTest>
 
 #include "tests/support/FakePlatform.h"
+#include "tests/support/RunLock.h"
 #include "tests/support/WindowFixture.h"
 
 namespace tessimor {
@@ -74,8 +74,8 @@ void WindowOutputIntegrityTest::anOutputAnotherRunWritesIsReported() {
     const QString out = Write(QStringLiteral("out.txt"), "old\r\n");
     SetText("txtOutputFileName", out);
     SetAppend(append);
-    const int other = ::open(QFile::encodeName(out).constData(), O_RDONLY | O_CLOEXEC);
-    QVERIFY(::flock(other, LOCK_EX) == 0);  // as another run holds it
+    const int other = ::open(QFile::encodeName(out).constData(), O_WRONLY | O_CLOEXEC);
+    QVERIFY(TakeRunLock(other) == 0);  // as another run holds it
     const QStringList before = Names();
     Start();
     QCOMPARE(platform_->messages.size(), std::size_t{1});
