@@ -343,7 +343,7 @@ void MergeCore::EndGroup() {
 }
 
 void MergeCore::RecordRow(const char* row, std::size_t length) {
-    preview_->outputRows.emplace_back(row, length);
+    preview_->outputRows.emplace_back(row, std::min(length, kPreviewRowBytes));
     preview_->outputLengths.push_back(rowCut_ + length);
     rowCut_ = 0;
 }

@@ -209,7 +209,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::vector<std::string>& rows = preview.value().outputRows;
         Check(rows.size() <= lines.size());
         for (std::size_t i = 0; i < rows.size(); ++i) {
-            Check(rows[i] == lines[i]);
+            // A row keeps the start of the line, and the line's whole length.
+            Check(rows[i] == lines[i].substr(0, tessimor::kPreviewRowBytes));
+            Check(preview.value().outputLengths[i] == lines[i].size());
         }
         Check(preview.value().inputRows.size() <= static_cast<std::size_t>(whole.linesIn));
     }

@@ -77,5 +77,46 @@ TEST(BuildPreview, SixteenBitLimitsAreFailures) {
     EXPECT_EQ(tooMany.error().kind, EngineError::Kind::LineCountTooLarge);
 }
 
+// The legal extremes make rows of a gigabyte each; a row keeps what a list can show and its
+// whole length, so the preview costs little however wide its rows are.
+TEST(BuildPreview, KeepsTheStartOfEachRowAndItsLength) {
+    MergeOptions options;
+    options.linesPerOutput = 2000;
+    options.padToWidth = true;
+    options.minWidth = 32767;
+    options.spaceBetween = true;
+    const std::string text = Lines(45000);
+    const Expected<Preview> preview = BuildPreview(text, options);
+    ASSERT_TRUE(preview.ok()) << preview.error().message;
+    ASSERT_EQ(preview.value().outputRows.size(), 20u);
+    ASSERT_EQ(preview.value().outputLengths.size(), 20u);
+    EXPECT_EQ(preview.value().inputRows.size(), 40000u);
+    const std::string first = "L1" + std::string(32765, ' ') + " L2";
+    for (std::size_t row = 0; row < 20; ++row) {
+        EXPECT_EQ(preview.value().outputRows[row].size(), kPreviewRowBytes);
+        EXPECT_EQ(preview.value().outputLengths[row], 2000u * 32767 + 1999);
+    }
+    EXPECT_EQ(preview.value().outputRows[0], first.substr(0, kPreviewRowBytes));
+    EXPECT_EQ(preview.value().outputRows[1].substr(0, 6), "L2001 ");
+
+    // A short row is whole, and its length is its size.
+    options.linesPerOutput = 2;
+    options.minWidth = 3;
+    const Expected<Preview> narrow = BuildPreview(Lines(4), options);
+    ASSERT_TRUE(narrow.ok());
+    EXPECT_EQ(narrow.value().outputRows, (std::vector<std::string>{"L1  L2 ", "L3  L4 "}));
+    EXPECT_EQ(narrow.value().outputLengths, (std::vector<std::uint64_t>{7, 7}));
+}
+
+// What follows the last line end is in neither list, however long it is.
+TEST(BuildPreview, ALongLastLineWithoutALineEndIsLeftOut) {
+    MergeOptions options;
+    const Expected<Preview> preview =
+        BuildPreview(Lines(3) + std::string(100000, 'x'), options);
+    ASSERT_TRUE(preview.ok()) << preview.error().message;
+    EXPECT_EQ(preview.value().inputRows.size(), 3u);
+    EXPECT_EQ(preview.value().outputRows.size(), 1u);
+}
+
 }  // namespace
 }  // namespace tessimor
