@@ -111,8 +111,7 @@ TEST(BuildPreview, KeepsTheStartOfEachRowAndItsLength) {
 // What follows the last line end is in neither list, however long it is.
 TEST(BuildPreview, ALongLastLineWithoutALineEndIsLeftOut) {
     MergeOptions options;
-    const Expected<Preview> preview =
-        BuildPreview(Lines(3) + std::string(100000, 'x'), options);
+    const Expected<Preview> preview = BuildPreview(Lines(3) + std::string(100000, 'x'), options);
     ASSERT_TRUE(preview.ok()) << preview.error().message;
     EXPECT_EQ(preview.value().inputRows.size(), 3u);
     EXPECT_EQ(preview.value().outputRows.size(), 1u);
