@@ -295,5 +295,36 @@ TEST(OutputSafety, AnOutputNameIsCheckedBeforeTheFirstRead) {
     }
 }
 
+// A group member who replaces another user's group-writable file keeps its group; the owner
+// becomes the runner (as with sed -i), who gets only the access they had, and the set-user-ID
+// bit goes. Root keeps the owner.
+TEST(OutputSafety, AReplacementKeepsTheOwnerWhereTheRunnerMay) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "making another user's file needs root";
+    }
+    static const NobodyProgram nobody;
+    for (const bool asRoot : {true, false}) {
+        SCOPED_TRACE(asRoot ? "root replaces it" : "a member of its group replaces it");
+        TempDir dir;
+        std::string why;
+        std::optional<ChildSetup> setup = asRoot ? ChildSetup{} : nobody.In(dir, why);
+        if (!setup) {
+            GTEST_SKIP() << why;
+        }
+        dir.Write("in.txt", "a\r\nb\r\n");
+        const std::string out = dir.Write("out.txt", "old\n");
+        ASSERT_EQ(chown(out.c_str(), kThirdUser, NobodyProgram::kNobody), 0);
+        ASSERT_EQ(chmod(out.c_str(), 04764), 0);
+        const Outcome run = RunMerge(dir, {"-q", "-o", "out.txt", "in.txt"}, "", *setup);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(TempDir::Read(out), "a b\r\n");
+        struct stat st {};
+        ASSERT_EQ(stat(out.c_str(), &st), 0);
+        EXPECT_EQ(st.st_gid, NobodyProgram::kNobody);
+        EXPECT_EQ(st.st_uid, asRoot ? kThirdUser : NobodyProgram::kNobody);
+        EXPECT_EQ(st.st_mode & 07777, asRoot ? 04764u : 0664u);
+    }
+}
+
 }  // namespace
 }  // namespace tessimor
