@@ -5,7 +5,8 @@
 //     line of the run;
 //   - the input fed as blocks cut at random places gives exactly the bytes, counts and failure
 //     of the whole buffer, with the translation done as the blocks pass equal to translating the
-//     buffer first;
+//     buffer first; so does the input streamed through the block reader, read ahead on a thread
+//     or read when asked;
 //   - Automatic gives exactly what the convention ResolveLineEnds names gives;
 //   - on an input without CR, Unix joins the same lines as Windows on the same text with every
 //     LF turned into CR LF;
@@ -20,6 +21,7 @@
 #include "engine/RunMerge.h"
 #include "engine/TranslateNonPrinting.h"
 #include "tests/support/MemorySink.h"
+#include "tests/support/ReaderRun.h"
 
 namespace {
 
@@ -97,6 +99,37 @@ Pass BlockRun(const std::string& buffer, const tessimor::MergeOptions& options, 
     return pass;
 }
 
+// The input streamed as the batch command streams it, read in blocks of `blockSize` bytes by
+// a reader that reads ahead on a thread or reads when asked.
+Pass ReaderRun(const std::string& buffer, const tessimor::MergeOptions& options, bool translate,
+               std::size_t blockSize, tessimor::ReadAhead mode) {
+    tessimor::MemorySink sink;
+    tessimor::MergeProgress progress;
+    tessimor::CoreSetup setup;
+    setup.translate = translate;
+    tessimor::MergeCore core(options, setup, progress);
+    core.SetSink(sink);
+    Pass pass;
+    tessimor::Status status = core.Start();
+    if (!status) {
+        pass.message = status.error().message;
+        return pass;
+    }
+    const tessimor::Expected<tessimor::MergeResult> done =
+        tessimor::ReaderRun(buffer, blockSize, mode, core);
+    pass.ok = done.ok();
+    pass.bytes = sink.bytes();
+    if (done) {
+        pass.linesIn = done.value().linesIn;
+        pass.linesOut = done.value().linesOut;
+        pass.cap = done.value().stoppedAtCap;
+    } else {
+        pass.bytes.clear();
+        pass.message = done.error().message;
+    }
+    return pass;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -146,6 +179,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(BlockRun(raw, options, true, seed) == whole);
     }
     Check(BlockRun(buffer, options, false, seed + 1) == whole);
+    // Streamed through the block reader, with a thread reading ahead and without one.
+    const std::size_t blockSize = 1 + seed % 61;
+    for (const tessimor::ReadAhead mode :
+         {tessimor::ReadAhead::Always, tessimor::ReadAhead::Never}) {
+        Check(ReaderRun(buffer, options, false, blockSize, mode) == whole);
+    }
 
     const LineEnds resolved = tessimor::ResolveLineEnds(options.lineEnds, buffer);
     if (options.lineEnds == LineEnds::Automatic) {
