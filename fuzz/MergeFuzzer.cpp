@@ -13,6 +13,7 @@
 //   - translating twice equals translating once; nothing changes the buffer's length.
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -64,9 +65,11 @@ Pass WholeRun(const std::string& buffer, const tessimor::MergeOptions& options, 
     return pass;
 }
 
-// The core fed with blocks whose sizes come from `seed`.
+// The core fed with blocks whose sizes come from `seed`; or, with `reader`, the input streamed
+// as the batch command streams it, read in blocks of one such size by a block reader that reads
+// ahead on a thread or reads when asked.
 Pass BlockRun(const std::string& buffer, const tessimor::MergeOptions& options, bool translate,
-              std::uint64_t seed) {
+              std::uint64_t seed, std::optional<tessimor::ReadAhead> reader = std::nullopt) {
     tessimor::MemorySink sink;
     tessimor::MergeProgress progress;
     tessimor::CoreSetup setup;
@@ -75,7 +78,7 @@ Pass BlockRun(const std::string& buffer, const tessimor::MergeOptions& options, 
     core.SetSink(sink);
     Pass pass;
     tessimor::Status status = core.Start();
-    for (std::size_t at = 0; status && at < buffer.size() && !core.Complete();) {
+    for (std::size_t at = 0; !reader && status && at < buffer.size() && !core.Complete();) {
         seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
         const std::size_t step = (seed >> 60) == 0 ? 4096 : 1 + (seed >> 58) % 9;
         status = core.Feed(std::string_view(buffer).substr(at, step));
@@ -85,38 +88,8 @@ Pass BlockRun(const std::string& buffer, const tessimor::MergeOptions& options, 
         pass.message = status.error().message;
         return pass;
     }
-    const tessimor::Expected<tessimor::MergeResult> done = core.Finish();
-    pass.ok = done.ok();
-    pass.bytes = sink.bytes();
-    if (done) {
-        pass.linesIn = done.value().linesIn;
-        pass.linesOut = done.value().linesOut;
-        pass.cap = done.value().stoppedAtCap;
-    } else {
-        pass.bytes.clear();
-        pass.message = done.error().message;
-    }
-    return pass;
-}
-
-// The input streamed as the batch command streams it, read in blocks of `blockSize` bytes by
-// a reader that reads ahead on a thread or reads when asked.
-Pass ReaderRun(const std::string& buffer, const tessimor::MergeOptions& options, bool translate,
-               std::size_t blockSize, tessimor::ReadAhead mode) {
-    tessimor::MemorySink sink;
-    tessimor::MergeProgress progress;
-    tessimor::CoreSetup setup;
-    setup.translate = translate;
-    tessimor::MergeCore core(options, setup, progress);
-    core.SetSink(sink);
-    Pass pass;
-    tessimor::Status status = core.Start();
-    if (!status) {
-        pass.message = status.error().message;
-        return pass;
-    }
     const tessimor::Expected<tessimor::MergeResult> done =
-        tessimor::ReaderRun(buffer, blockSize, mode, core);
+        reader ? tessimor::ReaderRun(buffer, 1 + seed % 61, *reader, core) : core.Finish();
     pass.ok = done.ok();
     pass.bytes = sink.bytes();
     if (done) {
@@ -180,10 +153,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     Check(BlockRun(buffer, options, false, seed + 1) == whole);
     // Streamed through the block reader, with a thread reading ahead and without one.
-    const std::size_t blockSize = 1 + seed % 61;
     for (const tessimor::ReadAhead mode :
          {tessimor::ReadAhead::Always, tessimor::ReadAhead::Never}) {
-        Check(ReaderRun(buffer, options, false, blockSize, mode) == whole);
+        Check(BlockRun(buffer, options, false, seed + 2, mode) == whole);
     }
 
     const LineEnds resolved = tessimor::ResolveLineEnds(options.lineEnds, buffer);
