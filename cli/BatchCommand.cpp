@@ -2,9 +2,13 @@
 // The same engine as the window program; every failure ends with a message and a status.
 #include "cli/BatchCommand.h"
 
+#include "cli/BatchArguments.h"
+#include "cli/MergeInputs.h"
+
 #include <getopt.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <new>
@@ -20,9 +24,10 @@ namespace {
 constexpr const char* kProgram = "tessimor-merge";
 
 constexpr const char* kUsage =
-    "Usage: tessimor-merge [OPTION]... INPUT\n"
-    "Join every N lines of INPUT into one line. INPUT is read as it comes, in blocks, so it\n"
-    "may be of any size; lines end as -L says.\n"
+    "Usage: tessimor-merge [OPTION]... INPUT...\n"
+    "Join every N lines of each INPUT into one line. Each INPUT is one run of its own: its lines\n"
+    "are joined on their own, its last group is completed, and it stops at 99999 output lines.\n"
+    "An INPUT is read as it comes, in blocks, so it may be of any size; lines end as -L says.\n"
     "\n"
     "  -n, --lines TEXT      lines joined into one output line, a number read as the window\n"
     "                        reads its boxes (default \"2\"); below 1 counts as 1\n"
@@ -37,47 +42,46 @@ constexpr const char* kUsage =
     "  -t, --translate TEXT  replace non-printing characters with the first character of TEXT\n"
     "                        (a space when TEXT is empty)\n"
     "  -a, --append          append to the output file instead of replacing it\n"
-    "  -o, --output PATH     the output file, \"-\" for standard output; by default INPUT's\n"
-    "                        name with \"Merge\" and the -n value before the last \".\" of\n"
-    "                        its file name; a path naming an open descriptor (/dev/stdout,\n"
-    "                        /dev/fd/N) is written through it\n"
-    "  -p, --preview WHICH   write the preview rows instead of merging: WHICH is \"input\" or\n"
-    "                        \"output\"; each row to standard output with the output line end\n"
+    "  -o, --output PATH     the output file, \"-\" for standard output, for every INPUT in\n"
+    "                        the order given; by default each INPUT's own name with \"Merge\"\n"
+    "                        and the -n value before the last \".\" of its file name; a path\n"
+    "                        naming an open descriptor (/dev/stdout, /dev/fd/N) is written\n"
+    "                        through it\n"
+    "  -p, --preview WHICH   write the preview rows of one INPUT instead of merging: WHICH is\n"
+    "                        \"input\" or \"output\"; each row to standard output with the\n"
+    "                        output line end\n"
     "  -q, --quiet           do not print the counts\n"
     "      --no-wait         fail at once when another run is writing the output file\n"
     "                        (by default the run says once that it waits, and waits)\n"
     "  -h, --help            show this help and exit\n"
     "      --version         show the version and exit\n"
-    "INPUT \"-\" reads standard input; then -o is required. With -o -, each output line is\n"
-    "written as soon as its group is complete and no more input is waiting.\n"
+    "An INPUT \"-\" reads standard input (at most once); then -o is required. With -o -, each\n"
+    "output line is written as soon as its group is complete and no more input is waiting.\n"
     "\n"
-    "Exit status: 0 success, 1 input or output failure (the output is left as it was),\n"
-    "2 usage error, 3 the run stopped at 99999 output lines.\n"
+    "Without -o, a failing INPUT gets its message and the others still run. With -o and several\n"
+    "INPUTs the call is one output: a failure in any INPUT leaves the output as it was before\n"
+    "the call (with -a, cut back to its length before it) and ends the call. The counts go to\n"
+    "standard error; with several INPUTs a line \"INPUT:\" comes before each one's counts and\n"
+    "\"Total Out n\" last.\n"
     "\n"
-    "Example: tessimor-merge -n 3 -w 10 list.txt   writes listMerge3.txt\n";
+    "Exit status: 0 success, 1 an input or output failure (that output is left as it was),\n"
+    "2 usage error, 3 a run stopped at 99999 output lines.\n"
+    "\n"
+    "Examples:\n"
+    "  tessimor-merge -n 3 -w 10 list.txt       writes listMerge3.txt\n"
+    "  tessimor-merge -n 3 *.txt                each NAME.txt into NAMEMerge3.txt\n"
+    "  tessimor-merge -n 3 -o all.txt a.txt b.txt   combines both merges in all.txt\n";
 
-// The parsed arguments.
-struct Arguments {
-    std::string linesText = "2";
-    std::optional<std::string> widthText;
-    bool noSpace = false;
-    std::optional<std::string> separator;
-    std::string lineEnds = "auto";
-    std::optional<std::string> translateText;
-    bool append = false;
-    std::optional<std::string> output;
-    std::optional<std::string> preview;
-    bool quiet = false;
-    bool noWait = false;
-    std::string input;
-};
+}  // namespace
 
-void PrintError(const std::string& message) {
+void PrintBatchError(const std::string& message) {
     std::fprintf(stderr, "%s: %s\n", kProgram, message.c_str());
 }
 
+namespace {
+
 int UsageError(const std::string& message) {
-    PrintError(message);
+    PrintBatchError(message);
     std::fprintf(stderr, "Try '%s --help' for more information.\n", kProgram);
     return kExitUsage;
 }
@@ -142,7 +146,7 @@ std::string OptionName(const char* word, int shortOption) {
 }
 
 // Parses argv into `args`; returns nullopt to go on, or the status to end with.
-std::optional<int> ParseArguments(int argc, char** argv, Arguments& args) {
+std::optional<int> ParseArguments(int argc, char** argv, BatchArguments& args) {
     enum { kVersionOption = 256, kNoWaitOption };
     static const option kOptions[] = {
         {"lines", required_argument, nullptr, 'n'},
@@ -216,15 +220,12 @@ std::optional<int> ParseArguments(int argc, char** argv, Arguments& args) {
     if (optind >= argc) {
         return UsageError("missing INPUT file");
     }
-    if (optind + 1 < argc) {
-        return UsageError(std::string("extra operand '") + argv[optind + 1] + "'");
-    }
-    args.input = argv[optind];
+    args.inputs.assign(argv + optind, argv + argc);
     return std::nullopt;
 }
 
 // Builds the options of the run from the arguments; a usage error ends with its status.
-std::optional<int> ReadOptions(const Arguments& args, MergeOptions& options) {
+std::optional<int> ReadOptions(const BatchArguments& args, MergeOptions& options) {
     const Expected<std::int16_t> lines = TextToInt16(args.linesText);
     if (!lines) {
         return UsageError("-n: " + lines.error().message);
@@ -270,186 +271,24 @@ std::optional<int> ReadOptions(const Arguments& args, MergeOptions& options) {
         return UsageError("-p: WHICH must be \"input\" or \"output\", not \"" + *args.preview +
                           "\"");
     }
-    if (args.input == "-" && !args.output && !args.preview) {
-        return UsageError("-o is required when INPUT is standard input");
+    if (args.preview && args.inputs.size() > 1) {
+        return UsageError("-p takes exactly one INPUT");
+    }
+    const auto stdinCount = std::count(args.inputs.begin(), args.inputs.end(), "-");
+    if (stdinCount > 1) {
+        return UsageError("standard input (\"-\") may be given only once");
+    }
+    if (stdinCount == 1 && !args.output && !args.preview) {
+        return UsageError("-o is required when an INPUT is standard input");
     }
     return std::nullopt;
-}
-
-// The input is read in blocks of this size into memory that is reused: with the output block
-// it stays in the processor's second-level cache, where the kernel's copy and the join are fastest.
-constexpr std::size_t kInputBlock = std::size_t{1} << 20;
-
-// Whether the pass writes to standard output rather than to a file.
-bool ToStandardOutput(const Arguments& args) {
-    return args.preview || (args.output && *args.output == "-");
-}
-
-// Sets options.outputPath to the file the arguments name, before anything is read, so that a
-// name that cannot be written costs no input (a pipe's data would be gone).
-std::optional<int> ChooseOutputPath(const Arguments& args, MergeOptions& options) {
-    if (ToStandardOutput(args)) {
-        return std::nullopt;
-    }
-    if (args.output) {
-        options.outputPath = *args.output;
-    } else {
-        Expected<std::string> derived = DeriveOutputName(args.input, args.linesText);
-        if (!derived) {
-            PrintError(derived.error().message);
-            return kExitFailure;
-        }
-        options.outputPath = std::move(derived).value();
-    }
-    if (options.outputPath.empty()) {
-        PrintError("cannot open '': No such file or directory");
-        return kExitFailure;
-    }
-    return std::nullopt;
-}
-
-// The output of one pass: standard output, or the file options.outputPath names, which `file`
-// then points to. A file that another run's lock holds up is waited for, saying so once on
-// standard error (even with -q, since the run may wait long), or with --no-wait fails at once.
-std::optional<int> OpenOutput(const Arguments& args, MergeOptions& options,
-                              std::unique_ptr<OutputSink>& sink, OutputFile*& file) {
-    if (ToStandardOutput(args)) {
-        sink = std::make_unique<FdOutput>(STDOUT_FILENO, "standard output", true);
-        return std::nullopt;
-    }
-    OutputOpenOptions open;
-    open.lock = args.noWait ? LockPolicy::Fail : LockPolicy::Wait;
-    open.onWait = [&options] {
-        PrintError(options.outputPath + " is being written by another run; waiting for it");
-    };
-    Expected<OutputFile> opened = OutputFile::Open(options.outputPath, options.append, open);
-    if (!opened) {
-        PrintError(opened.error().message);
-        return kExitFailure;
-    }
-    auto owned = std::make_unique<OutputFile>(std::move(opened).value());
-    file = owned.get();
-    sink = std::move(owned);
-    return std::nullopt;
-}
-
-// Reads the input block by block through the core, then completes the output. Before a read
-// that would wait, what is ready goes out, so a pipeline sees each line once it is complete.
-Expected<MergeResult> Stream(InputStream& input, char* block, std::size_t filled, MergeCore& core,
-                             bool translateBlocks, char translateChar) {
-    for (;;) {
-        if (translateBlocks) {
-            TranslateNonPrinting(std::span<char>(block, filled), translateChar);
-        }
-        if (Status fed = core.Feed(std::string_view(block, filled)); !fed) {
-            return fed.error();
-        }
-        if (core.Complete()) {
-            break;
-        }
-        if (input.WouldWait()) {
-            if (Status flushed = core.FlushOutput(); !flushed) {
-                return flushed.error();
-            }
-        }
-        Expected<std::size_t> read = input.Read(block, kInputBlock);
-        if (!read) {
-            return read.error();
-        }
-        filled = read.value();
-        if (filled == 0) {
-            break;
-        }
-    }
-    return core.Finish();
-}
-
-// Merges (or previews) the input into the output the arguments name and reports the counts.
-int MergeInput(const Arguments& args, MergeOptions options) {
-    Expected<InputStream> opened = args.input == "-"
-                                       ? InputStream::FromDescriptor(STDIN_FILENO, "-")
-                                       : InputStream::Open(args.input);
-    if (!opened) {
-        PrintError(opened.error().message);
-        return kExitFailure;
-    }
-    InputStream& input = opened.value();
-
-    CoreSetup setup;
-    const bool makesLineEnds = options.translateChar == '\r' || options.translateChar == '\n';
-    setup.translate = options.translate && !makesLineEnds;
-    if (args.preview) {
-        setup.mode = ScanMode::Stop;
-        setup.maxLines = kPreviewRows;
-        setup.output = *args.preview == "input" ? CoreOutput::InputRows : CoreOutput::Lines;
-        if (options.minWidth < 1) {
-            options.minWidth = 1;  // the window's correction before a preview
-        }
-    }
-    // Everything the run needs is allocated before the output is touched.
-    std::unique_ptr<char[]> block(new (std::nothrow) char[kInputBlock]);
-    if (!block) {
-        PrintError("not enough memory to read the input: " + std::to_string(kInputBlock) +
-                   " bytes are needed");
-        return kExitFailure;
-    }
-    MergeProgress silent;
-    MergeCore core(options, setup, silent);
-    if (Status started = core.Start(); !started) {
-        PrintError(started.error().message);
-        return kExitFailure;
-    }
-
-    if (const std::optional<int> done = ChooseOutputPath(args, options)) {
-        return *done;
-    }
-    Expected<std::size_t> first = input.Read(block.get(), kInputBlock);
-    if (!first) {
-        PrintError(first.error().message);
-        return kExitFailure;
-    }
-    if (first.value() == 0) {
-        PrintError(args.input + " input file has no data");
-        return kExitFailure;
-    }
-    std::unique_ptr<OutputSink> sink;
-    OutputFile* file = nullptr;
-    if (const std::optional<int> done = OpenOutput(args, options, sink, file)) {
-        return *done;
-    }
-    core.SetSink(*sink);
-    std::int64_t total = 0;
-    Expected<MergeResult> result =
-        CompleteRun(Stream(input, block.get(), first.value(), core,
-                           options.translate && makesLineEnds, options.translateChar),
-                    options, *sink, total, silent);
-    if (!result) {
-        PrintError(file != nullptr ? file->WithRestoreFailure(result.error()).message
-                                   : result.error().message);
-        return kExitFailure;
-    }
-    if (args.preview) {
-        return kExitSuccess;
-    }
-    if (!args.quiet) {
-        std::fprintf(stderr, "Lines In %lld\nLines Out %lld\n",
-                     static_cast<long long>(result.value().linesIn),
-                     static_cast<long long>(result.value().linesOut));
-    }
-    if (result.value().stoppedAtCap) {
-        PrintError("warning: the output stopped at 99999 lines; " +
-                   std::to_string(result.value().linesIn) +
-                   " input lines were taken and the rest was not written");
-        return kExitStoppedAtCap;
-    }
-    return kExitSuccess;
 }
 
 }  // namespace
 
 int RunBatchCommand(int argc, char** argv) {
     try {
-        Arguments args;
+        BatchArguments args;
         if (const std::optional<int> done = ParseArguments(argc, argv, args)) {
             return *done;
         }
@@ -457,10 +296,10 @@ int RunBatchCommand(int argc, char** argv) {
         if (const std::optional<int> done = ReadOptions(args, options)) {
             return *done;
         }
-        return MergeInput(args, options);
+        return MergeInputs(args, options);
     } catch (const std::bad_alloc&) {
         // Every output was abandoned on the way out.
-        PrintError("not enough memory to go on");
+        PrintBatchError("not enough memory to go on");
         return kExitFailure;
     }
 }

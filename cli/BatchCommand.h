@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace tessimor {
 
 // Exit statuses of the batch command.
@@ -10,9 +12,13 @@ enum BatchExit : int {
     kExitStoppedAtCap = 3  // the run stopped at 99999 output lines; the output was written
 };
 
-// The batch command `tessimor-merge [OPTION]... INPUT`: merges INPUT with the engine, or prints
-// its preview rows, as the arguments say. Reads standard input when INPUT is "-", writes rows
-// or "-o -" output to standard output and messages to standard error. Returns a BatchExit.
+// The batch command `tessimor-merge [OPTION]... INPUT...`: merges each INPUT with the engine,
+// or prints the preview rows of one INPUT, as the arguments say. Reads standard input for an
+// INPUT "-", writes rows or "-o -" output to standard output and messages to standard error.
+// Returns a BatchExit.
 [[nodiscard]] int RunBatchCommand(int argc, char** argv);
+
+// Writes "tessimor-merge: <message>" and a line end to standard error.
+void PrintBatchError(const std::string& message);
 
 }  // namespace tessimor

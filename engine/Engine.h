@@ -1,6 +1,7 @@
 #pragma once
 
 // The merge engine: the input buffer, the options of a run, and every engine operation.
+#include "engine/BlockReader.h"
 #include "engine/BuildPreview.h"
 #include "engine/DeriveOutputName.h"
 #include "engine/EngineError.h"
@@ -18,6 +19,7 @@
 #include "engine/OutputFile.h"
 #include "engine/OutputSink.h"
 #include "engine/RunMerge.h"
+#include "engine/StreamMerge.h"
 #include "engine/SystemCalls.h"
 #include "engine/TextToInt16.h"
 #include "engine/TranslateNonPrinting.h"

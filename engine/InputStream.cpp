@@ -118,4 +118,19 @@ bool InputStream::WouldWait() const {
     return ::poll(&ready, 1, 0) == 0;
 }
 
+bool InputStream::WaitForInput(int wakeFd) const {
+    if (regular_) {
+        return true;
+    }
+    pollfd ready[2] = {{fd_, POLLIN, 0}, {wakeFd, POLLIN, 0}};
+    for (;;) {
+        const int n = ::poll(ready, 2, -1);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        // A failing poll leaves it to the read to wait or to report the failure.
+        return n < 0 || ready[1].revents == 0;
+    }
+}
+
 }  // namespace tessimor

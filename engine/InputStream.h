@@ -30,6 +30,11 @@ class InputStream {
     [[nodiscard]] Expected<std::size_t> Read(char* into, std::size_t capacity);
     // True when a read now would have to wait for more input (a pipe with nothing in it).
     [[nodiscard]] bool WouldWait() const;
+    // Waits until a read would not wait, or until `wakeFd` becomes readable; false for the
+    // latter. Returns at once for a regular file, which never makes a read wait for long.
+    [[nodiscard]] bool WaitForInput(int wakeFd) const;
+    // True when the input is known to have no more bytes: a file read to the size it had.
+    [[nodiscard]] bool KnownToEnd() const { return sized_ && remaining_ == 0; }
     const std::string& name() const { return name_; }
 
   private:

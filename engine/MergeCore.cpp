@@ -9,6 +9,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "engine/LineEndMasks.h"
 #include "engine/TranslateNonPrinting.h"
 
 namespace tessimor {
@@ -23,43 +24,12 @@ constexpr std::size_t kSlack = 128;
 constexpr std::size_t kMaxCarry = kMaxSegmentLength + 1;
 constexpr std::size_t kShortLine = 96;
 
-// Bit i of the result is set when p[i] == c, for i in [0, 64).
-inline std::uint64_t Mask64(const char* p, char c) {
-#if defined(__SSE2__)
-    const __m128i target = _mm_set1_epi8(c);
-    auto part = [&](int i) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
-        return static_cast<std::uint64_t>(
-            static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, target))));
-    };
-    return part(0) | part(1) << 16 | part(2) << 32 | part(3) << 48;
-#else
-    std::uint64_t mask = 0;
-    if constexpr (std::endian::native == std::endian::little) {
-        // Eight bytes at a time: a byte equal to c gives a set high bit, gathered by a multiply.
-        constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
-        const std::uint64_t spread = 0x0101010101010101ULL * static_cast<unsigned char>(c);
-        for (int w = 0; w < 8; ++w) {
-            std::uint64_t word;
-            std::memcpy(&word, p + 8 * w, 8);
-            const std::uint64_t x = word ^ spread;
-            const std::uint64_t high = ~(((x & kLow7) + kLow7) | x) & ~kLow7;
-            mask |= (((high >> 7) * 0x0102040810204080ULL) >> 56) << (8 * w);
-        }
-    } else {
-        for (int i = 0; i < 64; ++i) {
-            mask |= static_cast<std::uint64_t>(p[i] == c) << i;
-        }
-    }
-    return mask;
-#endif
-}
-
 // Finds the line-end bytes of a block in order, looking at 64 bytes at a time.
 class EndFinder {
   public:
     EndFinder(const char* data, std::size_t size, char target, std::size_t from)
         : data_(data), size_(size), target_(target), base_(from), mask_(MaskAt(from)) {}
+    EndFinder(const EndFinder&) = delete;
 
     // The position of the first target byte at or after `pos`, or the block's size.
     std::size_t Next(std::size_t pos) {
@@ -94,21 +64,39 @@ class EndFinder {
     }
 
   private:
-    std::uint64_t MaskAt(std::size_t at) const {
+    // The mask of the 64 bytes at `at`, taken from a batch found at once: the batch starts at
+    // `at` when `at` is not the next 64 bytes of the current one.
+    std::uint64_t MaskAt(std::size_t at) {
         if (at >= size_) {
             return 0;
         }
-        if (size_ - at >= 64) {
-            return Mask64(data_ + at, target_);
+        if (at == batchStart_ + 64 * next_ && next_ < batchCount_) {
+            return masks_[next_++];
         }
-        char tail[64] = {};  // the target is CR or LF, never 0
-        std::memcpy(tail, data_ + at, size_ - at);
-        return Mask64(tail, target_);
+        const std::size_t whole = (size_ - at) / 64;
+        if (whole == 0) {
+            char tail[64] = {};  // the target is CR or LF, never 0
+            std::memcpy(tail, data_ + at, size_ - at);
+            LineEndMasks(tail, 1, target_, masks_);
+            batchCount_ = 0;
+            return masks_[0];
+        }
+        batchStart_ = at;
+        batchCount_ = whole < kBatch ? whole : kBatch;
+        LineEndMasks(data_ + at, batchCount_, target_, masks_);
+        next_ = 1;
+        return masks_[0];
     }
+
+    static constexpr std::size_t kBatch = 16;  // 1 KiB of input to a batch of masks
 
     const char* data_;
     std::size_t size_;
     char target_;
+    std::uint64_t masks_[kBatch];
+    std::size_t batchStart_ = 0;
+    std::size_t batchCount_ = 0;
+    std::size_t next_ = 0;
     std::size_t base_;
     std::uint64_t mask_;
 };

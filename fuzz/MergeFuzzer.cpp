@@ -5,13 +5,15 @@
 //     line of the run;
 //   - the input fed as blocks cut at random places gives exactly the bytes, counts and failure
 //     of the whole buffer, with the translation done as the blocks pass equal to translating the
-//     buffer first;
+//     buffer first; so does the input streamed through the block reader, read ahead on a thread
+//     or read when asked;
 //   - Automatic gives exactly what the convention ResolveLineEnds names gives;
 //   - on an input without CR, Unix joins the same lines as Windows on the same text with every
 //     LF turned into CR LF;
 //   - translating twice equals translating once; nothing changes the buffer's length.
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,7 @@
 #include "engine/RunMerge.h"
 #include "engine/TranslateNonPrinting.h"
 #include "tests/support/MemorySink.h"
+#include "tests/support/ReaderRun.h"
 
 namespace {
 
@@ -62,9 +65,11 @@ Pass WholeRun(const std::string& buffer, const tessimor::MergeOptions& options, 
     return pass;
 }
 
-// The core fed with blocks whose sizes come from `seed`.
+// The core fed with blocks whose sizes come from `seed`; or, with `reader`, the input streamed
+// as the batch command streams it, read in blocks of one such size by a block reader that reads
+// ahead on a thread or reads when asked.
 Pass BlockRun(const std::string& buffer, const tessimor::MergeOptions& options, bool translate,
-              std::uint64_t seed) {
+              std::uint64_t seed, std::optional<tessimor::ReadAhead> reader = std::nullopt) {
     tessimor::MemorySink sink;
     tessimor::MergeProgress progress;
     tessimor::CoreSetup setup;
@@ -73,7 +78,7 @@ Pass BlockRun(const std::string& buffer, const tessimor::MergeOptions& options, 
     core.SetSink(sink);
     Pass pass;
     tessimor::Status status = core.Start();
-    for (std::size_t at = 0; status && at < buffer.size() && !core.Complete();) {
+    for (std::size_t at = 0; !reader && status && at < buffer.size() && !core.Complete();) {
         seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
         const std::size_t step = (seed >> 60) == 0 ? 4096 : 1 + (seed >> 58) % 9;
         status = core.Feed(std::string_view(buffer).substr(at, step));
@@ -83,7 +88,8 @@ Pass BlockRun(const std::string& buffer, const tessimor::MergeOptions& options, 
         pass.message = status.error().message;
         return pass;
     }
-    const tessimor::Expected<tessimor::MergeResult> done = core.Finish();
+    const tessimor::Expected<tessimor::MergeResult> done =
+        reader ? tessimor::ReaderRun(buffer, 1 + seed % 61, *reader, core) : core.Finish();
     pass.ok = done.ok();
     pass.bytes = sink.bytes();
     if (done) {
@@ -146,6 +152,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(BlockRun(raw, options, true, seed) == whole);
     }
     Check(BlockRun(buffer, options, false, seed + 1) == whole);
+    // Streamed through the block reader, with a thread reading ahead and without one.
+    for (const tessimor::ReadAhead mode :
+         {tessimor::ReadAhead::Always, tessimor::ReadAhead::Never}) {
+        Check(BlockRun(buffer, options, false, seed + 2, mode) == whole);
+    }
 
     const LineEnds resolved = tessimor::ResolveLineEnds(options.lineEnds, buffer);
     if (options.lineEnds == LineEnds::Automatic) {

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -18,6 +19,14 @@
 
 namespace tessimor {
 namespace {
+
+std::string Repeat(const std::string& line, int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) {
+        text += line;
+    }
+    return text;
+}
 
 TEST(BatchCommand, MergesFilesAsTheOptionsSay) {
     struct Case {
@@ -106,7 +115,8 @@ TEST(BatchCommand, FailuresGiveStatusAndOneMessage) {
          "cannot open 'no/such/out.txt': No such file or directory"},
         {"line too long", {"long.txt"}, 1, "more than the 32767"},
         {"no input", {}, 2, "missing INPUT"},
-        {"two inputs", {"a.txt", "b.txt"}, 2, "extra operand 'b.txt'"},
+        {"preview of two inputs", {"-p", "output", "list.txt", "list.txt"}, 2, "exactly one INPUT"},
+        {"standard input twice", {"-o", "out.txt", "-", "list.txt", "-"}, 2, "only once"},
         {"unknown option", {"-x", "list.txt"}, 2, "unrecognized option '-x'"},
         {"missing value", {"list.txt", "--width"}, 2, "'--width' requires an argument"},
         {"count beyond 16 bits", {"-n", "40000", "list.txt"}, 2, "outside the range"},
@@ -143,6 +153,132 @@ TEST(BatchCommand, StoppingAtTheCapIsStatusThree) {
     EXPECT_NE(run.err.find("Lines Out 99999"), std::string::npos);
     EXPECT_NE(run.err.find("99999 input lines were taken"), std::string::npos) << run.err;
     EXPECT_EQ(TempDir::Read(dir.File("out.txt")).size(), 99999u * 3);
+}
+
+// Several inputs: each is a run of its own, into its own output or all into one -o output,
+// which a failing input leaves exactly as it was.
+TEST(BatchCommand, SeveralInputsAreOneRunEach) {
+    const std::string a = "a b c\r\n";         // a.txt with -n 3
+    const std::string b = "1 2 3\r\n4  \r\n";  // b.txt with -n 3
+    const std::string old = "old\r\n";
+    const std::string capped = Repeat("x\r\n", 99999);
+    const std::string countsAB =
+        "a.txt:\nLines In 3\nLines Out 1\nb.txt:\nLines In 6\nLines Out 2\nTotal Out 3\n";
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        std::string input;                                       // standard input
+        std::vector<std::pair<std::string, std::string>> files;  // made (or kept) and their bytes
+        int status;
+        std::string err;  // exactly, or with a leading '~' a part of it
+        std::string out = {};
+    };
+    const Case cases[] = {
+        {"derived names",
+         {"-n", "3", "a.txt", "b.txt"},
+         "",
+         {{"aMerge3.txt", a}, {"bMerge3.txt", b}},
+         0,
+         countsAB},
+        {"one output, new",
+         {"-n", "3", "-o", "all.txt", "a.txt", "b.txt"},
+         "",
+         {{"all.txt", a + b}},
+         0,
+         countsAB},
+        {"one output, appended",
+         {"-n", "3", "-a", "-o", "all.txt", "a.txt", "b.txt"},
+         "",
+         {{"all.txt", old + a + b}},
+         0,
+         countsAB},
+        {"one output, standard output",
+         {"-q", "-n", "3", "-o", "-", "b.txt", "a.txt"},
+         "",
+         {},
+         0,
+         "",
+         b + a},
+        {"a missing input, the others still run",
+         {"-n", "3", "a.txt", "missing.txt", "b.txt"},
+         "",
+         {{"aMerge3.txt", a}, {"bMerge3.txt", b}},
+         1,
+         "a.txt:\nLines In 3\nLines Out 1\ntessimor-merge: cannot open 'missing.txt': No such file "
+         "or directory\nb.txt:\nLines In 6\nLines Out 2\nTotal Out 3\n"},
+        {"a missing input, nothing made in one new output",
+         {"-n", "3", "-o", "new.txt", "a.txt", "b.txt", "missing.txt"},
+         "",
+         {},
+         1,
+         "tessimor-merge: cannot open 'missing.txt': No such file or directory\n"},
+        {"a missing input, the one output as it was",
+         {"-n", "3", "-o", "all.txt", "a.txt", "missing.txt", "b.txt"},
+         "",
+         {},
+         1,
+         "tessimor-merge: cannot open 'missing.txt': No such file or directory\n"},
+        {"a missing input, the append cut back",
+         {"-q", "-n", "3", "-a", "-o", "all.txt", "a.txt", "b.txt", "missing.txt"},
+         "",
+         {},
+         1,
+         "~cannot open 'missing.txt'"},
+        {"an empty input ends the call",
+         {"-q", "-n", "3", "-a", "-o", "all.txt", "a.txt", "empty.txt", "b.txt"},
+         "",
+         {},
+         1,
+         "tessimor-merge: empty.txt input file has no data\n"},
+        {"a capped input: the others follow it",
+         {"-q", "-n", "1", "-o", "all.txt", "big.txt", "c.txt"},
+         "",
+         {{"all.txt", capped + "c\r\n"}},
+         3,
+         "tessimor-merge: warning: the output of big.txt stopped at 99999 lines; 99999 input "
+         "lines were taken and the rest was not written\n"},
+        {"a failure outweighs the cap",
+         {"-q", "-n", "1", "big.txt", "missing.txt"},
+         "",
+         {{"bigMerge1.txt", capped}},
+         1,
+         "~cannot open 'missing.txt'"},
+        {"standard input among files",
+         {"-n", "3", "-o", "all.txt", "a.txt", "-", "b.txt"},
+         "x\r\ny\r\n",
+         {{"all.txt", a + "x y \r\n" + b}},
+         0,
+         "a.txt:\nLines In 3\nLines Out 1\n-:\nLines In 3\nLines Out 1\nb.txt:\nLines In "
+         "6\nLines Out 2\nTotal Out 4\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        dir.Write("a.txt", "a\r\nb\r\nc\r\n");
+        dir.Write("b.txt", "1\r\n2\r\n3\r\n4\r\n");
+        dir.Write("c.txt", "c\r\n");
+        dir.Write("empty.txt", "");
+        dir.Write("big.txt", Repeat("x\r\n", 100001));
+        dir.Write("all.txt", old);
+        std::set<std::string> names = dir.Names();
+        const Outcome run = RunMerge(dir, c.args, c.input);
+        EXPECT_EQ(run.status, c.status);
+        if (c.err.rfind('~', 0) == 0) {
+            EXPECT_NE(run.err.find(c.err.substr(1)), std::string::npos) << run.err;
+        } else {
+            EXPECT_EQ(run.err, c.err);
+        }
+        EXPECT_EQ(run.out, c.out);
+        for (const auto& [name, bytes] : c.files) {
+            names.insert(name);
+            EXPECT_TRUE(TempDir::Read(dir.File(name)) == bytes) << name;
+        }
+        EXPECT_EQ(dir.Names(), names);  // nothing else made, nothing left behind
+        if (std::none_of(c.files.begin(), c.files.end(),
+                         [](const auto& file) { return file.first == "all.txt"; })) {
+            EXPECT_EQ(TempDir::Read(dir.File("all.txt")), old);
+        }
+    }
 }
 
 TEST(BatchCommand, LineEndsFollowTheSetting) {

@@ -29,17 +29,18 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// tessimor-merge running in `dir` while the test goes on. Standard input is empty; standard
-// output and error go to files in a folder of the run's own, so `dir` holds only what the run
-// makes. The child starts with the default action for every signal and no core files.
+// tessimor-merge running in `dir` while the test goes on. Standard input is empty, or `input`
+// when one is given; standard output and error go to files in a folder of the run's own, so
+// `dir` holds only what the run makes. The child starts with the default action for every
+// signal and no core files.
 class Running {
   public:
     Running(const TempDir& dir, const std::vector<std::string>& args,
-            std::optional<rlim_t> fileSizeLimit = std::nullopt) {
+            std::optional<rlim_t> fileSizeLimit = std::nullopt, int input = -1) {
         const std::string err = streams_.File("stderr");
         pid_ = fork();
         if (pid_ == 0) {
-            const int in = open("/dev/null", O_RDONLY);
+            const int in = input >= 0 ? dup(input) : open("/dev/null", O_RDONLY);
             const int out = open(streams_.File("stdout").c_str(), O_WRONLY | O_CREAT, 0644);
             const int errFd = open(err.c_str(), O_WRONLY | O_CREAT, 0644);
             dup2(in, 0);
@@ -203,6 +204,40 @@ TEST(OutputIntegrity, ASignalMidRunUndoesTheRunAndEndsByThatSignal) {
     }
 }
 
+// A run whose input thread waits for a pipe while the main thread waits for it: the signal
+// still undoes the run and ends the process by that signal.
+TEST(OutputIntegrity, ASignalWhileWaitingForAPipeUndoesTheRun) {
+    const std::string text = Lines('x', 20000);  // 2 MB, more than the output block
+    for (const int sig : {SIGINT, SIGTERM}) {
+        for (const OutputMode& s : kOutputModes) {
+            SCOPED_TRACE(std::string(strsignal(sig)) + ", " + s.name);
+            TempDir dir;
+            if (s.exists) {
+                dir.Write("out.txt", kOld);
+            }
+            const auto before = dir.Names();
+            int fds[2];
+            ASSERT_EQ(pipe2(fds, O_CLOEXEC), 0);
+            Running run(dir, Args(s.append, "out.txt", "-"), std::nullopt, fds[0]);
+            close(fds[0]);
+            // Taken whole once the run has read it; the pipe stays open, so the run waits.
+            ASSERT_EQ(write(fds[1], text.data(), text.size()), static_cast<ssize_t>(text.size()));
+            ASSERT_TRUE(WaitFor([&] { return run.Writing() || run.Ended(); }));
+            std::this_thread::sleep_for(50ms);
+            ASSERT_FALSE(run.Ended()) << run.Err();
+            run.Signal(sig);
+            const int status = run.Wait();
+            close(fds[1]);
+            ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status << ": " << run.Err();
+            EXPECT_EQ(WTERMSIG(status), sig);
+            EXPECT_EQ(dir.Names(), before);
+            if (s.exists) {
+                EXPECT_EQ(TempDir::Read(dir.File("out.txt")), kOld);
+            }
+        }
+    }
+}
+
 TEST(OutputIntegrity, AFileSizeLimitIsAnOrdinaryWriteFailure) {
     const std::string text = Lines('x', 2000);
     for (const OutputMode& s : kOutputModes) {
@@ -293,6 +328,35 @@ TEST(OutputIntegrity, NoWaitFailsAtOnceWhileAnotherRunHoldsTheOutput) {
         const Outcome run = RunMerge(dir, args);
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(run.err, "tessimor-merge: out.txt is being written by another run\n");
+        EXPECT_EQ(TempDir::Read(out), kOld);
+        EXPECT_EQ(dir.Names(), (std::set<std::string>{"in.txt", "out.txt"}));
+    }
+}
+
+// The input becomes shorter after its first block was read (while the run waited for its
+// output's lock), so the read failure is met while later blocks are read ahead: the message and
+// status of any read failure, and the output as it was.
+TEST(OutputIntegrity, AReadFailureWhileReadingAheadLeavesTheOutputAsItWas) {
+    for (const bool append : {false, true}) {
+        SCOPED_TRACE(append ? "append" : "new mode");
+        TempDir dir;
+        const std::string in = dir.Write("in.txt", Lines('x', 60000));  // 6 MB
+        const std::string out = dir.Write("out.txt", kOld);
+        Holder other(out);
+        std::vector<std::string> args = Args(append, "out.txt", "in.txt");
+        args.erase(args.begin());  // without -q: the notice tells that the first block was read
+        Running run(dir, args);
+        const std::string notice =
+            "tessimor-merge: out.txt is being written by another run; waiting for it\n";
+        ASSERT_TRUE(WaitFor([&] { return !run.Err().empty() || run.Ended(); }));
+        ASSERT_EQ(truncate(in.c_str(), 3 << 20), 0);  // three blocks of the six are left
+        other.Release();
+        const int status = run.Wait();
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 1);
+        EXPECT_EQ(run.Err(), notice +
+                                 "tessimor-merge: cannot read 'in.txt': the file became shorter "
+                                 "while it was read\n");
         EXPECT_EQ(TempDir::Read(out), kOld);
         EXPECT_EQ(dir.Names(), (std::set<std::string>{"in.txt", "out.txt"}));
     }

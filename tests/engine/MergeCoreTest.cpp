@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "engine/RunMerge.h"
 #include "engine/TranslateNonPrinting.h"
 #include "tests/support/MemorySink.h"
+#include "tests/support/ReaderRun.h"
 #include "tests/support/RecordingProgress.h"
 
 namespace tessimor {
@@ -49,9 +51,11 @@ std::ostream& operator<<(std::ostream& out, const Pass& p) {
                << p.bytes.size() << " log " << p.log;
 }
 
-// Feeds `text` to a core in blocks of `blockSize` bytes (0: the whole text as one block).
+// Feeds `text` to a core in blocks of `blockSize` bytes (0: the whole text as one block), or,
+// with `reader`, streams it as the batch command does, read in such blocks by a BlockReader
+// in that mode.
 Pass RunInBlocks(std::string_view text, const MergeOptions& options, std::size_t blockSize,
-                 CoreSetup setup = {}) {
+                 CoreSetup setup = {}, std::optional<ReadAhead> reader = std::nullopt) {
     MemorySink sink;
     RecordingProgress progress;
     MergeCore core(options, setup, progress);
@@ -62,6 +66,9 @@ Pass RunInBlocks(std::string_view text, const MergeOptions& options, std::size_t
             return started.error();
         }
         const std::size_t step = blockSize == 0 ? text.size() : blockSize;
+        if (reader) {
+            return ReaderRun(text, step, *reader, core);
+        }
         for (std::size_t at = 0; at < text.size() && !core.Complete(); at += step) {
             if (Status fed = core.Feed(text.substr(at, step)); !fed) {
                 return fed.error();
@@ -174,6 +181,15 @@ TEST(MergeCore, BlockBoundariesChangeNothing) {
         for (const std::size_t block : {1, 2, 3, 7, 4096}) {
             SCOPED_TRACE("blocks of " + std::to_string(block));
             EXPECT_EQ(RunInBlocks(c.text, c.options, block, setup), whole);
+            // Read ahead on a thread or read when asked for, the input gives the same pass (a
+            // long text only in larger blocks: each block is a hand-over between the threads).
+            if (block < 4096 && c.text.size() > 8192) {
+                continue;
+            }
+            for (const ReadAhead mode : {ReadAhead::Always, ReadAhead::Never}) {
+                SCOPED_TRACE(mode == ReadAhead::Always ? "read ahead" : "read when asked");
+                EXPECT_EQ(RunInBlocks(c.text, c.options, block, setup, mode), whole);
+            }
         }
     }
 }

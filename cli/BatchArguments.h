@@ -1,0 +1,25 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tessimor {
+
+// The arguments of one call of the batch command, as parsed.
+struct BatchArguments {
+    std::string linesText = "2";
+    std::optional<std::string> widthText;
+    bool noSpace = false;
+    std::optional<std::string> separator;
+    std::string lineEnds = "auto";
+    std::optional<std::string> translateText;
+    bool append = false;
+    std::optional<std::string> output;
+    std::optional<std::string> preview;
+    bool quiet = false;
+    bool noWait = false;
+    std::vector<std::string> inputs;  // at least one; "-" at most once
+};
+
+}  // namespace tessimor

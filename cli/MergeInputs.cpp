@@ -1,0 +1,274 @@
+#include "cli/MergeInputs.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/BatchCommand.h"
+#include "engine/Engine.h"
+
+namespace tessimor {
+namespace {
+
+// An output of the call: the sink, and the file it is when it is one (for its undo's report).
+struct Output {
+    std::unique_ptr<OutputSink> sink;
+    OutputFile* file = nullptr;
+
+    // `error`, with what could not be restored of the output file after it was abandoned.
+    EngineError Reported(EngineError error) const {
+        return file != nullptr ? file->WithRestoreFailure(std::move(error)) : error;
+    }
+};
+
+// Whether the runs write to standard output rather than to a file.
+bool ToStandardOutput(const BatchArguments& args) {
+    return args.preview || (args.output && *args.output == "-");
+}
+
+// The file the output of `input`'s run goes to: the -o file or, without -o, the name derived
+// from `input`. Fails when there is no such name, before anything is read, so that a name that
+// cannot be written costs no input (a pipe's data would be gone).
+Expected<std::string> OutputPath(const BatchArguments& args, const std::string& input) {
+    std::string path;
+    if (args.output) {
+        path = *args.output;
+    } else {
+        Expected<std::string> derived = DeriveOutputName(input, args.linesText);
+        if (!derived) {
+            return derived.error();
+        }
+        path = std::move(derived).value();
+    }
+    if (path.empty()) {
+        return EngineError{EngineError::Kind::OutputFailed,
+                           "cannot open '': No such file or directory", path};
+    }
+    return path;
+}
+
+// Opens standard output or the file OutputPath names. A file that another run's lock holds up
+// is waited for, saying so once on standard error (even with -q, since the run may wait long),
+// or with --no-wait fails at once.
+Expected<Output> OpenOutput(const BatchArguments& args, const std::string& input) {
+    Output output;
+    if (ToStandardOutput(args)) {
+        output.sink = std::make_unique<FdOutput>(STDOUT_FILENO, "standard output", true);
+        return output;
+    }
+    Expected<std::string> path = OutputPath(args, input);
+    if (!path) {
+        return path.error();
+    }
+    OutputOpenOptions open;
+    open.lock = args.noWait ? LockPolicy::Fail : LockPolicy::Wait;
+    open.onWait = [name = path.value()] {
+        PrintBatchError(name + " is being written by another run; waiting for it");
+    };
+    Expected<OutputFile> opened = OutputFile::Open(path.value(), args.append, open);
+    if (!opened) {
+        return opened.error();
+    }
+    auto file = std::make_unique<OutputFile>(std::move(opened).value());
+    output.file = file.get();
+    output.sink = std::move(file);
+    return output;
+}
+
+// The call's runs, sharing one read ring.
+class Runs {
+  public:
+    Runs(const BatchArguments& args, const MergeOptions& options)
+        : args_(args), options_(options) {}
+
+    // Allocates the read ring; false after printing why not.
+    bool Allocate() {
+        if (Status allocated = reader_.Allocate(); !allocated) {
+            PrintBatchError(allocated.error().message);
+            return false;
+        }
+        return true;
+    }
+
+    // Merges `input` into the output `output` gives once the first block is read (it opens the
+    // output, or hands over one that is open). Fails with the input's, the output's or the
+    // run's failure; the output is neither committed nor abandoned here.
+    Expected<MergeResult> Run(const std::string& input,
+                              const std::function<Expected<OutputSink*>()>& output) {
+        Expected<InputStream> opened = input == "-" ? InputStream::FromDescriptor(STDIN_FILENO, "-")
+                                                    : InputStream::Open(input);
+        if (!opened) {
+            return opened.error();
+        }
+        MergeOptions options = options_;
+        CoreSetup setup;
+        const bool makesLineEnds = options.translateChar == '\r' || options.translateChar == '\n';
+        setup.translate = options.translate && !makesLineEnds;
+        if (args_.preview) {
+            setup.mode = ScanMode::Stop;
+            setup.maxLines = kPreviewRows;
+            setup.output = *args_.preview == "input" ? CoreOutput::InputRows : CoreOutput::Lines;
+            if (options.minWidth < 1) {
+                options.minWidth = 1;  // the window's correction before a preview
+            }
+        }
+        MergeCore core(options, setup, silent_);
+        if (Status started = core.Start(); !started) {
+            return started.error();
+        }
+        if (!ToStandardOutput(args_)) {
+            if (Expected<std::string> path = OutputPath(args_, input); !path) {
+                return path.error();
+            }
+        }
+        Expected<std::span<char>> first = reader_.First(opened.value());
+        if (!first) {
+            return first.error();
+        }
+        if (first.value().empty()) {
+            return EngineError{EngineError::Kind::InputFailed, input + " input file has no data",
+                               input};
+        }
+        Expected<OutputSink*> sink = output();
+        if (!sink) {
+            return sink.error();
+        }
+        core.SetSink(*sink.value());
+        reader_.StartReadingAhead();
+        return StreamMerge(reader_, first.value(), core,
+                           options.translate && makesLineEnds
+                               ? std::optional<char>(options.translateChar)
+                               : std::nullopt);
+    }
+
+  private:
+    const BatchArguments& args_;
+    const MergeOptions& options_;
+    BlockReader reader_;
+    MergeProgress silent_;
+};
+
+// The counts of the call's runs on standard error, and what they add up to.
+class Counts {
+  public:
+    Counts(const BatchArguments& args)
+        : quiet_(args.quiet || args.preview), several_(args.inputs.size() > 1) {}
+
+    // Reports the completed run of `input`, and a warning when it stopped at the cap.
+    void Add(const std::string& input, const MergeResult& result) {
+        if (!quiet_) {
+            if (several_) {
+                std::fprintf(stderr, "%s:\n", input.c_str());
+            }
+            std::fprintf(stderr, "Lines In %lld\nLines Out %lld\n",
+                         static_cast<long long>(result.linesIn),
+                         static_cast<long long>(result.linesOut));
+        }
+        if (result.stoppedAtCap) {
+            PrintBatchError("warning: the output" + (several_ ? " of " + input : "") +
+                            " stopped at 99999 lines; " + std::to_string(result.linesIn) +
+                            " input lines were taken and the rest was not written");
+            capped_ = true;
+        }
+        total_ += result.linesOut;
+    }
+    // The last line for several inputs: the lines the call wrote.
+    void Finish() const {
+        if (several_ && !quiet_) {
+            std::fprintf(stderr, "Total Out %lld\n", static_cast<long long>(total_));
+        }
+    }
+    bool Capped() const { return capped_; }
+
+  private:
+    bool quiet_;
+    bool several_;
+    bool capped_ = false;
+    std::int64_t total_ = 0;
+};
+
+// Each input into an output of its own, committed after its run; false when any failed.
+bool EachOnItsOwn(const BatchArguments& args, Runs& runs, Counts& counts) {
+    bool failed = false;
+    for (const std::string& input : args.inputs) {
+        Output output;
+        Expected<MergeResult> result = runs.Run(input, [&]() -> Expected<OutputSink*> {
+            Expected<Output> opened = OpenOutput(args, input);
+            if (!opened) {
+                return opened.error();
+            }
+            output = std::move(opened).value();
+            return output.sink.get();
+        });
+        if (!result && output.sink) {
+            output.sink->Abandon();
+        }
+        // A failing Commit has abandoned the output itself.
+        Status committed = result ? output.sink->Commit() : Status(result.error());
+        if (!committed) {
+            PrintBatchError(output.Reported(committed.error()).message);
+            failed = true;
+            continue;
+        }
+        counts.Add(input, result.value());
+    }
+    return !failed;
+}
+
+// Every input into the one -o output, committed after the last run; the first failure abandons
+// it and ends the call. False on a failure.
+bool AllIntoOne(const BatchArguments& args, Runs& runs, Counts& counts) {
+    std::vector<std::pair<std::string, MergeResult>> done;
+    Output output;
+    for (const std::string& input : args.inputs) {
+        Expected<MergeResult> result = runs.Run(input, [&]() -> Expected<OutputSink*> {
+            if (!output.sink) {
+                Expected<Output> opened = OpenOutput(args, input);
+                if (!opened) {
+                    return opened.error();
+                }
+                output = std::move(opened).value();
+            }
+            return output.sink.get();
+        });
+        if (!result) {
+            if (output.sink) {
+                output.sink->Abandon();
+            }
+            PrintBatchError(output.Reported(result.error()).message);
+            return false;
+        }
+        done.emplace_back(input, result.value());
+    }
+    if (Status committed = output.sink->Commit(); !committed) {
+        PrintBatchError(output.Reported(committed.error()).message);
+        return false;
+    }
+    for (const auto& [input, result] : done) {
+        counts.Add(input, result);
+    }
+    return true;
+}
+
+}  // namespace
+
+int MergeInputs(const BatchArguments& args, const MergeOptions& options) {
+    Runs runs(args, options);
+    if (!runs.Allocate()) {
+        return kExitFailure;
+    }
+    Counts counts(args);
+    const bool intoOne = args.inputs.size() > 1 && args.output;
+    const bool ok = intoOne ? AllIntoOne(args, runs, counts) : EachOnItsOwn(args, runs, counts);
+    if (ok || !intoOne) {
+        counts.Finish();  // a call that wrote nothing into its one output has nothing to add up
+    }
+    return !ok ? kExitFailure : counts.Capped() ? kExitStoppedAtCap : kExitSuccess;
+}
+
+}  // namespace tessimor
