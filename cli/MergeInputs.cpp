@@ -115,7 +115,8 @@ class Runs {
             return sink.error();
         }
         core.SetSink(*sink.value());
-        reader_.StartReadingAhead();
+        // A preview needs only its first rows: no reading ahead for it.
+        reader_.StartReadingAhead(args_.preview ? ReadAhead::Never : ReadAhead::WhenItHelps);
         return StreamMerge(reader_, first.value(), core,
                            options.translate && makesLineEnds
                                ? std::optional<char>(options.translateChar)
