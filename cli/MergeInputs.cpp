@@ -133,7 +133,7 @@ class Runs {
 // The counts of the call's runs on standard error, and what they add up to.
 class Counts {
   public:
-    Counts(const BatchArguments& args)
+    explicit Counts(const BatchArguments& args)
         : quiet_(args.quiet || args.preview), several_(args.inputs.size() > 1) {}
 
     // Reports the completed run of `input`, and a warning when it stopped at the cap.
