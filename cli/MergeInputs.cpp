@@ -139,7 +139,8 @@ class Runs {
             return sink.error();
         }
         core.SetSink(*sink.value());
-        reader_.StartReadingAhead();
+        // A preview needs only its first rows: no reading ahead for it.
+        reader_.StartReadingAhead(args_.preview ? ReadAhead::Never : ReadAhead::WhenItHelps);
         return StreamMerge(reader_, first.value(), core,
                            options.translate && makesLineEnds
                                ? std::optional<char>(options.translateChar)
@@ -156,7 +157,7 @@ class Runs {
 // The counts of the call's runs on standard error, and what they add up to.
 class Counts {
   public:
-    Counts(const BatchArguments& args)
+    explicit Counts(const BatchArguments& args)
         : quiet_(args.quiet || args.preview), several_(args.inputs.size() > 1) {}
 
     // Reports the completed run of `input`, and a warning when it stopped at the cap.
