@@ -95,6 +95,21 @@ TEST(Metainfo, NamesTheIdLicenceReleaseAndScreenshot) {
     EXPECT_EQ(ReadFile(TESSIMOR_SOURCE_DIR "/LICENSE").rfind("MIT License\n", 0), 0u);
 }
 
+TEST(Metainfo, ShowsThePictureOfTheRepositoryThatTheReadmeShows) {
+    const std::string text = ReadFile(TESSIMOR_METAINFO);
+    std::smatch image;
+    ASSERT_TRUE(std::regex_search(text, image,
+                                  std::regex(R"(<image>[^<]*/(docs/screenshots/[^<]+)</image>)")))
+        << text;
+    const std::string picture = image[1];
+    EXPECT_EQ(
+        ReadFile((std::string(TESSIMOR_SOURCE_DIR "/") + picture).c_str()).rfind("\x89PNG", 0), 0u)
+        << picture << " is not a PNG picture in the source tree";
+    EXPECT_NE(ReadFile(TESSIMOR_SOURCE_DIR "/README.md").find("](" + picture + ")"),
+              std::string::npos)
+        << "the README does not show " << picture;
+}
+
 TEST(Metainfo, PassesAppstreamcliValidate) {
     const QString appstreamcli = Tool("appstreamcli");
     if (appstreamcli.isEmpty()) {
