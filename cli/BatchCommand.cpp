@@ -34,8 +34,13 @@ constexpr const char* kUsage =
     "  -L, --line-ends MODE  how lines end: \"windows\" (CR or CR LF; output CR LF), \"unix\"\n"
     "                        (LF, a CR before it included; output LF) or \"auto\" (the default:\n"
     "                        unix when the first LF comes before the first CR, else windows)\n"
+    "  -E, --encoding ENC    how characters are counted: \"utf-8\" (the default: a character\n"
+    "                        is one UTF-8 sequence, and each byte of no valid sequence one of\n"
+    "                        its own; -w counts display columns) or \"bytes\" (one byte each)\n"
     "  -t, --translate TEXT  replace non-printing characters with the first character of TEXT\n"
-    "                        (a space when TEXT is empty)\n"
+    "                        (a space when TEXT is empty): control characters, and under\n"
+    "                        utf-8 the C1 controls and invalid bytes, under bytes every byte\n"
+    "                        above 127 (TEXT's character then as one Latin-1 byte)\n"
     "  -a, --append          append to the output file instead of replacing it\n"
     "  -o, --output PATH     the output file, \"-\" for standard output; by default INPUT's\n"
     "                        name with \"Merge\" and the -n value before its last \".\"\n"
@@ -50,7 +55,13 @@ constexpr const char* kUsage =
     "Exit status: 0 success, 1 input or output failure (the output is left as it was),\n"
     "2 usage error, 3 the run stopped at 99999 output lines.\n"
     "\n"
-    "Example: tessimor-merge -n 3 -w 10 list.txt   writes listMerge3.txt\n";
+    "Examples:\n"
+    "  tessimor-merge -n 3 -w 10 list.txt          writes listMerge3.txt\n"
+    "  printf 'café\\n日本\\n' | tessimor-merge -w 6 -o - -\n"
+    "      pads each line to 6 columns and writes \"café   日本  \"\n"
+    "  printf 'a\\tb\\377\\n' | tessimor-merge -n 1 -t '·' -o - -\n"
+    "      writes \"a·b·\" (a tab and an invalid byte replaced); with -E bytes the\n"
+    "      replacement is the one byte 0xB7\n";
 
 // The parsed arguments.
 struct Arguments {
@@ -59,6 +70,7 @@ struct Arguments {
     bool noSpace = false;
     std::optional<std::string> separator;
     std::string lineEnds = "auto";
+    std::string encoding = "utf-8";
     std::optional<std::string> translateText;
     bool append = false;
     std::optional<std::string> output;
@@ -145,6 +157,7 @@ std::optional<int> ParseArguments(int argc, char** argv, Arguments& args) {
         {"no-space", no_argument, nullptr, 'S'},
         {"separator", required_argument, nullptr, 'd'},
         {"line-ends", required_argument, nullptr, 'L'},
+        {"encoding", required_argument, nullptr, 'E'},
         {"translate", required_argument, nullptr, 't'},
         {"append", no_argument, nullptr, 'a'},
         {"output", required_argument, nullptr, 'o'},
@@ -156,7 +169,7 @@ std::optional<int> ParseArguments(int argc, char** argv, Arguments& args) {
     };
     opterr = 0;
     optind = 1;
-    for (int c; (c = getopt_long(argc, argv, ":n:w:Sd:L:t:ao:p:qh", kOptions, nullptr)) != -1;) {
+    for (int c; (c = getopt_long(argc, argv, ":n:w:Sd:L:E:t:ao:p:qh", kOptions, nullptr)) != -1;) {
         switch (c) {
             case 'n':
                 args.linesText = optarg;
@@ -172,6 +185,9 @@ std::optional<int> ParseArguments(int argc, char** argv, Arguments& args) {
                 break;
             case 'L':
                 args.lineEnds = optarg;
+                break;
+            case 'E':
+                args.encoding = optarg;
                 break;
             case 't':
                 args.translateText = optarg;
@@ -247,7 +263,17 @@ std::optional<int> ReadOptions(const Arguments& args, MergeOptions& options) {
         return UsageError("-L: MODE must be \"auto\", \"windows\" or \"unix\", not \"" +
                           args.lineEnds + "\"");
     }
-    if (args.translateText) {
+    if (args.encoding == "utf-8") {
+        options.encoding = Encoding::Utf8;
+    } else if (args.encoding == "bytes") {
+        options.encoding = Encoding::Bytes;
+    } else {
+        return UsageError("-E: ENC must be \"utf-8\" or \"bytes\", not \"" + args.encoding + "\"");
+    }
+    if (args.translateText && options.encoding == Encoding::Utf8) {
+        options.translate = true;
+        options.translateCharUtf8 = FirstUtf8Character(*args.translateText);
+    } else if (args.translateText) {
         const std::optional<char> c = FirstLatin1Char(*args.translateText);
         if (!c) {
             return UsageError("-t: the first character of \"" + *args.translateText +

@@ -3,6 +3,7 @@
 // The merge engine: the input buffer, the options of a run, and every engine operation.
 #include "engine/BuildPreview.h"
 #include "engine/DeriveOutputName.h"
+#include "engine/Encoding.h"
 #include "engine/EngineError.h"
 #include "engine/Expected.h"
 #include "engine/FdOutput.h"
@@ -21,3 +22,5 @@
 #include "engine/SystemCalls.h"
 #include "engine/TextToInt16.h"
 #include "engine/TranslateNonPrinting.h"
+#include "engine/Utf8Text.h"
+#include "engine/Utf8Translation.h"
