@@ -122,22 +122,6 @@ std::optional<char> FirstLatin1Char(const std::string& text) {
     return std::nullopt;
 }
 
-// The separator text of -d with its escapes: \t a tab, \\ a backslash, \0 a NUL byte. Any
-// other backslash stands for itself.
-std::string Unescape(const std::string& text) {
-    std::string bytes;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char next = i + 1 < text.size() ? text[i + 1] : '\0';
-        if (text[i] == '\\' && (next == 't' || next == '\\' || next == '0')) {
-            bytes.push_back(next == 't' ? '\t' : next == '0' ? '\0' : '\\');
-            ++i;
-        } else {
-            bytes.push_back(text[i]);
-        }
-    }
-    return bytes;
-}
-
 // How the user wrote the option that getopt rejected: a long option as typed (without any
 // "=value"), a short one as "-x".
 std::string OptionName(const char* word, int shortOption) {
@@ -250,7 +234,7 @@ std::optional<int> ReadOptions(const Arguments& args, MergeOptions& options) {
     }
     options.spaceBetween = !args.noSpace;
     if (args.separator) {
-        options.separator = Unescape(*args.separator);
+        options.separator = UnescapeSeparator(*args.separator);
         options.spaceBetween = options.spaceBetween && !options.separator.empty();
     }
     if (args.lineEnds == "auto") {

@@ -19,6 +19,7 @@
 #include "engine/OutputFile.h"
 #include "engine/OutputSink.h"
 #include "engine/RunMerge.h"
+#include "engine/SeparatorText.h"
 #include "engine/SystemCalls.h"
 #include "engine/TextToInt16.h"
 #include "engine/TranslateNonPrinting.h"

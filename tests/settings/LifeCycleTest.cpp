@@ -256,9 +256,9 @@ void LifeCycleTest::keysAreReadAndWrittenInTheirOrder() {
     Start();
     RecordingStore store;
     LifeCycle::Startup(*window_, store);
-    const QStringList options = {"txtQuorvalens", "chkSpacePad",   "chkMinWidth",
-                                 "txtMinWidth",   "chkAppendFile", "chkTranTo",
-                                 "chkTranSpace",  "txtTranChar",   "LineEnds"};
+    const QStringList options = {"txtQuorvalens", "chkSpacePad", "chkMinWidth",  "txtMinWidth",
+                                 "chkAppendFile", "chkTranTo",   "chkTranSpace", "txtTranChar",
+                                 "LineEnds",      "Encoding",    "Separator"};
     QCOMPARE(store.reads, QStringList({"Top", "Left", "Height", "Width", "Maximized"}) + options +
                               QStringList({"Path"}));
     QVERIFY(LifeCycle::Shutdown(*window_, store) == std::nullopt);
