@@ -83,20 +83,64 @@ std::size_t AsciiPrefix(std::string_view text) {
     return i;
 }
 
+// The columns of every character of the Basic Multilingual Plane, looked up once from the
+// character data when first needed (a lookup there is a call into the library and two tables).
+class BmpColumns {
+  public:
+    BmpColumns() {
+        for (char32_t c = 0; c < 0x10000; ++c) {
+            columns_[c] = static_cast<unsigned char>(CodePointColumns(c));
+        }
+    }
+    int operator[](char32_t c) const { return columns_[c]; }
+
+  private:
+    unsigned char columns_[0x10000];
+};
+
+const BmpColumns& Bmp() {
+    static const BmpColumns table;
+    return table;
+}
+
 }  // namespace
 
 std::size_t Utf8Columns(std::string_view text) {
     std::size_t i = AsciiPrefix(text);
     std::size_t columns = i;
+    if (i == text.size()) {
+        return columns;
+    }
+    const BmpColumns& bmp = Bmp();
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-    while (i < text.size()) {
-        if (bytes[i] < 0x80) {
+    const std::size_t size = text.size();
+    while (i < size) {
+        const unsigned lead = bytes[i];
+        if (lead < 0x80) {
             ++columns;
             ++i;
             continue;
         }
-        const Utf8Sequence c = ReadUtf8(bytes + i, text.size() - i);
-        columns += c.valid ? static_cast<std::size_t>(CodePointColumns(c.codePoint)) : 1;
+        // The two- and three-byte forms of the BMP, decoded here; the rest by ReadUtf8.
+        if (lead >= 0xC2 && lead <= 0xDF && i + 1 < size && (bytes[i + 1] & 0xC0) == 0x80) {
+            columns += static_cast<std::size_t>(bmp[(lead & 0x1Fu) << 6 | (bytes[i + 1] & 0x3Fu)]);
+            i += 2;
+            continue;
+        }
+        const unsigned low = lead == 0xE0 ? 0xA0 : 0x80;   // no overlong form
+        const unsigned high = lead == 0xED ? 0x9F : 0xBF;  // no surrogate
+        if (lead >= 0xE0 && lead <= 0xEF && i + 2 < size && bytes[i + 1] >= low &&
+            bytes[i + 1] <= high && (bytes[i + 2] & 0xC0) == 0x80) {
+            columns += static_cast<std::size_t>(
+                bmp[(lead & 0x0Fu) << 12 | (bytes[i + 1] & 0x3Fu) << 6 | (bytes[i + 2] & 0x3Fu)]);
+            i += 3;
+            continue;
+        }
+        const Utf8Sequence c = ReadUtf8(bytes + i, size - i);
+        columns += !c.valid ? 1
+                   : c.codePoint < 0x10000
+                       ? static_cast<std::size_t>(bmp[c.codePoint])
+                       : static_cast<std::size_t>(CodePointColumns(c.codePoint));
         i += static_cast<std::size_t>(c.length);
     }
     return columns;

@@ -31,13 +31,7 @@ OptionsMenu::OptionsMenu(QMenuBar* bar, QAction* before, QObject* parent) : QObj
               static_cast<int>(LineEnds::Windows), false);
     RadioItem(lineEnds, lineEnds_, QStringLiteral("&Unix (LF)"), "mnuLineEndsUnix",
               static_cast<int>(LineEnds::Unix), false);
-    for (QAction* item : lineEnds_->actions()) {
-        connect(item, &QAction::toggled, this, [this](bool checked) {
-            if (checked) {
-                emit LineEndsChanged();
-            }
-        });
-    }
+    EmitWhenChosen(lineEnds_, &OptionsMenu::LineEndsChanged);
 
     QMenu* characters =
         NamedMenu(mnuOptions_->addMenu(QStringLiteral("&Characters")), "mnuOptionsCharacters");
@@ -46,13 +40,7 @@ OptionsMenu::OptionsMenu(QMenuBar* bar, QAction* before, QObject* parent) : QObj
               static_cast<int>(Encoding::Utf8), true);
     RadioItem(characters, characters_, QStringLiteral("&Bytes"), "mnuCharactersBytes",
               static_cast<int>(Encoding::Bytes), false);
-    for (QAction* item : characters_->actions()) {
-        connect(item, &QAction::toggled, this, [this](bool checked) {
-            if (checked) {
-                emit EncodingChanged();
-            }
-        });
-    }
+    EmitWhenChosen(characters_, &OptionsMenu::EncodingChanged);
 
     separatorItem_ = mnuOptions_->addAction(QStringLiteral("&Separator..."));
     separatorItem_->setObjectName(QStringLiteral("mnuOptionsSeparator"));
@@ -70,6 +58,16 @@ QAction* OptionsMenu::RadioItem(QMenu* menu, QActionGroup* group, const QString&
     group->setExclusive(true);
     group->addAction(item);
     return item;
+}
+
+void OptionsMenu::EmitWhenChosen(QActionGroup* group, void (OptionsMenu::*changed)()) {
+    for (QAction* item : group->actions()) {
+        connect(item, &QAction::toggled, this, [this, changed](bool checked) {
+            if (checked) {
+                emit(this->*changed)();
+            }
+        });
+    }
 }
 
 LineEnds OptionsMenu::LineEndsChoice() const {

@@ -50,6 +50,9 @@ class OptionsMenu : public QObject {
   private:
     QAction* RadioItem(QMenu* menu, QActionGroup* group, const QString& caption, const char* name,
                        int value, bool checked);
+    // Emits `changed` once each time an item of `group` becomes checked (by the user or by a
+    // Set...Choice call).
+    void EmitWhenChosen(QActionGroup* group, void (OptionsMenu::*changed)());
 
     QMenu* mnuOptions_;
     QActionGroup* lineEnds_;
