@@ -3,12 +3,14 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QDialogButtonBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
 
 #include "platform/CheckBox.h"
+#include "platform/ListBox.h"
 #include "platform/SeparatorDialog.h"
 #include "tests/support/FakePlatform.h"
 #include "tests/support/WindowFixture.h"
@@ -29,6 +31,7 @@ class WindowCharactersTest : public WindowFixture {
     void runTranslatesTheHeldText_data();
     void runTranslatesTheHeldText();
     void separatorDialogEditsTheTextWithItsEscapes();
+    void wideCharactersKeepTheirColumnsInTheLists();
 };
 
 void WindowCharactersTest::charactersMenuOffersTwoRadioItems() {
@@ -143,6 +146,34 @@ void WindowCharactersTest::separatorDialogEditsTheTextWithItsEscapes() {
     QVERIFY(buttons != nullptr);
     buttons->button(QDialogButtonBox::Ok)->click();
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
+}
+
+// The last character of "日本x" and of "abcdx" (five columns each) ends at the same place.
+void WindowCharactersTest::wideCharactersKeepTheirColumnsInTheLists() {
+    SetText("txtQuorvalens", QStringLiteral("1"));
+    Load(Write(QStringLiteral("list.txt"), "\xe6\x97\xa5\xe6\x9c\xacx\nabcdx\n"));
+    auto* list = Find<ListBox>("lstInputText");
+    QCOMPARE(list->ListCount(), 2);
+    QCoreApplication::processEvents();  // the delayed layout of the rows
+    const QImage image = list->viewport()->grab().toImage();
+    auto rightmostInk = [&](int row) {
+        const QRect rect = list->visualRect(list->model()->index(row, 0));
+        const QRgb background = image.pixel(rect.right() - 1, rect.center().y());
+        int rightmost = -1;
+        for (int y = rect.top(); y <= rect.bottom(); ++y) {
+            for (int x = rect.left(); x < rect.right(); ++x) {
+                if (image.pixel(x, y) != background) {
+                    rightmost = std::max(rightmost, x);
+                }
+            }
+        }
+        return rightmost;
+    };
+    const int wide = rightmostInk(0);
+    const int narrow = rightmostInk(1);
+    QVERIFY(narrow > 0);
+    QVERIFY2(std::abs(wide - narrow) <= 1,
+             qPrintable(QStringLiteral("%1 against %2").arg(wide).arg(narrow)));
 }
 
 }  // namespace tessimor
