@@ -115,6 +115,27 @@ std::size_t Utf8Translator::TranslateFrom(const unsigned char* data, std::size_t
             ++i;
             continue;
         }
+        // The common two- and three-byte forms, checked and copied here; the rest by ReadUtf8.
+        if (c >= 0xC2 && c <= 0xDF && i + 1 < size && (data[i + 1] & 0xC0) == 0x80) {
+            if (c == 0xC2 && data[i + 1] <= 0x9F) {
+                out = Replace(out);  // a C1 control
+            } else {
+                out[0] = static_cast<char>(c);
+                out[1] = static_cast<char>(data[i + 1]);
+                out += 2;
+            }
+            i += 2;
+            continue;
+        }
+        const unsigned low = c == 0xE0 ? 0xA0 : 0x80;   // no overlong form
+        const unsigned high = c == 0xED ? 0x9F : 0xBF;  // no surrogate
+        if (c >= 0xE0 && c <= 0xEF && i + 2 < size && data[i + 1] >= low && data[i + 1] <= high &&
+            (data[i + 2] & 0xC0) == 0x80) {
+            std::memcpy(out, data + i, 3);
+            out += 3;
+            i += 3;
+            continue;
+        }
         const Utf8Sequence s = ReadUtf8(data + i, size - i);
         if (s.incomplete) {
             heldLength_ = size - i;
