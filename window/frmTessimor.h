@@ -169,7 +169,7 @@ class frmTessimor : public QMainWindow, public LifeCycleWindow {
     // Gives the focus back to `widget` after a run (to the start button when it is gone,
     // hidden or disabled).
     void RestoreFocus(QWidget* widget);
-    // Makes the File and Help menus and the DateTime item of the menu bar.
+    // Makes the File, Options and Help menus and the DateTime item of the menu bar.
     void CreateMenus();
     // Makes the window and every control in it pass drags of files to eventFilter.
     void AcceptFileDrops();

@@ -1,4 +1,4 @@
-// The window on a Linux desktop: the line-end setting in the File menu, files dropped on the
+// The window on a Linux desktop: the line-end setting in the Options menu, files dropped on the
 // window, and the command line that names a file to load.
 #include <memory>
 
