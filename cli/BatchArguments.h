@@ -13,6 +13,7 @@ struct BatchArguments {
     bool noSpace = false;
     std::optional<std::string> separator;
     std::string lineEnds = "auto";
+    std::string encoding = "utf-8";
     std::optional<std::string> translateText;
     bool append = false;
     std::optional<std::string> output;

@@ -39,8 +39,13 @@ constexpr const char* kUsage =
     "  -L, --line-ends MODE  how lines end: \"windows\" (CR or CR LF; output CR LF), \"unix\"\n"
     "                        (LF, a CR before it included; output LF) or \"auto\" (the default:\n"
     "                        unix when the first LF comes before the first CR, else windows)\n"
+    "  -E, --encoding ENC    how characters are counted: \"utf-8\" (the default: a character\n"
+    "                        is one UTF-8 sequence, and each byte of no valid sequence one of\n"
+    "                        its own; -w counts display columns) or \"bytes\" (one byte each)\n"
     "  -t, --translate TEXT  replace non-printing characters with the first character of TEXT\n"
-    "                        (a space when TEXT is empty)\n"
+    "                        (a space when TEXT is empty): control characters, and under\n"
+    "                        utf-8 the C1 controls and invalid bytes, under bytes every byte\n"
+    "                        above 127 (TEXT's character then as one Latin-1 byte)\n"
     "  -a, --append          append to the output file instead of replacing it\n"
     "  -o, --output PATH     the output file, \"-\" for standard output, for every INPUT in\n"
     "                        the order given; by default each INPUT's own name with \"Merge\"\n"
@@ -68,9 +73,14 @@ constexpr const char* kUsage =
     "2 usage error, 3 a run stopped at 99999 output lines.\n"
     "\n"
     "Examples:\n"
-    "  tessimor-merge -n 3 -w 10 list.txt       writes listMerge3.txt\n"
-    "  tessimor-merge -n 3 *.txt                each NAME.txt into NAMEMerge3.txt\n"
-    "  tessimor-merge -n 3 -o all.txt a.txt b.txt   combines both merges in all.txt\n";
+    "  tessimor-merge -n 3 -w 10 list.txt          writes listMerge3.txt\n"
+    "  tessimor-merge -n 3 *.txt                   each NAME.txt into NAMEMerge3.txt\n"
+    "  tessimor-merge -n 3 -o all.txt a.txt b.txt  combines both merges in all.txt\n"
+    "  printf 'café\\n日本\\n' | tessimor-merge -w 6 -o - -\n"
+    "      pads each line to 6 columns and writes \"café   日本  \"\n"
+    "  printf 'a\\tb\\377\\n' | tessimor-merge -n 1 -t '·' -o - -\n"
+    "      writes \"a·b·\" (a tab and an invalid byte replaced); with -E bytes the\n"
+    "      replacement is the one byte 0xB7\n";
 
 }  // namespace
 
@@ -119,22 +129,6 @@ std::optional<char> FirstLatin1Char(const std::string& text) {
     return std::nullopt;
 }
 
-// The separator text of -d with its escapes: \t a tab, \\ a backslash, \0 a NUL byte. Any
-// other backslash stands for itself.
-std::string Unescape(const std::string& text) {
-    std::string bytes;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char next = i + 1 < text.size() ? text[i + 1] : '\0';
-        if (text[i] == '\\' && (next == 't' || next == '\\' || next == '0')) {
-            bytes.push_back(next == 't' ? '\t' : next == '0' ? '\0' : '\\');
-            ++i;
-        } else {
-            bytes.push_back(text[i]);
-        }
-    }
-    return bytes;
-}
-
 // How the user wrote the option that getopt rejected: a long option as typed (without any
 // "=value"), a short one as "-x".
 std::string OptionName(const char* word, int shortOption) {
@@ -154,6 +148,7 @@ std::optional<int> ParseArguments(int argc, char** argv, BatchArguments& args) {
         {"no-space", no_argument, nullptr, 'S'},
         {"separator", required_argument, nullptr, 'd'},
         {"line-ends", required_argument, nullptr, 'L'},
+        {"encoding", required_argument, nullptr, 'E'},
         {"translate", required_argument, nullptr, 't'},
         {"append", no_argument, nullptr, 'a'},
         {"output", required_argument, nullptr, 'o'},
@@ -166,7 +161,7 @@ std::optional<int> ParseArguments(int argc, char** argv, BatchArguments& args) {
     };
     opterr = 0;
     optind = 1;
-    for (int c; (c = getopt_long(argc, argv, ":n:w:Sd:L:t:ao:p:qh", kOptions, nullptr)) != -1;) {
+    for (int c; (c = getopt_long(argc, argv, ":n:w:Sd:L:E:t:ao:p:qh", kOptions, nullptr)) != -1;) {
         switch (c) {
             case 'n':
                 args.linesText = optarg;
@@ -182,6 +177,9 @@ std::optional<int> ParseArguments(int argc, char** argv, BatchArguments& args) {
                 break;
             case 'L':
                 args.lineEnds = optarg;
+                break;
+            case 'E':
+                args.encoding = optarg;
                 break;
             case 't':
                 args.translateText = optarg;
@@ -244,7 +242,7 @@ std::optional<int> ReadOptions(const BatchArguments& args, MergeOptions& options
     }
     options.spaceBetween = !args.noSpace;
     if (args.separator) {
-        options.separator = Unescape(*args.separator);
+        options.separator = UnescapeSeparator(*args.separator);
         options.spaceBetween = options.spaceBetween && !options.separator.empty();
     }
     if (args.lineEnds == "auto") {
@@ -257,7 +255,17 @@ std::optional<int> ReadOptions(const BatchArguments& args, MergeOptions& options
         return UsageError("-L: MODE must be \"auto\", \"windows\" or \"unix\", not \"" +
                           args.lineEnds + "\"");
     }
-    if (args.translateText) {
+    if (args.encoding == "utf-8") {
+        options.encoding = Encoding::Utf8;
+    } else if (args.encoding == "bytes") {
+        options.encoding = Encoding::Bytes;
+    } else {
+        return UsageError("-E: ENC must be \"utf-8\" or \"bytes\", not \"" + args.encoding + "\"");
+    }
+    if (args.translateText && options.encoding == Encoding::Utf8) {
+        options.translate = true;
+        options.translateCharUtf8 = FirstUtf8Character(*args.translateText);
+    } else if (args.translateText) {
         const std::optional<char> c = FirstLatin1Char(*args.translateText);
         if (!c) {
             return UsageError("-t: the first character of \"" + *args.translateText +

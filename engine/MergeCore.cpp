@@ -11,6 +11,7 @@
 
 #include "engine/LineEndMasks.h"
 #include "engine/TranslateNonPrinting.h"
+#include "engine/Utf8Text.h"
 
 namespace tessimor {
 namespace {
@@ -195,6 +196,26 @@ inline void PutSpacesAt(char* dst, std::size_t count) {
 #endif
 }
 
+// The display columns of the line of `length` bytes just written at `line`, which readable
+// room follows: pure ASCII (the common case) is told by 16-byte loads, without decoding.
+inline std::size_t LineColumns(const char* line, std::size_t length) {
+#if defined(__SSE2__)
+    for (std::size_t i = 0; i < length; i += 16) {
+        auto high = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(line + i))));
+        if (length - i < 16) {
+            high &= (1u << (length - i)) - 1;
+        }
+        if (high != 0) {
+            return Utf8Columns(std::string_view(line, length));
+        }
+    }
+    return length;
+#else
+    return Utf8Columns(std::string_view(line, length));
+#endif
+}
+
 }  // namespace
 
 MergeCore::MergeCore(const MergeOptions& options, const CoreSetup& setup, MergeProgress& progress)
@@ -212,11 +233,19 @@ Status MergeCore::Start() {
     }
     std::memcpy(separator16_, separator_.data(), std::min<std::size_t>(separator_.size(), 16));
     translateTo_ = options_.translateChar;
+    const bool utf8 = options_.encoding == Encoding::Utf8;
+    bytesTranslate_ = setup_.translate && !utf8;
+    const std::size_t width = options_.padToWidth && options_.minWidth > 0
+                                  ? static_cast<std::size_t>(options_.minWidth)
+                                  : 0;
+    columns_ = utf8 && width != 0;
     if (options_.lineEnds != LineEnds::Automatic) {
         Resolve(options_.lineEnds);
     }
-    // One line adds at most a separator, the longest line (padded or not) and a line end.
-    room_ = separator_.size() + kMaxSegmentLength + 2 * lineEndLength_ + kSlack;
+    // One line adds at most a separator, the longest line, its padding (at most W when it
+    // counts columns, else none beyond the longest line) and a line end.
+    room_ = separator_.size() + kMaxSegmentLength + (columns_ ? width : 0) + 2 * lineEndLength_ +
+            kSlack;
     flushAt_ = kOutputBlock;
     if (setup_.expectedInput != 0) {
         flushAt_ = std::min(flushAt_, setup_.expectedInput + 2);
@@ -231,6 +260,9 @@ Status MergeCore::Start() {
         outCapacity_ = flushAt_ + room_;
         out_.reset(new char[outCapacity_ + kSlack]);
         carry_.reset(new char[kMaxCarry + kSlack]);
+        if (setup_.translate && utf8) {
+            translator_ = std::make_unique<Utf8Translator>(options_.translateCharUtf8);
+        }
     } catch (const std::bad_alloc&) {
         out_.reset();
         return EngineError{EngineError::Kind::OutOfMemory,
@@ -286,7 +318,7 @@ bool MergeCore::BeginLine(std::uint64_t length) {
 }
 
 void MergeCore::PutBytes(const char* src, std::size_t length, const char* srcEnd) {
-    CopyLine(out_.get() + used_, src, length, srcEnd, setup_.translate, translateTo_);
+    CopyLine(out_.get() + used_, src, length, srcEnd, bytesTranslate_, translateTo_);
     used_ += length;
 }
 
@@ -295,8 +327,17 @@ void MergeCore::PutSpaces(std::size_t count) {
     used_ += count;
 }
 
+std::size_t MergeCore::PaddingOf(const char* line, std::size_t length) const {
+    if (!columns_) {
+        return PaddingFor(length, options_);
+    }
+    const auto width = static_cast<std::size_t>(options_.minWidth);
+    const std::size_t columns = LineColumns(line, length);
+    return columns < width ? width - columns : 0;
+}
+
 bool MergeCore::EndLine(std::string_view row, std::size_t length) {
-    const std::size_t padding = PaddingFor(length, options_);
+    const std::size_t padding = PaddingOf(out_.get() + used_ - length, length);
     if (padding != 0) {
         PutSpaces(padding);
     }
@@ -443,7 +484,7 @@ bool MergeCore::TakeCarriedLine(const char* data, std::size_t& pos, std::size_t 
     return true;
 }
 
-template <bool kUnix, bool kPlain>
+template <bool kUnix, bool kPlain, bool kColumns>
 void MergeCore::ScanJoin(const char* data, std::size_t pos, std::size_t size) {
     EndFinder finder(data, size, kUnix ? '\n' : '\r', pos);
     const char* const end = data + size;
@@ -457,7 +498,7 @@ void MergeCore::ScanJoin(const char* data, std::size_t pos, std::size_t size) {
     const std::size_t width = options_.padToWidth && options_.minWidth > 0
                                   ? static_cast<std::size_t>(options_.minWidth)
                                   : 0;
-    const bool translate = setup_.translate;
+    const bool translate = bytesTranslate_;
     auto keep = [&] {
         used_ = used;
         k_ = k;
@@ -488,16 +529,21 @@ void MergeCore::ScanJoin(const char* data, std::size_t pos, std::size_t size) {
         }
         CopyShortLine(dst, data + pos, length, end, translate, translateTo_);
         dst += length;
-        if (length < width) {
-            PutSpacesAt(dst, width - length);
-            dst += width - length;
+        std::size_t padding = length < width ? width - length : 0;
+        if constexpr (kColumns) {
+            const std::size_t columns = LineColumns(dst - length, length);
+            padding = columns < width ? width - columns : 0;
+        }
+        if (padding != 0) {
+            PutSpacesAt(dst, padding);
+            dst += padding;
         }
         used = static_cast<std::size_t>(dst - out);
         ++linesIn;
         if constexpr (!kPlain) {
             if (preview_ != nullptr) {
-                preview_->inputRows.push_back(PreviewRow{std::string_view(data + pos, length),
-                                                         length < width ? width - length : 0});
+                preview_->inputRows.push_back(
+                    PreviewRow{std::string_view(data + pos, length), padding});
             }
             if (setup_.output == CoreOutput::InputRows) {
                 std::memcpy(out + used, lineEnd_, 2);
@@ -553,10 +599,41 @@ void MergeCore::ScanJoin(const char* data, std::size_t pos, std::size_t size) {
     Carry(data, pos, size);
 }
 
+template <bool kUnix, bool kPlain>
+void MergeCore::ScanJoinFor(const char* data, std::size_t pos, std::size_t size) {
+    columns_ ? ScanJoin<kUnix, kPlain, true>(data, pos, size)
+             : ScanJoin<kUnix, kPlain, false>(data, pos, size);
+}
+
 Status MergeCore::Feed(std::string_view block) {
     if (failure_) {
         return *failure_;
     }
+    if (complete_ || block.empty()) {
+        return {};
+    }
+    return translator_ ? FeedTranslated(block, false) : FeedBlock(block);
+}
+
+Status MergeCore::FeedTranslated(std::string_view block, bool last) {
+    const std::size_t need = translator_->MaxOutput(block.size());
+    if (need > translatedCapacity_) {
+        translated_.reset(new (std::nothrow) char[need]);
+        translatedCapacity_ = translated_ ? need : 0;
+        if (!translated_) {
+            Fail(EngineError{EngineError::Kind::OutOfMemory,
+                             "not enough memory to translate the input: " + std::to_string(need) +
+                                 " bytes are needed",
+                             {}});
+            return *failure_;
+        }
+    }
+    const std::size_t length = last ? translator_->Finish(translated_.get())
+                                    : translator_->Translate(block, translated_.get());
+    return FeedBlock(std::string_view(translated_.get(), length));
+}
+
+Status MergeCore::FeedBlock(std::string_view block) {
     if (complete_ || block.empty()) {
         return {};
     }
@@ -597,10 +674,11 @@ Status MergeCore::Feed(std::string_view block) {
     }
     const bool plainJoin = preview_ == nullptr && setup_.output == CoreOutput::Lines;
     if (readWith_ == LineEnds::Unix) {
-        plainJoin ? ScanJoin<true, true>(data, pos, size) : ScanJoin<true, false>(data, pos, size);
+        plainJoin ? ScanJoinFor<true, true>(data, pos, size)
+                  : ScanJoinFor<true, false>(data, pos, size);
     } else {
-        plainJoin ? ScanJoin<false, true>(data, pos, size)
-                  : ScanJoin<false, false>(data, pos, size);
+        plainJoin ? ScanJoinFor<false, true>(data, pos, size)
+                  : ScanJoinFor<false, false>(data, pos, size);
     }
     if (failure_) {
         return *failure_;
@@ -629,6 +707,12 @@ Status MergeCore::FlushOutput() {
 Expected<MergeResult> MergeCore::Finish() {
     if (failure_) {
         return *failure_;
+    }
+    if (translator_ && !complete_) {
+        // The bytes of a sequence the input's end cut short.
+        if (Status fed = FeedTranslated({}, true); !fed) {
+            return fed.error();
+        }
     }
     if (!complete_) {
         if (readWith_ == LineEnds::Automatic) {

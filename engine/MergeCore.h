@@ -13,6 +13,7 @@
 #include "engine/MergeOptions.h"
 #include "engine/MergeProgress.h"
 #include "engine/OutputSink.h"
+#include "engine/Utf8Translation.h"
 
 namespace tessimor {
 
@@ -33,9 +34,11 @@ struct CoreSetup {
     ScanMode mode = ScanMode::Remainder;
     std::int64_t maxLines = kMaxOutputLines;  // output lines (groups) after which the pass ends
     CoreOutput output = CoreOutput::Lines;
-    // Translate non-printing bytes to options.translateChar as they pass (as TranslateNonPrinting
-    // on the whole input would). Not for a CR or LF replacement, which makes new line ends: the
-    // caller translates each block with TranslateNonPrinting before feeding it instead.
+    // Translate non-printing characters as they pass, as the translation of the whole input
+    // would. Bytes: to options.translateChar, but not for a CR or LF replacement, which makes
+    // new line ends: the caller translates each block with TranslateNonPrinting before feeding
+    // it instead. UTF-8: to options.translateCharUtf8, any replacement (each block is translated
+    // before it is cut into lines, a sequence cut by a block's end waiting for the next).
     bool translate = false;
     std::size_t expectedInput = 0;  // the input's size when known (sizes the output block), or 0
 };
@@ -78,7 +81,8 @@ struct Preview {
 // as Windows otherwise, which is ResolveLineEnds on the input. Output lines end with CR LF
 // (Windows) or LF (Unix).
 //
-// Joining: each line is padded with spaces to W when padToWidth is on; from the second line of a
+// Joining: each line is padded with spaces to W when padToWidth is on (W bytes under Bytes, W
+// display columns under UTF-8, see Utf8Columns); from the second line of a
 // group on, options.separator goes before it when spaceBetween is on. After every N lines the
 // output line is complete: LineBuilt(lines in, lines out) is called, then its line end is
 // written. The pass ends after setup.maxLines lines; in Remainder mode reaching it with input
@@ -125,8 +129,14 @@ class MergeCore {
     // The lines of a block that end in it, with the block's first line already begun or not
     // carried. kPlain: a run's joined lines only (no preview rows, no input rows), compiled
     // without those steps.
-    template <bool kUnix, bool kPlain>
+    // kColumns: the padding counts display columns (UTF-8 with a width).
+    template <bool kUnix, bool kPlain, bool kColumns>
     void ScanJoin(const char* data, std::size_t pos, std::size_t size);
+    template <bool kUnix, bool kPlain>
+    void ScanJoinFor(const char* data, std::size_t pos, std::size_t size);
+    [[nodiscard]] Status FeedBlock(std::string_view block);
+    [[nodiscard]] Status FeedTranslated(std::string_view block, bool last);
+    std::size_t PaddingOf(const char* line, std::size_t length) const;
     void Resolve(LineEnds readWith);
     bool TakeCarriedLine(const char* data, std::size_t& pos, std::size_t size);
     void Carry(const char* data, std::size_t from, std::size_t to);
@@ -153,6 +163,11 @@ class MergeCore {
     std::size_t lineEndLength_ = 2;
     LineEnds readWith_ = LineEnds::Automatic;  // Automatic until resolved
     char translateTo_ = ' ';
+    bool bytesTranslate_ = false;                 // translate bytes while copying lines
+    bool columns_ = false;                        // pad to display columns
+    std::unique_ptr<Utf8Translator> translator_;  // UTF-8: translates each block first
+    std::unique_ptr<char[]> translated_;
+    std::size_t translatedCapacity_ = 0;
 
     // Progress through the groups.
     int k_ = 1;  // the next line's place in its group

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/Encoding.h"
 #include "engine/LineEnds.h"
 
 namespace tessimor {
@@ -16,10 +17,12 @@ struct MergeOptions {
     bool spaceBetween = true;         // the separator between joined lines
     std::string separator = " ";      // what goes between joined lines when spaceBetween is on
     bool translate = false;           // translate non-printing characters before merging
-    char translateChar = ' ';         // the replacement for non-printing characters
+    char translateChar = ' ';         // Bytes: the replacement for non-printing characters
+    std::string translateCharUtf8;    // UTF-8: the replacement, one character (empty: a space)
     bool append = false;              // append to the output instead of replacing it
     std::string outputPath;           // the output file
     LineEnds lineEnds = LineEnds::Automatic;  // how lines end in the input and the output
+    Encoding encoding = Encoding::Utf8;       // how bytes are read as characters (widths, -t)
 };
 
 }  // namespace tessimor

@@ -10,7 +10,10 @@
 //   - Automatic gives exactly what the convention ResolveLineEnds names gives;
 //   - on an input without CR, Unix joins the same lines as Windows on the same text with every
 //     LF turned into CR LF;
-//   - translating twice equals translating once; nothing changes the buffer's length.
+//   - translating twice equals translating once; under Bytes nothing changes the buffer's
+//     length;
+//   - on pure ASCII input (with an ASCII replacement) UTF-8 and Bytes give the same bytes.
+// The setting of characters (UTF-8 or Bytes) comes from the options' bytes too.
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
@@ -21,11 +24,13 @@
 #include "engine/MergeCore.h"
 #include "engine/RunMerge.h"
 #include "engine/TranslateNonPrinting.h"
+#include "engine/Utf8Translation.h"
 #include "tests/support/MemorySink.h"
 #include "tests/support/ReaderRun.h"
 
 namespace {
 
+using tessimor::Encoding;
 using tessimor::LineEnds;
 
 void Check(bool condition) {
@@ -123,12 +128,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         options.separator = "<->";
     }
     options.translateChar = static_cast<char>(data[3]);
+    options.encoding = (data[2] & 0x80) != 0 ? Encoding::Utf8 : Encoding::Bytes;
+    const bool utf8 = options.encoding == Encoding::Utf8;
+    options.translateCharUtf8 =
+        data[3] < 0x80 ? std::string(1, static_cast<char>(data[3])) : std::string("\xc2\xb7");
     const std::string raw(reinterpret_cast<const char*>(data) + 4, size - 4);
     if (raw.empty()) {
         return 0;
     }
     std::string buffer = raw;
-    if (options.translate) {
+    auto utf8Translated = [&](const std::string& text) {
+        tessimor::Expected<tessimor::InputBuffer> done =
+            tessimor::TranslateNonPrintingUtf8(text, options.translateCharUtf8);
+        Check(done.ok());
+        return std::string(done.value().view());
+    };
+    if (options.translate && utf8) {
+        const std::string once = utf8Translated(buffer);
+        Check(utf8Translated(once) == once);
+        buffer = once;
+    } else if (options.translate) {
         std::string once = buffer;
         tessimor::TranslateNonPrinting(std::span<char>(once.data(), once.size()),
                                        options.translateChar);
@@ -146,8 +165,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const std::uint8_t byte : raw) {
         seed = (seed ^ byte) * 0x100000001B3ULL;
     }
-    // A translation into CR or LF makes line ends, so it is done before the blocks are fed.
-    const bool makesLineEnds = options.translateChar == '\r' || options.translateChar == '\n';
+    // Under Bytes a translation into CR or LF makes line ends, so it is done before the blocks
+    // are fed; under UTF-8 the core translates each block before cutting it into lines.
+    const bool makesLineEnds =
+        !utf8 && (options.translateChar == '\r' || options.translateChar == '\n');
     if (options.translate && !makesLineEnds) {
         Check(BlockRun(raw, options, true, seed) == whole);
     }
@@ -156,6 +177,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const tessimor::ReadAhead mode :
          {tessimor::ReadAhead::Always, tessimor::ReadAhead::Never}) {
         Check(BlockRun(buffer, options, false, seed + 2, mode) == whole);
+    }
+
+    bool ascii = data[3] < 0x80;
+    for (const char c : raw) {
+        ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+    }
+    if (ascii) {
+        tessimor::MergeOptions other = options;
+        other.encoding = utf8 ? Encoding::Bytes : Encoding::Utf8;
+        std::int64_t otherTotal = 5;
+        bool otherAbandoned = false;
+        Check(WholeRun(buffer, other, otherTotal, otherAbandoned) == whole);
+        const bool otherMakesLineEnds =
+            utf8 && (options.translateChar == '\r' || options.translateChar == '\n');
+        if (options.translate && !otherMakesLineEnds) {
+            Check(BlockRun(raw, other, true, seed + 2) == whole);
+        }
     }
 
     const LineEnds resolved = tessimor::ResolveLineEnds(options.lineEnds, buffer);
@@ -226,6 +264,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         Check(preview.value().inputRows.size() <= static_cast<std::size_t>(whole.linesIn));
     }
-    Check(buffer.size() == size - 4);
+    Check(utf8 || buffer.size() == size - 4);
     return 0;
 }

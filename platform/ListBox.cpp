@@ -3,10 +3,13 @@
 #include <QEvent>
 #include <QScrollBar>
 
+#include "platform/CellTextDelegate.h"
+
 namespace tessimor {
 
 ListBox::ListBox(QWidget* parent) : QListView(parent), model_(new ListBoxModel(this)) {
     setModel(model_);
+    setItemDelegate(new CellTextDelegate(this));
     setUniformItemSizes(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setTextElideMode(Qt::ElideNone);

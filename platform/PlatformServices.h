@@ -49,6 +49,10 @@ class PlatformServices {
     virtual std::optional<QString> GetOpenFileName(QWidget* parent,
                                                    const OpenFileRequest& request) = 0;
 
+    // Shows the modal separator dialog with `text` (the separator with its escapes). Returns the
+    // edited text when the user confirmed it, nullopt when the user cancelled.
+    virtual std::optional<QString> EditSeparator(QWidget* parent, const QString& text) = 0;
+
     // Opens the help file `helpFile` at topic `context`, as `command` asks (1: show the topic
     // with this context number). What the user sees when the file is missing is the viewer's
     // own concern; nothing is reported to the caller.

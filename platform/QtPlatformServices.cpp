@@ -5,6 +5,7 @@
 #include <QMessageBox>
 
 #include "platform/CommonDialog.h"
+#include "platform/SeparatorDialog.h"
 
 namespace tessimor {
 
@@ -17,6 +18,14 @@ void QtPlatformServices::ShowMessage(QWidget* parent, const QString& text, const
     box.setIcon(icon == MessageIcon::Exclamation ? QMessageBox::Warning : QMessageBox::NoIcon);
     box.setStandardButtons(QMessageBox::Ok);
     box.exec();
+}
+
+std::optional<QString> QtPlatformServices::EditSeparator(QWidget* parent, const QString& text) {
+    SeparatorDialog dialog(text, parent);
+    if (dialog.exec() != QDialog::Accepted) {
+        return std::nullopt;
+    }
+    return dialog.Text();
 }
 
 std::optional<QString> QtPlatformServices::GetOpenFileName(QWidget* parent,

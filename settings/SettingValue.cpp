@@ -12,6 +12,35 @@ constexpr std::array<std::pair<LineEnds, const char*>, 3> kLineEndNames{{
     {LineEnds::Unix, "Unix"},
 }};
 
+constexpr std::array<std::pair<Encoding, const char*>, 2> kEncodingNames{{
+    {Encoding::Utf8, "UTF-8"},
+    {Encoding::Bytes, "Bytes"},
+}};
+
+// The value named `text` in `names` (any case, spaces around it allowed).
+template <class T, std::size_t kSize>
+std::optional<T> ValueNamed(const std::array<std::pair<T, const char*>, kSize>& names,
+                            const QString& text) {
+    const QString name = text.trimmed();
+    for (const auto& [value, known] : names) {
+        if (name.compare(QLatin1String(known), Qt::CaseInsensitive) == 0) {
+            return value;
+        }
+    }
+    return std::nullopt;
+}
+
+// The name of `value` in `names` (the first name for a value not there).
+template <class T, std::size_t kSize>
+QString NameOf(const std::array<std::pair<T, const char*>, kSize>& names, T value) {
+    for (const auto& [known, name] : names) {
+        if (known == value) {
+            return QString::fromLatin1(name);
+        }
+    }
+    return QString::fromLatin1(names[0].second);
+}
+
 }  // namespace
 
 std::optional<CheckBoxValue> SettingText<CheckBoxValue>::Parse(const QString& text) {
@@ -28,22 +57,19 @@ QString SettingText<CheckBoxValue>::Format(CheckBoxValue value) {
 }
 
 std::optional<LineEnds> SettingText<LineEnds>::Parse(const QString& text) {
-    const QString name = text.trimmed();
-    for (const auto& [value, known] : kLineEndNames) {
-        if (name.compare(QLatin1String(known), Qt::CaseInsensitive) == 0) {
-            return value;
-        }
-    }
-    return std::nullopt;
+    return ValueNamed(kLineEndNames, text);
 }
 
 QString SettingText<LineEnds>::Format(LineEnds value) {
-    for (const auto& [known, name] : kLineEndNames) {
-        if (known == value) {
-            return QString::fromLatin1(name);
-        }
-    }
-    return QString::fromLatin1(kLineEndNames[0].second);
+    return NameOf(kLineEndNames, value);
+}
+
+std::optional<Encoding> SettingText<Encoding>::Parse(const QString& text) {
+    return ValueNamed(kEncodingNames, text);
+}
+
+QString SettingText<Encoding>::Format(Encoding value) {
+    return NameOf(kEncodingNames, value);
 }
 
 }  // namespace tessimor

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include "engine/Encoding.h"
 #include "engine/LineEnds.h"
 #include "platform/SettingsStore.h"
 
@@ -13,6 +14,13 @@ namespace tessimor {
 struct CheckBoxValue {
     int value = 0;
     friend bool operator==(CheckBoxValue, CheckBoxValue) = default;
+};
+
+// The separator between joined lines as stored: the text with its escapes (\t, \\, \0), as
+// the user typed it.
+struct SeparatorText {
+    QString text;
+    friend bool operator==(const SeparatorText&, const SeparatorText&) = default;
 };
 
 // How a stored value of type T is written as text and read back. Parse gives nothing for a
@@ -40,6 +48,20 @@ template <>
 struct SettingText<LineEnds> {
     static std::optional<LineEnds> Parse(const QString& text);
     static QString Format(LineEnds value);
+};
+
+// A character setting: "UTF-8" or "Bytes" (any case, spaces around it allowed).
+template <>
+struct SettingText<Encoding> {
+    static std::optional<Encoding> Parse(const QString& text);
+    static QString Format(Encoding value);
+};
+
+// A separator: every text stands for itself.
+template <>
+struct SettingText<SeparatorText> {
+    static std::optional<SeparatorText> Parse(const QString& text) { return SeparatorText{text}; }
+    static QString Format(const SeparatorText& value) { return value.text; }
 };
 
 // One stored setting: its key in the settings store, its default as the text a first start

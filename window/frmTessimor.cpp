@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <vector>
 
-#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
@@ -42,6 +41,7 @@
 #include "settings/StoredSettings.h"
 #include "window/ControlTable.h"
 #include "window/MergeCounters.h"
+#include "window/OptionsMenu.h"
 #include "window/WindowGeometry.h"
 
 namespace tessimor {
@@ -63,7 +63,6 @@ constexpr int kReportsPerClockRead = 64;
 const QString kInputFilter = QStringLiteral("Text Files (*.txt)|*.txt|All Files (*.*)|*.*");
 
 // The "Automatic" item's caption while nothing is loaded.
-const QString kAutomaticCaption = QStringLiteral("Automatic");
 
 // Names `object` and returns it, so a menu item is made, named and kept in one statement.
 template <class T>
@@ -293,35 +292,14 @@ void frmTessimor::CreateMenus() {
     mnuFile = Named(menuBar()->addMenu(QStringLiteral("&File")), "mnuFile");
     mnuFileInput = Named(mnuFile->addAction(QStringLiteral("&Input File...")), "mnuFileInput");
     mnuFileOutput = Named(mnuFile->addAction(QStringLiteral("&Output File...")), "mnuFileOutput");
-    // The line-end setting: three radio items. Each change of the choice, by the user or by
-    // the program, raises mnuLineEnds_Click once (from the item that becomes checked).
-    mnuFileLineEnds = Named(mnuFile->addMenu(QStringLiteral("Line Ends")), "mnuFileLineEnds");
-    mnuFileLineEnds->menuAction()->setObjectName(mnuFileLineEnds->objectName());
-    lineEndsChoice_ = new QActionGroup(this);
-    lineEndsChoice_->setExclusive(true);
-    auto choice = [this](const QString& caption, const char* name, LineEnds setting) {
-        QAction* item = Named(mnuFileLineEnds->addAction(caption), name);
-        item->setCheckable(true);
-        item->setChecked(setting == LineEnds::Automatic);
-        item->setData(static_cast<int>(setting));
-        lineEndsChoice_->addAction(item);
-        connect(item, &QAction::toggled, this, [this](bool checked) {
-            if (checked) {
-                mnuLineEnds_Click();
-            }
-        });
-        return item;
-    };
-    mnuLineEndsAutomatic = choice(kAutomaticCaption, "mnuLineEndsAutomatic", LineEnds::Automatic);
-    mnuLineEndsWindows =
-        choice(QStringLiteral("Windows (CR, CR LF)"), "mnuLineEndsWindows", LineEnds::Windows);
-    mnuLineEndsUnix = choice(QStringLiteral("Unix (LF)"), "mnuLineEndsUnix", LineEnds::Unix);
     mnuFileExit = Named(mnuFile->addAction(QStringLiteral("E&xit")), "mnuFileExit");
     mnuHelp = Named(menuBar()->addMenu(QStringLiteral("&Help")), "mnuHelp");
     mnuHelpTopics = Named(mnuHelp->addAction(QStringLiteral("Topics")), "mnuHelpTopics");
     mnuHelpUse = Named(mnuHelp->addAction(QStringLiteral("How to use")), "mnuHelpUse");
     mnuHelpUse->setShortcut(QKeySequence(Qt::Key_F1));
     mnuHelpAbout = Named(mnuHelp->addAction(QStringLiteral("&About")), "mnuHelpAbout");
+    // Each change of a choice in it, by the user or by the program, raises its handler once.
+    mnuOptions = new OptionsMenu(menuBar(), mnuHelp->menuAction(), this);
     mnuDateTime = Named(menuBar()->addAction(QStringLiteral("DateTime")), "mnuDateTime");
 }
 
@@ -345,6 +323,10 @@ void frmTessimor::ConnectHandlers() {
     connect(mnuHelpUse, &QAction::triggered, this, &frmTessimor::cmdHelp_Click);
     connect(mnuHelpTopics, &QAction::triggered, this, &frmTessimor::mnuHelpTopics_Click);
     connect(mnuHelpAbout, &QAction::triggered, this, &frmTessimor::mnuHelpAbout_Click);
+    connect(mnuOptions, &OptionsMenu::LineEndsChanged, this, &frmTessimor::mnuLineEnds_Click);
+    connect(mnuOptions, &OptionsMenu::EncodingChanged, this, &frmTessimor::mnuCharacters_Click);
+    connect(mnuOptions, &OptionsMenu::SeparatorRequested, this,
+            &frmTessimor::mnuOptionsSeparator_Click);
     connect(txtTranChar, &QLineEdit::textChanged, this, &frmTessimor::txtTranChar_Change);
     connect(updUpDownLines, &UpDown::Change, this, &frmTessimor::updUpDownLines_Change);
     connect(chkMinWidth, &CheckBox::Click, this, &frmTessimor::chkMinWidth_Click);
@@ -401,7 +383,15 @@ void frmTessimor::PutOption(const SettingValue<CheckBoxValue>& setting, CheckBox
 }
 
 void frmTessimor::PutOption(const SettingValue<LineEnds>&, LineEnds value) {
-    SetLineEndsChoice(value);
+    mnuOptions->SetLineEndsChoice(value);
+}
+
+void frmTessimor::PutOption(const SettingValue<Encoding>&, Encoding value) {
+    mnuOptions->SetEncodingChoice(value);
+}
+
+void frmTessimor::PutOption(const SettingValue<SeparatorText>&, const SeparatorText& value) {
+    mnuOptions->SetSeparatorText(value.text);
 }
 
 QString frmTessimor::OptionInControl(const SettingValue<QString>& setting) const {
@@ -413,7 +403,15 @@ CheckBoxValue frmTessimor::OptionInControl(const SettingValue<CheckBoxValue>& se
 }
 
 LineEnds frmTessimor::OptionInControl(const SettingValue<LineEnds>&) const {
-    return LineEndsChoice();
+    return mnuOptions->LineEndsChoice();
+}
+
+Encoding frmTessimor::OptionInControl(const SettingValue<Encoding>&) const {
+    return mnuOptions->EncodingChoice();
+}
+
+SeparatorText frmTessimor::OptionInControl(const SettingValue<SeparatorText>&) const {
+    return SeparatorText{mnuOptions->SeparatorText()};
 }
 
 void frmTessimor::SetDialogStartFolder(const QString& folder) {
@@ -608,28 +606,28 @@ void frmTessimor::mnuLineEnds_Click() {
     }
 }
 
-LineEnds frmTessimor::LineEndsChoice() const {
-    const QAction* checked = lineEndsChoice_->checkedAction();
-    return checked != nullptr ? static_cast<LineEnds>(checked->data().toInt())
-                              : LineEnds::Automatic;
+void frmTessimor::mnuCharacters_Click() {
+    if (!blnBusy) {
+        PreviewForOption();
+    }
 }
 
-void frmTessimor::SetLineEndsChoice(LineEnds setting) {
-    for (QAction* item : lineEndsChoice_->actions()) {
-        if (static_cast<LineEnds>(item->data().toInt()) == setting) {
-            item->setChecked(true);
+void frmTessimor::mnuOptionsSeparator_Click() {
+    const std::optional<QString> edited =
+        platform_.EditSeparator(this, mnuOptions->SeparatorText());
+    if (edited && *edited != mnuOptions->SeparatorText()) {
+        mnuOptions->SetSeparatorText(*edited);
+        if (!blnBusy) {
+            PreviewForOption();
         }
     }
 }
 
 void frmTessimor::ShowAutomaticLineEnds() {
-    QString caption = kAutomaticCaption;
-    if (lngInputLength > 0) {
-        const bool readAsUnix =
-            ResolveLineEnds(LineEnds::Automatic, strInputText.view()) == LineEnds::Unix;
-        caption += readAsUnix ? QStringLiteral(" (Unix, LF)") : QStringLiteral(" (Windows, CR LF)");
-    }
-    mnuLineEndsAutomatic->setText(caption);
+    mnuOptions->ShowAutomaticReadAs(
+        lngInputLength > 0
+            ? std::optional<LineEnds>(ResolveLineEnds(LineEnds::Automatic, strInputText.view()))
+            : std::nullopt);
 }
 
 void frmTessimor::ApplyTranslationVisibility() {
@@ -708,7 +706,10 @@ MergeOptions frmTessimor::ReadMergeOptions(std::int16_t linesPerOutput,
     options.translateChar = TranslateChar();
     options.append = chkAppendFile->Value() != 0;
     options.outputPath = ToLocal(txtOutputFileName->text());
-    options.lineEnds = LineEndsChoice();
+    options.lineEnds = mnuOptions->LineEndsChoice();
+    options.encoding = mnuOptions->EncodingChoice();
+    options.translateCharUtf8 = TranslateCharUtf8();
+    options.separator = UnescapeSeparator(mnuOptions->SeparatorText().toStdString());
     return options;
 }
 
@@ -720,6 +721,15 @@ char frmTessimor::TranslateChar() const {
     // The replacement is one 8-bit character: a character beyond Latin-1 becomes "?".
     const char16_t first = text[0].unicode();
     return first <= 0xFF ? static_cast<char>(first) : '?';
+}
+
+std::string frmTessimor::TranslateCharUtf8() const {
+    const QString text = txtTranChar->text();
+    if (chkTranSpace->Value() == 1 || text.isEmpty()) {
+        return " ";
+    }
+    const qsizetype first = text.size() > 1 && text[0].isHighSurrogate() ? 2 : 1;
+    return text.left(first).toStdString();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -875,14 +885,15 @@ void frmTessimor::StartCommand() {
     const QPointer<QWidget> focusBefore = QApplication::focusWidget();
     centralWidget()->setFocus(Qt::OtherFocusReason);
     SetFileCommandsEnabled(false);
-    const char translateChar = TranslateChar();
+    Status translated;
     if (chkTranTo->Value() != 0) {
-        TranslateInput(translateChar);
+        translated = TranslateInput(ReadMergeOptions(1, 1));
     }
     SetStartCaption(QStringLiteral("Merging"));
     const QString totalShown = txtTotalLinesOut->text();
     bool outputIntact = true;
-    const Expected<MergeResult> merged = MergeInput(outputIntact);
+    const Expected<MergeResult> merged =
+        translated ? MergeInput(outputIntact) : Expected<MergeResult>(translated.error());
     SetStartCaption(QStringLiteral("Merge Again"));
     SetFileCommandsEnabled(true);
     platform_.SetPointer(PointerShape::Default);
@@ -908,21 +919,39 @@ void frmTessimor::RestoreFocus(QWidget* widget) {
     target->setFocus(Qt::OtherFocusReason);
 }
 
-void frmTessimor::TranslateInput(char translateChar) {
+Status frmTessimor::TranslateInput(const MergeOptions& options) {
     SetStartCaption(QStringLiteral("Translating"));
     pbTranSpace->setVisible(true);
     pbTranSpace->setMaximum(lngInputLength);
     pbTranSpace->repaint();
     DeferredProgressBar bar(pbTranSpace);
     RepaintThrottle throttle(50, kReportsPerClockRead);
-    TranslateNonPrinting(strInputText.bytes(), translateChar, [&](std::int64_t position) {
+    auto progress = [&](std::int64_t position) {
         bar.Set(position);
         if (throttle.Due()) {
             bar.Flush();
         }
-    });
+    };
+    Status translated;
+    if (options.encoding == Encoding::Bytes) {
+        TranslateNonPrinting(strInputText.bytes(), options.translateChar, progress);
+    } else if (Expected<InputBuffer> text = TranslateNonPrintingUtf8(
+                   strInputText.view(), options.translateCharUtf8, progress);
+               !text) {
+        translated = text.error();
+    } else if (static_cast<std::int64_t>(text.value().size()) > kMaxInputLength) {
+        translated =
+            EngineError{EngineError::Kind::InputTooLarge,
+                        "the translated text would have " + std::to_string(text.value().size()) +
+                            " bytes, more than the 2147483647 the window can hold",
+                        {}};
+    } else {
+        strInputText = std::move(text).value();
+        lngInputLength = static_cast<std::int32_t>(strInputText.size());
+    }
     bar.Flush();
     pbTranSpace->setVisible(false);
+    return translated;
 }
 
 Expected<MergeResult> frmTessimor::MergeInput(bool& outputIntact) {

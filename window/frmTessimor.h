@@ -15,7 +15,6 @@
 #include "settings/WindowSettings.h"
 
 class QAction;
-class QActionGroup;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -30,6 +29,7 @@ class CheckBox;
 struct ControlRow;
 class CounterBox;
 class ListBox;
+class OptionsMenu;
 class PathLabel;
 class PlatformServices;
 class QueuedInputFilter;
@@ -145,6 +145,8 @@ class frmTessimor : public QMainWindow, public LifeCycleWindow {
     void chkTranSpace_Click();
     void chkAppendFile_Click();
     void mnuLineEnds_Click();
+    void mnuCharacters_Click();
+    void mnuOptionsSeparator_Click();
     void mnuHelpTopics_Click() { ShowHelpTopic(kTopicsTopic); }
     void mnuHelpAbout_Click() { ShowAbout(); }
 
@@ -167,7 +169,7 @@ class frmTessimor : public QMainWindow, public LifeCycleWindow {
     // Gives the focus back to `widget` after a run (to the start button when it is gone,
     // hidden or disabled).
     void RestoreFocus(QWidget* widget);
-    // Makes the File and Help menus and the DateTime item of the menu bar.
+    // Makes the File, Options and Help menus and the DateTime item of the menu bar.
     void CreateMenus();
     // Makes the window and every control in it pass drags of files to eventFilter.
     void AcceptFileDrops();
@@ -193,13 +195,12 @@ class frmTessimor : public QMainWindow, public LifeCycleWindow {
     Status FillPreview();
     // ShowPreview for an option handler: a failure is shown in a message box.
     void PreviewForOption();
-    // Replaces the non-printing characters of the loaded text by `translateChar`, showing the
-    // progress bar meanwhile. Never fails.
-    void TranslateInput(char translateChar);
-    // The "Line Ends" item that is checked, and checking the item of `setting` (which raises
-    // mnuLineEnds_Click when the choice changes).
-    LineEnds LineEndsChoice() const;
-    void SetLineEndsChoice(LineEnds setting);
+    // Replaces the non-printing characters of the loaded text by the replacement of `options`
+    // as its character setting says, showing the progress bar meanwhile. Under Bytes the length
+    // never changes and it never fails; under UTF-8 the text may shrink or grow, and it fails
+    // (leaving the text as it was) when memory is short or the text would grow beyond what the
+    // window can hold.
+    Status TranslateInput(const MergeOptions& options);
     // The caption of the "Automatic" item: with the convention the loaded text is read with
     // ("Automatic (Unix, LF)") while a text is loaded, plain "Automatic" otherwise.
     void ShowAutomaticLineEnds();
@@ -208,9 +209,13 @@ class frmTessimor : public QMainWindow, public LifeCycleWindow {
     void PutOption(const SettingValue<QString>& setting, const QString& value);
     void PutOption(const SettingValue<CheckBoxValue>& setting, CheckBoxValue value);
     void PutOption(const SettingValue<LineEnds>& setting, LineEnds value);
+    void PutOption(const SettingValue<Encoding>& setting, Encoding value);
+    void PutOption(const SettingValue<SeparatorText>& setting, const SeparatorText& value);
     QString OptionInControl(const SettingValue<QString>& setting) const;
     CheckBoxValue OptionInControl(const SettingValue<CheckBoxValue>& setting) const;
     LineEnds OptionInControl(const SettingValue<LineEnds>& setting) const;
+    Encoding OptionInControl(const SettingValue<Encoding>& setting) const;
+    SeparatorText OptionInControl(const SettingValue<SeparatorText>& setting) const;
     // Reads the options and runs the merge with the counters bound to their boxes. Returns the
     // failure of reading a box, of opening the output (another run holds it, it is a pipe or a
     // device) or of the run; `outputIntact` then tells whether the output file is as it was.
@@ -226,6 +231,8 @@ class frmTessimor : public QMainWindow, public LifeCycleWindow {
     // A space when "Space" is checked (1) or the character box is empty; otherwise the box's
     // first character ("?" when it is beyond Latin-1).
     char TranslateChar() const;
+    // The same character in UTF-8, for the UTF-8 setting (any character).
+    std::string TranslateCharUtf8() const;
     // "Space", the character box and its label show exactly when "Tran to" is 1; then the
     // character box and label follow "Space".
     void ApplyTranslationVisibility();
@@ -285,16 +292,12 @@ class frmTessimor : public QMainWindow, public LifeCycleWindow {
     QMenu* mnuFile;
     QAction* mnuFileInput;
     QAction* mnuFileOutput;
-    QMenu* mnuFileLineEnds;
-    QActionGroup* lineEndsChoice_;
-    QAction* mnuLineEndsAutomatic;
-    QAction* mnuLineEndsWindows;
-    QAction* mnuLineEndsUnix;
     QAction* mnuFileExit;
     QMenu* mnuHelp;
     QAction* mnuHelpTopics;
     QAction* mnuHelpUse;
     QAction* mnuHelpAbout;
+    OptionsMenu* mnuOptions;  // Line Ends, Characters, Separator...
     QAction* mnuDateTime;
 
     InputBuffer strInputText;         // the loaded input, translated in place by a run

@@ -45,10 +45,22 @@ TEST(BatchCommand, MergesFilesAsTheOptionsSay) {
          "a  \r\nb  \r\nc  \r\n"},
         {"translated", {"-n1", "-t", "#", "-o", "t.txt", "tabs.txt"}, "t.txt", "x#y\r\n"},
         {"translated to a space", {"-n1", "-t", "", "-o", "t.txt", "tabs.txt"}, "t.txt", "x y\r\n"},
-        {"Latin-1 replacement given in UTF-8",
-         {"-n1", "-t", "\xc3\xa9", "-o", "t.txt", "tabs.txt"},
+        {"bytes: Latin-1 replacement given in UTF-8",
+         {"-n1", "-E", "bytes", "-t", "\xc3\xa9", "-o", "t.txt", "tabs.txt"},
          "t.txt",
          "x\xe9y\r\n"},
+        {"utf-8: the replacement is one UTF-8 character",
+         {"-n1", "-t", "\xc2\xb7x", "-o", "t.txt", "utf8.txt"},
+         "t.txt",
+         "x\xc2\xb7y\xc2\xb7\xc3\xa9\r\n"},
+        {"utf-8: padding counts columns",
+         {"-n1", "--width=6", "-o", "p.txt", "utf8.txt"},
+         "p.txt",
+         "x\ty\xc2\x85\xc3\xa9 \r\n"},
+        {"bytes: padding counts bytes",
+         {"-n1", "-w", "9", "--encoding=bytes", "-o", "p.txt", "utf8.txt"},
+         "p.txt",
+         "x\ty\xc2\x85\xc3\xa9  \r\n"},
         {"file name with a leading dash", {"-n1", "--", "-dash.txt"}, "-dashMerge1.txt", "d\r\n"},
     };
     for (const Case& c : cases) {
@@ -57,6 +69,7 @@ TEST(BatchCommand, MergesFilesAsTheOptionsSay) {
         dir.Write("list.txt", "a\r\nb\r\nc\r\n");
         dir.Write("tabs.txt", "x\ty\r\n");
         dir.Write("-dash.txt", "d\r\n");
+        dir.Write("utf8.txt", "x\ty\xc2\x85\xc3\xa9\r\n");
         const Outcome run = RunMerge(dir, c.args);
         EXPECT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(TempDir::Read(dir.File(c.outputName)), c.expected);
@@ -123,7 +136,12 @@ TEST(BatchCommand, FailuresGiveStatusAndOneMessage) {
         {"count 32767", {"-n", "32767", "list.txt"}, 2, "at most 32766"},
         {"bad preview", {"-p", "both", "list.txt"}, 2, "\"input\" or \"output\""},
         {"stdin needs -o", {"-"}, 2, "-o is required"},
-        {"replacement beyond Latin-1", {"-t", "\xe2\x82\xac", "list.txt"}, 2, "Latin-1"},
+        {"bytes: replacement beyond Latin-1",
+         {"-E", "bytes", "-t", "\xe2\x82\xac", "list.txt"},
+         2,
+         "Latin-1"},
+        {"unknown encoding", {"-E", "latin1", "list.txt"}, 2, "\"utf-8\" or \"bytes\""},
+        {"encoding is case-sensitive", {"--encoding=UTF-8", "list.txt"}, 2, "not \"UTF-8\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,4 +1,4 @@
-// The window on a Linux desktop: the line-end setting in the File menu, files dropped on the
+// The window on a Linux desktop: the line-end setting in the Options menu, files dropped on the
 // window, and the command line that names a file to load.
 #include <memory>
 
@@ -86,17 +86,17 @@ bool WindowDesktopTest::Drag(const QList<QUrl>& urls, const char* target, bool d
 }
 
 void WindowDesktopTest::lineEndsMenuOffersThreeRadioItems() {
-    auto* menu = Find<QMenu>("mnuFileLineEnds");
-    QCOMPARE(menu->title(), QStringLiteral("Line Ends"));
+    auto* menu = Find<QMenu>("mnuOptionsLineEnds");
+    QCOMPARE(menu->title(), QStringLiteral("&Line Ends"));
     QStringList items;
     for (QAction* item : menu->actions()) {
         items << item->objectName() + QLatin1Char('=') + item->text();
         QVERIFY(item->isCheckable());
         QVERIFY(item->actionGroup() != nullptr && item->actionGroup()->isExclusive());
     }
-    QCOMPARE(items,
-             QStringList({"mnuLineEndsAutomatic=Automatic",
-                          "mnuLineEndsWindows=Windows (CR, CR LF)", "mnuLineEndsUnix=Unix (LF)"}));
+    QCOMPARE(items, QStringList({"mnuLineEndsAutomatic=&Automatic",
+                                 "mnuLineEndsWindows=&Windows (CR, CR LF)",
+                                 "mnuLineEndsUnix=&Unix (LF)"}));
     QVERIFY(Find<QAction>("mnuLineEndsAutomatic")->isChecked());
     Find<QAction>("mnuLineEndsUnix")->trigger();
     QVERIFY(Find<QAction>("mnuLineEndsUnix")->isChecked());
@@ -107,18 +107,18 @@ void WindowDesktopTest::lineEndsMenuOffersThreeRadioItems() {
 void WindowDesktopTest::automaticItemShowsHowTheFileIsRead_data() {
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<QString>("caption");
-    QTest::newRow("LF") << QByteArray("a\nb\n") << "Automatic (Unix, LF)";
-    QTest::newRow("CR LF") << QByteArray("a\r\nb\r\n") << "Automatic (Windows, CR LF)";
-    QTest::newRow("a lone CR") << QByteArray("a\rb\r") << "Automatic (Windows, CR LF)";
-    QTest::newRow("LF before the first CR") << QByteArray("a\nb\r\n") << "Automatic (Unix, LF)";
-    QTest::newRow("no line end at all") << QByteArray("abc") << "Automatic (Windows, CR LF)";
+    QTest::newRow("LF") << QByteArray("a\nb\n") << "&Automatic (Unix, LF)";
+    QTest::newRow("CR LF") << QByteArray("a\r\nb\r\n") << "&Automatic (Windows, CR LF)";
+    QTest::newRow("a lone CR") << QByteArray("a\rb\r") << "&Automatic (Windows, CR LF)";
+    QTest::newRow("LF before the first CR") << QByteArray("a\nb\r\n") << "&Automatic (Unix, LF)";
+    QTest::newRow("no line end at all") << QByteArray("abc") << "&Automatic (Windows, CR LF)";
 }
 
 void WindowDesktopTest::automaticItemShowsHowTheFileIsRead() {
     QFETCH(QByteArray, text);
     QFETCH(QString, caption);
     auto* automatic = Find<QAction>("mnuLineEndsAutomatic");
-    QCOMPARE(automatic->text(), QStringLiteral("Automatic"));
+    QCOMPARE(automatic->text(), QStringLiteral("&Automatic"));
     Load(Write(QStringLiteral("list.txt"), text));
     QCOMPARE(automatic->text(), caption);
     // The caption tells what Automatic would read, whichever item is checked.
@@ -126,7 +126,7 @@ void WindowDesktopTest::automaticItemShowsHowTheFileIsRead() {
     QCOMPARE(automatic->text(), caption);
     // Nothing loaded after an empty file: plain "Automatic" again.
     Load(Write(QStringLiteral("empty.txt"), QByteArray()));
-    QCOMPARE(automatic->text(), QStringLiteral("Automatic"));
+    QCOMPARE(automatic->text(), QStringLiteral("&Automatic"));
 }
 
 void WindowDesktopTest::changingTheLineEndsRebuildsThePreview() {
@@ -321,7 +321,8 @@ void WindowDesktopTest::fileOnTheCommandLineIsLoadedAfterStartup() {
     QCOMPARE(window_->InputLength(), 4);
     QCOMPARE(window_->windowTitle(), QStringLiteral("Tessimor - ") + path);
     QCOMPARE(QDir::currentPath(), QDir(folder_->path()).canonicalPath());
-    QCOMPARE(Find<QAction>("mnuLineEndsAutomatic")->text(), QStringLiteral("Automatic (Unix, LF)"));
+    QCOMPARE(Find<QAction>("mnuLineEndsAutomatic")->text(),
+             QStringLiteral("&Automatic (Unix, LF)"));
     QVERIFY(platform_->requests.empty());
 }
 

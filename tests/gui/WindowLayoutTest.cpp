@@ -435,19 +435,28 @@ void WindowLayoutTest::listsAndGuttersUseAFixedPitchFont() {
 
 void WindowLayoutTest::menusHaveTheirItemsAndAccessKeys() {
     const QList<QAction*> bar = window_->menuBar()->actions();
-    QCOMPARE(bar.size(), 3);
+    QCOMPARE(bar.size(), 4);
     QCOMPARE(bar[0]->text(), QStringLiteral("&File"));
-    QCOMPARE(bar[1]->text(), QStringLiteral("&Help"));
-    QCOMPARE(bar[2]->objectName(), QStringLiteral("mnuDateTime"));
-    QVERIFY(bar[2]->menu() == nullptr);
+    QCOMPARE(bar[1]->text(), QStringLiteral("&Options"));
+    QCOMPARE(bar[1]->objectName(), QStringLiteral("mnuOptions"));
+    QCOMPARE(bar[2]->text(), QStringLiteral("&Help"));
+    QCOMPARE(bar[3]->objectName(), QStringLiteral("mnuDateTime"));
+    QVERIFY(bar[3]->menu() == nullptr);
     // Start-up writes the date and time in the pattern mm/dd/yyyy hh:mm.
-    QCOMPARE(bar[2]->text().size(), 16);
+    QCOMPARE(bar[3]->text().size(), 16);
     QStringList file;
     for (QAction* item : Find<QMenu>("mnuFile")->actions()) {
         file << item->objectName() + QLatin1Char('=') + item->text();
     }
     QCOMPARE(file, QStringList({"mnuFileInput=&Input File...", "mnuFileOutput=&Output File...",
-                                "mnuFileLineEnds=Line Ends", "mnuFileExit=E&xit"}));
+                                "mnuFileExit=E&xit"}));
+    QStringList options;
+    for (QAction* item : Find<QMenu>("mnuOptions")->actions()) {
+        options << item->objectName() + QLatin1Char('=') + item->text();
+    }
+    QCOMPARE(options,
+             QStringList({"mnuOptionsLineEnds=&Line Ends", "mnuOptionsCharacters=&Characters",
+                          "mnuOptionsSeparator=&Separator..."}));
     QStringList help;
     for (QAction* item : Find<QMenu>("mnuHelp")->actions()) {
         help << item->objectName() + QLatin1Char('=') + item->text();

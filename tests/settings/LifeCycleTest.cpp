@@ -39,6 +39,8 @@ class LifeCycleTest : public QObject {
     void badStoredValuesTakeTheirDefaults();
     void lineEndsAreStoredWithTheOptions_data();
     void lineEndsAreStoredWithTheOptions();
+    void charactersAndSeparatorAreStored_data();
+    void charactersAndSeparatorAreStored();
     void keysAreReadAndWrittenInTheirOrder();
     void exitWhileMinimizedKeepsTheStoredGeometry();
     void exitWhileMaximizedStoresTheMaximizedGeometry();
@@ -252,13 +254,56 @@ void LifeCycleTest::lineEndsAreStoredWithTheOptions() {
     QCOMPARE(Stored("txtTranChar"), QStringLiteral("#"));
 }
 
+void LifeCycleTest::charactersAndSeparatorAreStored_data() {
+    QTest::addColumn<QStringList>("stored");
+    QTest::addColumn<QString>("checked");
+    QTest::addColumn<QString>("separator");
+    QTest::newRow("nothing stored") << QStringList() << "mnuCharactersUtf8"
+                                    << " ";
+    QTest::newRow("Bytes") << QStringList({"Encoding=Bytes"}) << "mnuCharactersBytes"
+                           << " ";
+    QTest::newRow("any case, spaces around")
+        << QStringList({"Encoding=\" bytes \""}) << "mnuCharactersBytes"
+        << " ";
+    QTest::newRow("an unknown value") << QStringList({"Encoding=Latin-1"}) << "mnuCharactersUtf8"
+                                      << " ";
+    QTest::newRow("a separator with escapes")
+        << QStringList({"Separator=\\\\t-"}) << "mnuCharactersUtf8"
+        << "\\t-";
+    QTest::newRow("an empty separator") << QStringList({"Separator="}) << "mnuCharactersUtf8"
+                                        << "";
+}
+
+void LifeCycleTest::charactersAndSeparatorAreStored() {
+    QFETCH(QStringList, stored);
+    QFETCH(QString, checked);
+    QFETCH(QString, separator);
+    Store(stored);
+    Start();
+    QVERIFY(Find<QAction>(qPrintable(checked))->isChecked());
+    QCOMPARE(window_->CurrentSettings().options.Get(options::kSeparator).text, separator);
+    Find<QAction>("mnuCharactersBytes")->trigger();
+    platform_->separatorAnswers.push_back(QStringLiteral(" \\t "));
+    Find<QAction>("mnuOptionsSeparator")->trigger();
+    Exit();
+    QCOMPARE(Stored("Encoding"), QStringLiteral("Bytes"));
+    QCOMPARE(Stored("Separator"), QStringLiteral(" \\t "));
+    Start();
+    QVERIFY(Find<QAction>("mnuCharactersBytes")->isChecked());
+    QCOMPARE(window_->CurrentSettings().options.Get(options::kSeparator).text,
+             QStringLiteral(" \\t "));
+    Find<QAction>("mnuCharactersUtf8")->trigger();
+    Exit();
+    QCOMPARE(Stored("Encoding"), QStringLiteral("UTF-8"));
+}
+
 void LifeCycleTest::keysAreReadAndWrittenInTheirOrder() {
     Start();
     RecordingStore store;
     LifeCycle::Startup(*window_, store);
-    const QStringList options = {"txtQuorvalens", "chkSpacePad",   "chkMinWidth",
-                                 "txtMinWidth",   "chkAppendFile", "chkTranTo",
-                                 "chkTranSpace",  "txtTranChar",   "LineEnds"};
+    const QStringList options = {"txtQuorvalens", "chkSpacePad", "chkMinWidth",  "txtMinWidth",
+                                 "chkAppendFile", "chkTranTo",   "chkTranSpace", "txtTranChar",
+                                 "LineEnds",      "Encoding",    "Separator"};
     QCOMPARE(store.reads, QStringList({"Top", "Left", "Height", "Width", "Maximized"}) + options +
                               QStringList({"Path"}));
     QVERIFY(LifeCycle::Shutdown(*window_, store) == std::nullopt);

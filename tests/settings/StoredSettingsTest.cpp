@@ -71,18 +71,18 @@ void StoredSettingsTest::anEmptyStoreGivesEveryDefault() {
 
 void StoredSettingsTest::everyKeyIsWrittenInItsOrder() {
     // The geometry with "Maximized" after it, then (after "Path", which shut-down writes
-    // itself) the options: the thirteen keys keep their names, defaults and order; "LineEnds"
-    // comes last.
+    // itself) the options: the thirteen keys keep their names, defaults and order; "LineEnds",
+    // "Encoding" and "Separator" come after them.
     MemorySettingsStore empty;
     const WindowSettings read = StoredSettings::Read(empty);
     RecordingStore store;
     StoredSettings::WriteGeometry(store, read);
     StoredSettings::WriteOptions(store, read.options);
-    const QStringList expected = {"Top=105",         "Left=105",          "Height=6000",
-                                  "Width=10000",     "Maximized=0",       "txtQuorvalens=2",
-                                  "chkSpacePad=1",   "chkMinWidth=0",     "txtMinWidth=128",
-                                  "chkAppendFile=0", "chkTranTo=0",       "chkTranSpace=0",
-                                  "txtTranChar=#",   "LineEnds=Automatic"};
+    const QStringList expected = {
+        "Top=105",         "Left=105",           "Height=6000",    "Width=10000",
+        "Maximized=0",     "txtQuorvalens=2",    "chkSpacePad=1",  "chkMinWidth=0",
+        "txtMinWidth=128", "chkAppendFile=0",    "chkTranTo=0",    "chkTranSpace=0",
+        "txtTranChar=#",   "LineEnds=Automatic", "Encoding=UTF-8", "Separator= "};
     QCOMPARE(store.writes, expected);
 }
 

@@ -27,6 +27,18 @@ std::optional<QString> FakePlatform::GetOpenFileName(QWidget* parent,
     return path;
 }
 
+std::optional<QString> FakePlatform::EditSeparator(QWidget* parent, const QString& text) {
+    (void)parent;
+    separatorsShown.push_back(text);
+    if (separatorAnswers.empty()) {
+        return std::nullopt;
+    }
+    const bool confirmed = separatorAnswers.front().has_value();
+    const QString edited = separatorAnswers.front().value_or(QString());
+    separatorAnswers.pop_front();
+    return confirmed ? std::optional<QString>(edited) : std::nullopt;
+}
+
 void FakePlatform::ShowHelp(QWidget* parent, const QString& helpFile, int context, int command) {
     (void)parent;
     helpCalls.push_back(HelpCall{helpFile, context, command});

@@ -36,6 +36,8 @@ class FakePlatform final : public PlatformServices {
                      MessageIcon icon) override;
     std::optional<QString> GetOpenFileName(QWidget* parent,
                                            const OpenFileRequest& request) override;
+    // The separator dialog: the next answer of `separatorAnswers` (cancelled when none).
+    std::optional<QString> EditSeparator(QWidget* parent, const QString& text) override;
     void ShowHelp(QWidget* parent, const QString& helpFile, int context, int command) override;
     void SetPointer(PointerShape shape) override;
     void EndProgram() override { ++endProgramCalls; }
@@ -46,7 +48,9 @@ class FakePlatform final : public PlatformServices {
     std::vector<OpenFileRequest> requests;
     std::vector<Message> messages;
     std::vector<HelpCall> helpCalls;
-    std::vector<PointerShape> pointers;  // every shape set, in order
+    std::deque<std::optional<QString>> separatorAnswers;
+    std::vector<QString> separatorsShown;  // the text each separator dialog opened with
+    std::vector<PointerShape> pointers;    // every shape set, in order
     PointerShape pointer = PointerShape::Default;
     int endProgramCalls = 0;
 };

@@ -1,0 +1,115 @@
+#include "window/OptionsMenu.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace tessimor {
+namespace {
+
+const QString kAutomaticCaption = QStringLiteral("&Automatic");
+
+QMenu* NamedMenu(QMenu* menu, const char* name) {
+    menu->setObjectName(QString::fromLatin1(name));
+    menu->menuAction()->setObjectName(menu->objectName());
+    return menu;
+}
+
+}  // namespace
+
+OptionsMenu::OptionsMenu(QMenuBar* bar, QAction* before, QObject* parent) : QObject(parent) {
+    mnuOptions_ = NamedMenu(new QMenu(QStringLiteral("&Options"), bar), "mnuOptions");
+    bar->insertMenu(before, mnuOptions_);
+
+    QMenu* lineEnds =
+        NamedMenu(mnuOptions_->addMenu(QStringLiteral("&Line Ends")), "mnuOptionsLineEnds");
+    lineEnds_ = new QActionGroup(this);
+    automatic_ = RadioItem(lineEnds, lineEnds_, kAutomaticCaption, "mnuLineEndsAutomatic",
+                           static_cast<int>(LineEnds::Automatic), true);
+    RadioItem(lineEnds, lineEnds_, QStringLiteral("&Windows (CR, CR LF)"), "mnuLineEndsWindows",
+              static_cast<int>(LineEnds::Windows), false);
+    RadioItem(lineEnds, lineEnds_, QStringLiteral("&Unix (LF)"), "mnuLineEndsUnix",
+              static_cast<int>(LineEnds::Unix), false);
+    EmitWhenChosen(lineEnds_, &OptionsMenu::LineEndsChanged);
+
+    QMenu* characters =
+        NamedMenu(mnuOptions_->addMenu(QStringLiteral("&Characters")), "mnuOptionsCharacters");
+    characters_ = new QActionGroup(this);
+    RadioItem(characters, characters_, QStringLiteral("&UTF-8"), "mnuCharactersUtf8",
+              static_cast<int>(Encoding::Utf8), true);
+    RadioItem(characters, characters_, QStringLiteral("&Bytes"), "mnuCharactersBytes",
+              static_cast<int>(Encoding::Bytes), false);
+    EmitWhenChosen(characters_, &OptionsMenu::EncodingChanged);
+
+    separatorItem_ = mnuOptions_->addAction(QStringLiteral("&Separator..."));
+    separatorItem_->setObjectName(QStringLiteral("mnuOptionsSeparator"));
+    connect(separatorItem_, &QAction::triggered, this, &OptionsMenu::SeparatorRequested);
+    SetSeparatorText(separator_);
+}
+
+QAction* OptionsMenu::RadioItem(QMenu* menu, QActionGroup* group, const QString& caption,
+                                const char* name, int value, bool checked) {
+    QAction* item = menu->addAction(caption);
+    item->setObjectName(QString::fromLatin1(name));
+    item->setCheckable(true);
+    item->setChecked(checked);
+    item->setData(value);
+    group->setExclusive(true);
+    group->addAction(item);
+    return item;
+}
+
+void OptionsMenu::EmitWhenChosen(QActionGroup* group, void (OptionsMenu::*changed)()) {
+    for (QAction* item : group->actions()) {
+        connect(item, &QAction::toggled, this, [this, changed](bool checked) {
+            if (checked) {
+                emit(this->*changed)();
+            }
+        });
+    }
+}
+
+LineEnds OptionsMenu::LineEndsChoice() const {
+    const QAction* checked = lineEnds_->checkedAction();
+    return checked != nullptr ? static_cast<LineEnds>(checked->data().toInt())
+                              : LineEnds::Automatic;
+}
+
+void OptionsMenu::SetLineEndsChoice(LineEnds setting) {
+    for (QAction* item : lineEnds_->actions()) {
+        if (static_cast<LineEnds>(item->data().toInt()) == setting) {
+            item->setChecked(true);
+        }
+    }
+}
+
+void OptionsMenu::ShowAutomaticReadAs(std::optional<LineEnds> readAs) {
+    QString caption = kAutomaticCaption;
+    if (readAs) {
+        caption += *readAs == LineEnds::Unix ? QStringLiteral(" (Unix, LF)")
+                                             : QStringLiteral(" (Windows, CR LF)");
+    }
+    automatic_->setText(caption);
+}
+
+Encoding OptionsMenu::EncodingChoice() const {
+    const QAction* checked = characters_->checkedAction();
+    return checked != nullptr ? static_cast<Encoding>(checked->data().toInt()) : Encoding::Utf8;
+}
+
+void OptionsMenu::SetEncodingChoice(Encoding setting) {
+    for (QAction* item : characters_->actions()) {
+        if (static_cast<Encoding>(item->data().toInt()) == setting) {
+            item->setChecked(true);
+        }
+    }
+}
+
+void OptionsMenu::SetSeparatorText(const QString& text) {
+    separator_ = text;
+    // The item's status tip shows the separator as stored, for a screen reader too.
+    separatorItem_->setStatusTip(QStringLiteral("Between joined lines: \"%1\"").arg(text));
+}
+
+}  // namespace tessimor

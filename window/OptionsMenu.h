@@ -1,0 +1,65 @@
+#pragma once
+
+#include <optional>
+
+#include <QObject>
+#include <QString>
+
+#include "engine/Encoding.h"
+#include "engine/LineEnds.h"
+
+class QAction;
+class QActionGroup;
+class QMenu;
+class QMenuBar;
+
+namespace tessimor {
+
+// The window's Options menu (Alt+O): "Line Ends" with its three radio items, "Characters" with
+// "UTF-8" and "Bytes", and "Separator...". It holds the line-end and character settings in its
+// checked items and the separator text (with its escapes) for the window. Every item has its
+// name as object name; each menu's action has its menu's name too.
+class OptionsMenu : public QObject {
+    Q_OBJECT
+
+  public:
+    // Adds the menu to `bar` before `before` (the Help menu's action), owned by `parent`.
+    OptionsMenu(QMenuBar* bar, QAction* before, QObject* parent);
+
+    LineEnds LineEndsChoice() const;
+    // Checks the item of `setting`; a change of the choice emits LineEndsChanged once.
+    void SetLineEndsChoice(LineEnds setting);
+    // The caption of the "Automatic" item: with the convention the loaded text is read with,
+    // when one is loaded ("Automatic (Unix, LF)"), plain otherwise.
+    void ShowAutomaticReadAs(std::optional<LineEnds> readAs);
+
+    Encoding EncodingChoice() const;
+    // Checks the item of `setting`; a change of the choice emits EncodingChanged once.
+    void SetEncodingChoice(Encoding setting);
+
+    // The separator as the user wrote it, with its escapes.
+    const QString& SeparatorText() const { return separator_; }
+    void SetSeparatorText(const QString& text);
+
+  signals:
+    void LineEndsChanged();
+    void EncodingChanged();
+    // The user chose "Separator...".
+    void SeparatorRequested();
+
+  private:
+    QAction* RadioItem(QMenu* menu, QActionGroup* group, const QString& caption, const char* name,
+                       int value, bool checked);
+    // Emits `changed` once each time an item of `group` becomes checked (by the user or by a
+    // Set...Choice call).
+    void EmitWhenChosen(QActionGroup* group, void (OptionsMenu::*changed)());
+
+    QMenu* mnuOptions_;
+    QActionGroup* lineEnds_;
+    QActionGroup* characters_;
+    QAction* automatic_ = nullptr;
+    QAction* separatorItem_ = nullptr;
+    QString separator_ = QStringLiteral(" ");
+};
+
+}  // namespace tessimor
