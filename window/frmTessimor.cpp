@@ -33,15 +33,19 @@
 #include "platform/QueuedInputFilter.h"
 #include "platform/RepaintThrottle.h"
 #include "platform/RowGutter.h"
+#include "platform/SessionEnd.h"
 #include "platform/SingleClickButton.h"
 #include "platform/StandInFonts.h"
 #include "platform/UpDown.h"
 #include "settings/LifeCycle.h"
+#include "settings/NumberBoxes.h"
 #include "settings/OptionSettings.h"
 #include "settings/SettingsKeys.h"
 #include "settings/StoredSettings.h"
+#include "window/AccessibleNames.h"
 #include "window/ControlTable.h"
 #include "window/MergeCounters.h"
+#include "window/RecentFilesMenu.h"
 #include "window/WindowGeometry.h"
 
 namespace tessimor {
@@ -63,7 +67,7 @@ constexpr int kReportsPerClockRead = 64;
 const QString kInputFilter = QStringLiteral("Text Files (*.txt)|*.txt|All Files (*.*)|*.*");
 
 // The "Automatic" item's caption while nothing is loaded.
-const QString kAutomaticCaption = QStringLiteral("Automatic");
+const QString kAutomaticCaption = QStringLiteral("&Automatic");
 
 // Names `object` and returns it, so a menu item is made, named and kept in one statement.
 template <class T>
@@ -105,6 +109,7 @@ frmTessimor::frmTessimor(PlatformServices& platform, QWidget* parent)
     AcceptFileDrops();
     ConnectHandlers();
     SetTabCycle();
+    AccessibleNames::Apply(this);
     dlgWinDialog.SetDialogTitle(QStringLiteral("Quorvalen File Dialog"));
     dlgWinDialog.SetInitDir(QStringLiteral("c:\\"));
 }
@@ -293,9 +298,17 @@ void frmTessimor::CreateMenus() {
     mnuFile = Named(menuBar()->addMenu(QStringLiteral("&File")), "mnuFile");
     mnuFileInput = Named(mnuFile->addAction(QStringLiteral("&Input File...")), "mnuFileInput");
     mnuFileOutput = Named(mnuFile->addAction(QStringLiteral("&Output File...")), "mnuFileOutput");
+    mnuFileStart = Named(mnuFile->addAction(QStringLiteral("&Start Merge")), "mnuFileStart");
+    mnuFileInput->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    mnuFileOutput->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
+    // The start command is given like the start button, only while the button is enabled.
+    mnuFileStart->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
+    mnuFileStart->setEnabled(false);
+    recentFiles_ = new RecentFilesMenu(mnuFile);
     // The line-end setting: three radio items. Each change of the choice, by the user or by
     // the program, raises mnuLineEnds_Click once (from the item that becomes checked).
-    mnuFileLineEnds = Named(mnuFile->addMenu(QStringLiteral("Line Ends")), "mnuFileLineEnds");
+    mnuFileLineEnds = Named(mnuFile->addMenu(QStringLiteral("&Line Ends")), "mnuFileLineEnds");
     mnuFileLineEnds->menuAction()->setObjectName(mnuFileLineEnds->objectName());
     lineEndsChoice_ = new QActionGroup(this);
     lineEndsChoice_->setExclusive(true);
@@ -314,12 +327,13 @@ void frmTessimor::CreateMenus() {
     };
     mnuLineEndsAutomatic = choice(kAutomaticCaption, "mnuLineEndsAutomatic", LineEnds::Automatic);
     mnuLineEndsWindows =
-        choice(QStringLiteral("Windows (CR, CR LF)"), "mnuLineEndsWindows", LineEnds::Windows);
-    mnuLineEndsUnix = choice(QStringLiteral("Unix (LF)"), "mnuLineEndsUnix", LineEnds::Unix);
+        choice(QStringLiteral("&Windows (CR, CR LF)"), "mnuLineEndsWindows", LineEnds::Windows);
+    mnuLineEndsUnix = choice(QStringLiteral("&Unix (LF)"), "mnuLineEndsUnix", LineEnds::Unix);
     mnuFileExit = Named(mnuFile->addAction(QStringLiteral("E&xit")), "mnuFileExit");
+    mnuFileExit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     mnuHelp = Named(menuBar()->addMenu(QStringLiteral("&Help")), "mnuHelp");
-    mnuHelpTopics = Named(mnuHelp->addAction(QStringLiteral("Topics")), "mnuHelpTopics");
-    mnuHelpUse = Named(mnuHelp->addAction(QStringLiteral("How to use")), "mnuHelpUse");
+    mnuHelpTopics = Named(mnuHelp->addAction(QStringLiteral("&Topics")), "mnuHelpTopics");
+    mnuHelpUse = Named(mnuHelp->addAction(QStringLiteral("How to &use")), "mnuHelpUse");
     mnuHelpUse->setShortcut(QKeySequence(Qt::Key_F1));
     mnuHelpAbout = Named(mnuHelp->addAction(QStringLiteral("&About")), "mnuHelpAbout");
     mnuDateTime = Named(menuBar()->addAction(QStringLiteral("DateTime")), "mnuDateTime");
@@ -338,7 +352,13 @@ void frmTessimor::ConnectHandlers() {
     connect(mnuFileInput, &QAction::triggered, this, &frmTessimor::cmdInputFile_Click);
     connect(cmdOutputFile, &QPushButton::clicked, this, &frmTessimor::cmdOutputFile_Click);
     connect(mnuFileOutput, &QAction::triggered, this, &frmTessimor::cmdOutputFile_Click);
+    connect(recentFiles_, &RecentFilesMenu::Chosen, this, &frmTessimor::mnuFileRecent_Chosen);
     connect(cmdStartTessimor, &QPushButton::clicked, this, &frmTessimor::cmdStartTessimor_Click);
+    connect(mnuFileStart, &QAction::triggered, this, [this] {
+        if (cmdStartTessimor->isEnabled()) {
+            cmdStartTessimor_Click();
+        }
+    });
     connect(cmdExit, &QPushButton::clicked, this, &frmTessimor::cmdExit_Click);
     connect(mnuFileExit, &QAction::triggered, this, &frmTessimor::cmdExit_Click);
     connect(cmdHelp, &QPushButton::clicked, this, &frmTessimor::cmdHelp_Click);
@@ -347,6 +367,10 @@ void frmTessimor::ConnectHandlers() {
     connect(mnuHelpAbout, &QAction::triggered, this, &frmTessimor::mnuHelpAbout_Click);
     connect(txtTranChar, &QLineEdit::textChanged, this, &frmTessimor::txtTranChar_Change);
     connect(updUpDownLines, &UpDown::Change, this, &frmTessimor::updUpDownLines_Change);
+    connect(txtQuorvalens, &QLineEdit::textEdited, this, &frmTessimor::txtQuorvalens_Edited);
+    connect(txtQuorvalens, &QLineEdit::editingFinished, this,
+            &frmTessimor::txtQuorvalens_EditingFinished);
+    connect(txtOutputFileName, &QLineEdit::textEdited, this, [this] { outputNameEdited_ = true; });
     connect(chkMinWidth, &CheckBox::Click, this, &frmTessimor::chkMinWidth_Click);
     connect(txtMinWidth, &QLineEdit::textChanged, this, &frmTessimor::txtMinWidth_Change);
     connect(chkSpacePad, &CheckBox::Click, this, &frmTessimor::chkSpacePad_Click);
@@ -357,15 +381,23 @@ void frmTessimor::ConnectHandlers() {
 }
 
 void frmTessimor::SetTabCycle() {
-    const std::vector<QWidget*> tabStops = {cmdInputFile, txtOutputFileName, txtMinWidth,
-                                            cmdStartTessimor};
+    // Reading order: left to right, top to bottom. The line count's arrows step it from its
+    // box with the Up and Down keys; they take no focus of their own.
+    const std::vector<QWidget*> tabStops = {
+        txtQuorvalens, chkSpacePad,       chkMinWidth,   txtMinWidth,  chkTranTo,    chkTranSpace,
+        txtTranChar,   cmdStartTessimor,  cmdHelp,       cmdExit,      cmdInputFile, lstInputText,
+        cmdOutputFile, txtOutputFileName, chkAppendFile, lstOutputText};
     for (QWidget* child : centralWidget()->findChildren<QWidget*>()) {
         if (child->focusPolicy() != Qt::NoFocus) {
-            child->setFocusPolicy(Qt::ClickFocus);
+            child->setFocusPolicy(Qt::ClickFocus);  // the counters: selected with the mouse
         }
     }
     for (QWidget* stop : tabStops) {
         stop->setFocusPolicy(Qt::StrongFocus);
+    }
+    // Return presses the button that has the focus, as Space does.
+    for (QPushButton* button : centralWidget()->findChildren<QPushButton*>()) {
+        button->setAutoDefault(true);
     }
     for (std::size_t i = 0; i + 1 < tabStops.size(); ++i) {
         setTabOrder(tabStops[i], tabStops[i + 1]);
@@ -389,6 +421,7 @@ void frmTessimor::Startup(const WindowSettings& settings) {
 }
 
 void frmTessimor::ApplyOptions(const WindowSettings& settings) {
+    appliedOptions_ = settings.options;
     ForEachOption([&](const auto& setting) { PutOption(setting, settings.options.Get(setting)); });
 }
 
@@ -402,6 +435,36 @@ void frmTessimor::PutOption(const SettingValue<CheckBoxValue>& setting, CheckBox
 
 void frmTessimor::PutOption(const SettingValue<LineEnds>&, LineEnds value) {
     SetLineEndsChoice(value);
+}
+
+void frmTessimor::PutOption(const SettingValue<RecentFile>& setting, const RecentFile& value) {
+    recentFiles_->Put(RecentPlace(setting), value.path);
+}
+
+RecentFile frmTessimor::OptionInControl(const SettingValue<RecentFile>& setting) const {
+    return RecentFile{recentFiles_->At(RecentPlace(setting))};
+}
+
+int frmTessimor::RecentPlace(const SettingValue<RecentFile>& setting) {
+    for (std::size_t i = 0; i < options::kRecentFiles.size(); ++i) {
+        if (options::kRecentFiles[i].Key() == setting.Key()) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+void frmTessimor::mnuFileRecent_Chosen(const QString& path) {
+    if (!QFileInfo(path).isFile()) {
+        recentFiles_->Remove(path);
+        platform_.MsgBox(this,
+                         QStringLiteral("The file %1 no longer exists. It was removed from the "
+                                        "recent files.")
+                             .arg(path),
+                         MessageIcon::Exclamation);
+        return;
+    }
+    OpenFile(path);
 }
 
 QString frmTessimor::OptionInControl(const SettingValue<QString>& setting) const {
@@ -452,6 +515,7 @@ void frmTessimor::Shutdown() {
     if (store_ == nullptr) {
         return;  // Startup never ran: there is nothing to store
     }
+    shutDown_ = true;
     if (const std::optional<QString> failed = LifeCycle::Shutdown(*this, *store_)) {
         platform_.MsgBox(this,
                          *failed + QStringLiteral("\n\nThe options, the window's place and "
@@ -466,13 +530,27 @@ WindowSettings frmTessimor::CurrentSettings() const {
     settings.left = WindowLeft();
     settings.height = WindowHeight();
     settings.width = WindowWidth();
-    ForEachOption(
-        [&](const auto& setting) { settings.options.Set(setting, OptionInControl(setting)); });
+    // A value the window cannot use (a line count the run refuses) is not stored: the one
+    // start-up gave is kept.
+    ForEachOption([&](const auto& setting) {
+        auto value = OptionInControl(setting);
+        settings.options.Set(
+            setting, setting.Usable(value) ? std::move(value) : appliedOptions_.Get(setting));
+    });
     return settings;
 }
 
+void frmTessimor::EndSession() {
+    if (!shutDown_) {
+        Shutdown();
+    }
+    QCoreApplication::exit(0);  // every event loop ends, a modal dialog's too
+}
+
 void frmTessimor::closeEvent(QCloseEvent* event) {
-    Shutdown();
+    if (!shutDown_) {
+        Shutdown();
+    }
     event->accept();
 }
 
@@ -565,9 +643,34 @@ void frmTessimor::txtTranChar_Change() {
 }
 
 void frmTessimor::updUpDownLines_Change() {
+    LineCountChanged();
+}
+
+void frmTessimor::txtQuorvalens_Edited() {
+    // While a count is typed, "" or "0" may be the start of a number: the box is set to "1"
+    // only once editing ends. A count the run would refuse leaves no preview to show.
+    const Expected<std::int16_t> count = number_boxes::ReadLineCount(txtQuorvalens->text());
+    countPending_ = !count || count.value() < 1;
+    if (!countPending_) {
+        LineCountChanged();
+    } else if (!count && !blnBusy) {
+        lstInputText->Clear();
+        lstOutputText->Clear();
+    }
+}
+
+void frmTessimor::txtQuorvalens_EditingFinished() {
+    if (countPending_) {
+        countPending_ = false;
+        LineCountChanged();
+    }
+}
+
+void frmTessimor::LineCountChanged() {
     if (!blnBusy) {
         PreviewForOption();
     }
+    FollowLineCount();
 }
 
 void frmTessimor::chkMinWidth_Click() {
@@ -658,28 +761,41 @@ Status frmTessimor::ShowPreview() {
 }
 
 Status frmTessimor::FillPreview() {
-    const Expected<std::int16_t> n = CountAtLeastOne(txtQuorvalens);
-    if (!n) {
-        return n.error();
-    }
-    const Expected<std::int16_t> w = CountAtLeastOne(txtMinWidth);
-    if (!w) {
-        return w.error();
+    bool boxesRead = true;
+    Expected<Preview> preview = PreviewOf(strInputText.view(), boxesRead);
+    if (!boxesRead) {
+        return preview.error();
     }
     lstInputText->Clear();
     lstOutputText->Clear();
-    const Expected<Preview> preview =
-        BuildPreview(strInputText.view(), ReadMergeOptions(n.value(), w.value()));
     if (!preview) {
         return preview.error();
     }
-    lstInputText->AddItems(preview.value().inputRows, [](const PreviewRow& row) {
+    ShowRows(preview.value());
+    return {};
+}
+
+Expected<Preview> frmTessimor::PreviewOf(std::string_view text, bool& boxesRead) {
+    boxesRead = false;
+    const Expected<std::int16_t> n = CountAtLeastOne(txtQuorvalens, number_boxes::ReadLineCount);
+    if (!n) {
+        return n.error();
+    }
+    const Expected<std::int16_t> w = CountAtLeastOne(txtMinWidth, number_boxes::ReadMinWidth);
+    if (!w) {
+        return w.error();
+    }
+    boxesRead = true;
+    return BuildPreview(text, ReadMergeOptions(n.value(), w.value()));
+}
+
+void frmTessimor::ShowRows(const Preview& preview) {
+    lstInputText->AddItems(preview.inputRows, [](const PreviewRow& row) {
         return ListRow{row.text, row.padding};
     });
-    lstOutputText->AddItems(preview.value().outputRows, [](const std::string& row) {
+    lstOutputText->AddItems(preview.outputRows, [](const std::string& row) {
         return ListRow{row, 0};
     });
-    return {};
 }
 
 void frmTessimor::PreviewForOption() {
@@ -688,8 +804,9 @@ void frmTessimor::PreviewForOption() {
     }
 }
 
-Expected<std::int16_t> frmTessimor::CountAtLeastOne(QLineEdit* box) {
-    Expected<std::int16_t> value = TextToInt16(box->text().toLatin1().toStdString());
+Expected<std::int16_t> frmTessimor::CountAtLeastOne(
+    QLineEdit* box, Expected<std::int16_t> (*read)(const QString&)) {
+    Expected<std::int16_t> value = read(box->text());
     if (value && value.value() < 1) {
         box->setText(QStringLiteral("1"));
         return std::int16_t{1};
@@ -726,6 +843,7 @@ char frmTessimor::TranslateChar() const {
 // The Input File command
 
 void frmTessimor::InputFileCommand() {
+    const bool startWasEnabled = cmdStartTessimor->isEnabled();
     cmdStartTessimor->setEnabled(false);
     dlgWinDialog.SetCancelError(true);
     dlgWinDialog.SetFlags(CommonDialog::kFileMustExist | CommonDialog::kHideReadOnly);
@@ -734,62 +852,108 @@ void frmTessimor::InputFileCommand() {
         platform_.SetPointer(PointerShape::Default);
         return;
     }
-    LoadConfirmedFile(dlgWinDialog.FileName());
+    LoadConfirmedFile(dlgWinDialog.FileName(), startWasEnabled);
 }
 
 void frmTessimor::OpenFile(const QString& path) {
+    const bool startWasEnabled = cmdStartTessimor->isEnabled();
     cmdStartTessimor->setEnabled(false);
     dlgWinDialog.Confirm(path);
-    LoadConfirmedFile(path);
+    LoadConfirmedFile(path, startWasEnabled);
 }
 
-void frmTessimor::LoadConfirmedFile(const QString& path) {
-    lblInputFileName->setText(path);
+void frmTessimor::LoadConfirmedFile(const QString& path, bool startWasEnabled) {
     platform_.SetPointer(PointerShape::Hourglass);
-    if (Status loaded = LoadChosenFile(path); !loaded) {
-        InputError(loaded.error(), path);
-        return;
-    }
+    const Status loaded = LoadChosenFile(path);
     platform_.SetPointer(PointerShape::Default);
+    if (!loaded) {
+        // The window stays as it was before the command.
+        cmdStartTessimor->setEnabled(startWasEnabled);
+        InputError(loaded.error(), path);
+    }
 }
 
 Status frmTessimor::LoadChosenFile(const QString& path) {
     const std::string localPath = ToLocal(path);
-    const Expected<LoadOutcome> loaded = LoadInputFile(localPath, strInputText);
-    lngInputLength = static_cast<std::int32_t>(strInputText.size());
-    ShowAutomaticLineEnds();
+    // The new text is read beside the one loaded now, which stays until the new one is
+    // known to be usable.
+    InputBuffer text;
+    const Expected<LoadOutcome> loaded = LoadInputFile(localPath, text);
     if (!loaded) {
         return loaded.error();
     }
     if (loaded.value() == LoadOutcome::Empty) {
+        lblInputFileName->setText(path);
+        strInputText.Release();
+        lngInputLength = 0;
+        inputIdentity_.Forget();
+        ShowAutomaticLineEnds();
         platform_.MsgBox(this, path + QStringLiteral(" input file has no data"));
         return {};
     }
-    SetCaption(QString::fromLatin1(version::kProductName) + QStringLiteral(" - ") + path);
     const Expected<std::string> outputName =
         DeriveOutputName(localPath, txtQuorvalens->text().toLatin1().toStdString());
     if (!outputName) {
         return outputName.error();
     }
-    txtOutputFileName->setText(FromLocal(outputName.value()));
+    std::optional<Preview> preview;
+    if (!blnBusy) {
+        blnBusy = true;
+        platform_.SetPointer(PointerShape::ArrowHourglass);
+        bool boxesRead = true;
+        Expected<Preview> built = PreviewOf(text.view(), boxesRead);
+        platform_.SetPointer(PointerShape::Default);
+        blnBusy = false;
+        if (!built) {
+            return built.error();
+        }
+        preview = std::move(built.value());
+    }
+    // Everything worked: the window takes the new text.
+    strInputText = std::move(text);
+    lngInputLength = static_cast<std::int32_t>(strInputText.size());
+    inputIdentity_.Remember(localPath);
+    inputPath_ = path;
+    recentFiles_->Add(QFileInfo(path).absoluteFilePath());
+    lblInputFileName->setText(path);
+    ShowAutomaticLineEnds();
+    SetCaption(QString::fromLatin1(version::kProductName) + QStringLiteral(" - ") + path);
+    ProposeOutputName(FromLocal(outputName.value()));
     cmdStartTessimor->setText(QStringLiteral("Start Merge"));
     cmdStartTessimor->setEnabled(true);
     dlgWinDialog.SetInitDir(QDir::toNativeSeparators(QDir::currentPath()));
     txtLinesIn->clear();
     txtLinesOut->clear();
     txtTotalLinesOut->clear();
-    if (!blnBusy) {
-        return ShowPreview();
+    if (preview) {
+        lstInputText->Clear();
+        lstOutputText->Clear();
+        ShowRows(*preview);
     }
     return {};
 }
 
 void frmTessimor::InputError(const EngineError& error, const QString& path) {
     platform_.MsgBox(this,
-                     FromLocal(error.message) + QStringLiteral("\r\nError Inputting ") + path +
+                     Sentence(error.message) + QStringLiteral(".\r\nError Inputting ") + path +
                          QStringLiteral("\r\n"),
                      MessageIcon::Exclamation, QStringLiteral("Input Error"));
-    platform_.EndProgram();
+}
+
+void frmTessimor::ProposeOutputName(const QString& name) {
+    txtOutputFileName->setText(name);
+    outputNameEdited_ = false;
+}
+
+void frmTessimor::FollowLineCount() {
+    if (outputNameEdited_ || lngInputLength < 1) {
+        return;
+    }
+    const Expected<std::string> name =
+        DeriveOutputName(ToLocal(inputPath_), txtQuorvalens->text().toLatin1().toStdString());
+    if (name) {
+        ProposeOutputName(FromLocal(name.value()));
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -812,6 +976,9 @@ std::optional<QString> frmTessimor::DroppableFile(const QMimeData* data) const {
 }
 
 bool frmTessimor::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == cmdStartTessimor && event->type() == QEvent::EnabledChange) {
+        mnuFileStart->setEnabled(cmdStartTessimor->isEnabled());
+    }
     if (HandleFileDrag(event)) {
         return true;
     }
@@ -860,6 +1027,7 @@ void frmTessimor::OutputFileCommand() {
         return;  // cancelling ends the command silently
     }
     txtOutputFileName->setText(dlgWinDialog.FileName());
+    outputNameEdited_ = true;  // a chosen name no longer follows the line count
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -869,6 +1037,12 @@ void frmTessimor::StartCommand() {
     if (lngInputLength < 1) {
         return;  // the button is enabled only while a text is loaded
     }
+    if (!inputIdentity_.MayWrite(ToLocal(txtOutputFileName->text()), chkAppendFile->Value() != 0,
+                                 platform_, this)) {
+        return;  // the user keeps the input file
+    }
+    // A SIGTERM from here on undoes the run's output and ends the program.
+    const SessionEnd::RunScope running;
     platform_.SetPointer(PointerShape::Hourglass);
     // Disabling the focused start button would hand the focus on to the output name, selecting
     // its text; the focus waits on the client area instead and comes back after the run.
@@ -876,7 +1050,8 @@ void frmTessimor::StartCommand() {
     centralWidget()->setFocus(Qt::OtherFocusReason);
     SetFileCommandsEnabled(false);
     const char translateChar = TranslateChar();
-    if (chkTranTo->Value() != 0) {
+    const bool translated = chkTranTo->Value() != 0;
+    if (translated) {
         TranslateInput(translateChar);
     }
     SetStartCaption(QStringLiteral("Merging"));
@@ -889,6 +1064,9 @@ void frmTessimor::StartCommand() {
     // Clicks and keys made during the run were queued: none of them is carried out now.
     inputFilter_->DiscardInputMadeUntilNow();
     RestoreFocus(focusBefore);
+    if (translated) {
+        PreviewForOption();  // the lists show the text as it now is
+    }
     if (!merged) {
         ShowMergeFailure(merged.error(), outputIntact, totalShown);
     } else if (merged.value().stoppedAtCap) {
@@ -927,18 +1105,15 @@ void frmTessimor::TranslateInput(char translateChar) {
 
 Expected<MergeResult> frmTessimor::MergeInput(bool& outputIntact) {
     outputIntact = true;
-    const Expected<std::int16_t> n = CountAtLeastOne(txtQuorvalens);
+    const Expected<std::int16_t> n = CountAtLeastOne(txtQuorvalens, number_boxes::ReadLineCount);
     if (!n) {
         return n.error();
     }
-    const Expected<std::int16_t> w = TextToInt16(txtMinWidth->text().toLatin1().toStdString());
+    const Expected<std::int16_t> w = number_boxes::ReadMinWidth(txtMinWidth->text());
     if (!w) {
         return w.error();
     }
     const MergeOptions options = ReadMergeOptions(n.value(), w.value());
-    if (Status checked = CheckLineCount(options.linesPerOutput); !checked) {
-        return checked.error();
-    }
     // The window cannot wait: a file another run holds, or a pipe without a reader, is
     // reported before anything is written.
     OutputOpenOptions open;
@@ -968,6 +1143,12 @@ void frmTessimor::ShowMergeFailure(const EngineError& error, bool outputIntact,
         platform_.MsgBox(this, FromLocal(error.message), MessageIcon::Exclamation);
         return;
     }
+    if (error.kind == EngineError::Kind::NumberOutOfRange) {
+        // A box the run refuses: nothing was opened or written.
+        platform_.MsgBox(this, Sentence(error.message) + QStringLiteral(". Nothing was merged."),
+                         MessageIcon::Exclamation);
+        return;
+    }
     ShowProblem(outputIntact
                     ? QStringLiteral("The merge failed; the output file was left as it was")
                     : QStringLiteral("The merge failed"),
@@ -981,6 +1162,7 @@ void frmTessimor::SetFileCommandsEnabled(bool enabled) {
     }
     mnuFileInput->setEnabled(enabled);
     mnuFileOutput->setEnabled(enabled);
+    recentFiles_->MenuAction()->setEnabled(enabled);
 }
 
 void frmTessimor::SetStartCaption(const QString& caption) {

@@ -1,5 +1,7 @@
 // The window on a Linux desktop: the line-end setting in the File menu, files dropped on the
 // window, and the command line that names a file to load.
+#include <signal.h>
+
 #include <memory>
 
 #include <QAction>
@@ -48,6 +50,8 @@ class WindowDesktopTest : public WindowFixture {
     void fileOnTheCommandLineIsLoadedAfterStartup();
     void helpVersionAndUsageErrorsEndWithoutAWindow_data();
     void helpVersionAndUsageErrorsEndWithoutAWindow();
+    void sessionEndWhileIdleSavesTheSettings_data();
+    void sessionEndWhileIdleSavesTheSettings();
 
   private:
     // Drags `urls` over the control `target` (then drops them when `drop`); returns whether
@@ -87,16 +91,16 @@ bool WindowDesktopTest::Drag(const QList<QUrl>& urls, const char* target, bool d
 
 void WindowDesktopTest::lineEndsMenuOffersThreeRadioItems() {
     auto* menu = Find<QMenu>("mnuFileLineEnds");
-    QCOMPARE(menu->title(), QStringLiteral("Line Ends"));
+    QCOMPARE(menu->title(), QStringLiteral("&Line Ends"));
     QStringList items;
     for (QAction* item : menu->actions()) {
         items << item->objectName() + QLatin1Char('=') + item->text();
         QVERIFY(item->isCheckable());
         QVERIFY(item->actionGroup() != nullptr && item->actionGroup()->isExclusive());
     }
-    QCOMPARE(items,
-             QStringList({"mnuLineEndsAutomatic=Automatic",
-                          "mnuLineEndsWindows=Windows (CR, CR LF)", "mnuLineEndsUnix=Unix (LF)"}));
+    QCOMPARE(items, QStringList({"mnuLineEndsAutomatic=&Automatic",
+                                 "mnuLineEndsWindows=&Windows (CR, CR LF)",
+                                 "mnuLineEndsUnix=&Unix (LF)"}));
     QVERIFY(Find<QAction>("mnuLineEndsAutomatic")->isChecked());
     Find<QAction>("mnuLineEndsUnix")->trigger();
     QVERIFY(Find<QAction>("mnuLineEndsUnix")->isChecked());
@@ -107,18 +111,18 @@ void WindowDesktopTest::lineEndsMenuOffersThreeRadioItems() {
 void WindowDesktopTest::automaticItemShowsHowTheFileIsRead_data() {
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<QString>("caption");
-    QTest::newRow("LF") << QByteArray("a\nb\n") << "Automatic (Unix, LF)";
-    QTest::newRow("CR LF") << QByteArray("a\r\nb\r\n") << "Automatic (Windows, CR LF)";
-    QTest::newRow("a lone CR") << QByteArray("a\rb\r") << "Automatic (Windows, CR LF)";
-    QTest::newRow("LF before the first CR") << QByteArray("a\nb\r\n") << "Automatic (Unix, LF)";
-    QTest::newRow("no line end at all") << QByteArray("abc") << "Automatic (Windows, CR LF)";
+    QTest::newRow("LF") << QByteArray("a\nb\n") << "&Automatic (Unix, LF)";
+    QTest::newRow("CR LF") << QByteArray("a\r\nb\r\n") << "&Automatic (Windows, CR LF)";
+    QTest::newRow("a lone CR") << QByteArray("a\rb\r") << "&Automatic (Windows, CR LF)";
+    QTest::newRow("LF before the first CR") << QByteArray("a\nb\r\n") << "&Automatic (Unix, LF)";
+    QTest::newRow("no line end at all") << QByteArray("abc") << "&Automatic (Windows, CR LF)";
 }
 
 void WindowDesktopTest::automaticItemShowsHowTheFileIsRead() {
     QFETCH(QByteArray, text);
     QFETCH(QString, caption);
     auto* automatic = Find<QAction>("mnuLineEndsAutomatic");
-    QCOMPARE(automatic->text(), QStringLiteral("Automatic"));
+    QCOMPARE(automatic->text(), QStringLiteral("&Automatic"));
     Load(Write(QStringLiteral("list.txt"), text));
     QCOMPARE(automatic->text(), caption);
     // The caption tells what Automatic would read, whichever item is checked.
@@ -126,7 +130,7 @@ void WindowDesktopTest::automaticItemShowsHowTheFileIsRead() {
     QCOMPARE(automatic->text(), caption);
     // Nothing loaded after an empty file: plain "Automatic" again.
     Load(Write(QStringLiteral("empty.txt"), QByteArray()));
-    QCOMPARE(automatic->text(), QStringLiteral("Automatic"));
+    QCOMPARE(automatic->text(), QStringLiteral("&Automatic"));
 }
 
 void WindowDesktopTest::changingTheLineEndsRebuildsThePreview() {
@@ -238,14 +242,15 @@ void WindowDesktopTest::dropsOtherThanOneLocalFileAreRefused() {
 }
 
 void WindowDesktopTest::droppedFileThatCannotBeLoadedTakesTheInputErrorPath() {
-    // A name without "." has no output name: the program ends after the message.
+    // A name without "." has no output name: the message, and nothing is loaded.
     const QString path = Write(QStringLiteral("nodot"), "a\r\n");
     QVERIFY(Drag({QUrl::fromLocalFile(path)}, nullptr, true));
     QCOMPARE(platform_->messages.size(), std::size_t{1});
     QCOMPARE(platform_->messages[0].title, QStringLiteral("Input Error"));
     QVERIFY(platform_->messages[0].text.endsWith(QStringLiteral("\r\nError Inputting ") + path +
                                                  QStringLiteral("\r\n")));
-    QCOMPARE(platform_->endProgramCalls, 1);
+    QCOMPARE(platform_->endProgramCalls, 0);
+    QCOMPARE(window_->InputLength(), 0);
 }
 
 void WindowDesktopTest::droppedEmptyFileIsReportedAsWithTheDialog() {
@@ -321,7 +326,8 @@ void WindowDesktopTest::fileOnTheCommandLineIsLoadedAfterStartup() {
     QCOMPARE(window_->InputLength(), 4);
     QCOMPARE(window_->windowTitle(), QStringLiteral("Tessimor - ") + path);
     QCOMPARE(QDir::currentPath(), QDir(folder_->path()).canonicalPath());
-    QCOMPARE(Find<QAction>("mnuLineEndsAutomatic")->text(), QStringLiteral("Automatic (Unix, LF)"));
+    QCOMPARE(Find<QAction>("mnuLineEndsAutomatic")->text(),
+             QStringLiteral("&Automatic (Unix, LF)"));
     QVERIFY(platform_->requests.empty());
 }
 
@@ -361,6 +367,52 @@ void WindowDesktopTest::helpVersionAndUsageErrorsEndWithoutAWindow() {
     const QString err = QString::fromLocal8Bit(program.readAllStandardError());
     QVERIFY2(output.isEmpty() ? out.isEmpty() : out.startsWith(output), qPrintable(out));
     QVERIFY2(error.isEmpty() ? err.isEmpty() : err.startsWith(error), qPrintable(err));
+}
+
+void WindowDesktopTest::sessionEndWhileIdleSavesTheSettings_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("waiting for the user") << QStringList();
+    // A file that cannot be read: the program shows "Input Error" and stays; the session's
+    // end leaves the message box.
+    QTest::newRow("showing an input error") << QStringList({"missing.txt"});
+}
+
+void WindowDesktopTest::sessionEndWhileIdleSavesTheSettings() {
+    QFETCH(QStringList, arguments);
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("HOME"), folder_->path());
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), folder_->filePath("config"));
+    program.setProcessEnvironment(environment);
+    program.setWorkingDirectory(folder_->path());
+    program.start(QStringLiteral(TESSIMOR_WINDOW), arguments);
+    QVERIFY(program.waitForStarted(10000));
+    // Once the program catches SIGTERM (its status lists it), the signal is its to handle.
+    QFile status(QStringLiteral("/proc/%1/status").arg(program.processId()));
+    const auto catchesTerm = [&status] {
+        if (!status.open(QIODevice::ReadOnly)) {
+            return false;
+        }
+        const QByteArray text = status.readAll();
+        status.close();
+        const qsizetype at = text.indexOf("SigCgt:");
+        bool ok = false;
+        const qulonglong mask =
+            text.mid(at + 7, text.indexOf('\n', at) - at - 7).trimmed().toULongLong(&ok, 16);
+        return at >= 0 && ok && (mask & (1ull << (SIGTERM - 1))) != 0;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(catchesTerm(), 10000);
+    QTest::qWait(300);
+    QVERIFY(::kill(static_cast<pid_t>(program.processId()), SIGTERM) == 0);
+    QVERIFY(program.waitForFinished(10000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+    QFile store(folder_->filePath("config/Tessimor/Tessimor.ini"));
+    QVERIFY(store.open(QIODevice::ReadOnly));
+    const QByteArray stored = store.readAll();
+    QVERIFY2(stored.contains("txtQuorvalens=2") && stored.contains("Width=10000"),
+             stored.constData());
 }
 
 }  // namespace tessimor

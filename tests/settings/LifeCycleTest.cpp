@@ -33,6 +33,7 @@ class LifeCycleTest : public QObject {
     void cleanup();
 
     void firstStartWithAnEmptyStoreTakesEveryDefault();
+    void firstStartUsesAnExistingDocumentsFolder();
     void optionsAndFolderAreRestoredAtTheNextStart();
     void storedFolderThatCannotBeEnteredLeavesTheRoot_data();
     void storedFolderThatCannotBeEnteredLeavesTheRoot();
@@ -49,7 +50,8 @@ class LifeCycleTest : public QObject {
     void storeThatQtFindsMalformedIsReadAndReplacedWithoutAMessage_data();
     void storeThatQtFindsMalformedIsReadAndReplacedWithoutAMessage();
     void maximizedWindowOpensMaximizedAgain();
-    void inputErrorEndsTheProgramWithoutWritingAnything();
+    void inputErrorKeepsTheProgramAndExitSavesAsUsual();
+    void valuesTheWindowCannotUseReadAsTheirDefaults();
     void helpCommandsOpenTheProgramsHelpFileAtTheirTopics_data();
     void helpCommandsOpenTheProgramsHelpFileAtTheirTopics();
 
@@ -134,13 +136,21 @@ void LifeCycleTest::firstStartWithAnEmptyStoreTakesEveryDefault() {
     QCOMPARE(Find<CheckBox>("chkTranSpace")->Value(), 0);
     QCOMPARE(Find<QLineEdit>("txtTranChar")->text(), QStringLiteral("#"));
     QCOMPARE(Find<QLineEdit>("txtOutputFileName")->text(), QStringLiteral("OutputFileName"));
-    // The documents folder is made when missing and becomes the working folder.
+    // A missing documents folder is not made: the home folder is the working folder.
+    QVERIFY(!QFileInfo::exists(home_->path() + QStringLiteral("/Documents")));
+    QCOMPARE(QDir::currentPath(), home_->path());
+    QCOMPARE(window_->windowTitle(), QStringLiteral("Tessimor - ") + home_->path());
+    QCOMPARE(window_->Dialog().InitDir(), home_->path());
+    QVERIFY(platform_->messages.empty());
+}
+
+void LifeCycleTest::firstStartUsesAnExistingDocumentsFolder() {
     const QString documents = home_->path() + QStringLiteral("/Documents");
-    QVERIFY(QFileInfo(documents).isDir());
+    QVERIFY(QDir().mkpath(documents));
+    Start();
     QCOMPARE(QDir::currentPath(), documents);
     QCOMPARE(window_->windowTitle(), QStringLiteral("Tessimor - ") + documents);
     QCOMPARE(window_->Dialog().InitDir(), documents);
-    QVERIFY(platform_->messages.empty());
 }
 
 void LifeCycleTest::optionsAndFolderAreRestoredAtTheNextStart() {
@@ -256,9 +266,11 @@ void LifeCycleTest::keysAreReadAndWrittenInTheirOrder() {
     Start();
     RecordingStore store;
     LifeCycle::Startup(*window_, store);
-    const QStringList options = {"txtQuorvalens", "chkSpacePad",   "chkMinWidth",
-                                 "txtMinWidth",   "chkAppendFile", "chkTranTo",
-                                 "chkTranSpace",  "txtTranChar",   "LineEnds"};
+    const QStringList options = {"txtQuorvalens", "chkSpacePad", "chkMinWidth",  "txtMinWidth",
+                                 "chkAppendFile", "chkTranTo",   "chkTranSpace", "txtTranChar",
+                                 "LineEnds",      "RecentFile1", "RecentFile2",  "RecentFile3",
+                                 "RecentFile4",   "RecentFile5", "RecentFile6",  "RecentFile7",
+                                 "RecentFile8"};
     QCOMPARE(store.reads, QStringList({"Top", "Left", "Height", "Width", "Maximized"}) + options +
                               QStringList({"Path"}));
     QVERIFY(LifeCycle::Shutdown(*window_, store) == std::nullopt);
@@ -284,7 +296,7 @@ void LifeCycleTest::exitWhileMinimizedKeepsTheStoredGeometry() {
     QCOMPARE(Stored("Width"), QStringLiteral("11000"));
     QCOMPARE(Stored("txtQuorvalens"), QStringLiteral("5"));
     QCOMPARE(Stored("chkAppendFile"), QStringLiteral("1"));
-    QCOMPARE(Stored("Path"), home_->path() + QStringLiteral("/Documents"));
+    QCOMPARE(Stored("Path"), home_->path());
 }
 
 void LifeCycleTest::exitWhileMaximizedStoresTheMaximizedGeometry() {
@@ -430,14 +442,31 @@ void LifeCycleTest::storeThatIsNotTextGivesTheDefaults() {
     QVERIFY(!file.readAll().contains("Settings\\0"));
 }
 
-void LifeCycleTest::inputErrorEndsTheProgramWithoutWritingAnything() {
+void LifeCycleTest::inputErrorKeepsTheProgramAndExitSavesAsUsual() {
     Start();
     platform_->Choose(home_->path() + QStringLiteral("/no-dot-in-this-name"));
     Find<QPushButton>("cmdInputFile")->click();
-    QCOMPARE(platform_->endProgramCalls, 1);
-    window_.reset();  // the process ends: the window goes without shut-down
-    store_.reset();
-    QVERIFY(!QFile::exists(home_->path() + QStringLiteral("/config/Tessimor/Tessimor.ini")));
+    QCOMPARE(platform_->endProgramCalls, 0);
+    QCOMPARE(platform_->messages.size(), std::size_t{1});
+    Find<QLineEdit>("txtQuorvalens")->setText(QStringLiteral("6"));
+    Exit();
+    QCOMPARE(Stored("txtQuorvalens"), QStringLiteral("6"));
+}
+
+void LifeCycleTest::valuesTheWindowCannotUseReadAsTheirDefaults() {
+    Store({"txtQuorvalens=40000", "txtMinWidth=1e9", "chkSpacePad=0"});
+    Start();
+    QCOMPARE(Find<QLineEdit>("txtQuorvalens")->text(), QStringLiteral("2"));
+    QCOMPARE(Find<QLineEdit>("txtMinWidth")->text(), QStringLiteral("128"));
+    QCOMPARE(Find<CheckBox>("chkSpacePad")->Value(), 0);
+    // Typed values the run refuses are not stored: the ones start-up gave stay.
+    Find<QLineEdit>("txtQuorvalens")->setText(QStringLiteral("32767"));
+    Find<QLineEdit>("txtMinWidth")->setText(QStringLiteral("-40000"));
+    Find<QLineEdit>("txtTranChar")->setText(QStringLiteral("*"));
+    Exit();
+    QCOMPARE(Stored("txtQuorvalens"), QStringLiteral("2"));
+    QCOMPARE(Stored("txtMinWidth"), QStringLiteral("128"));
+    QCOMPARE(Stored("txtTranChar"), QStringLiteral("*"));
 }
 
 void LifeCycleTest::helpCommandsOpenTheProgramsHelpFileAtTheirTopics_data() {

@@ -34,6 +34,8 @@ class FakePlatform final : public PlatformServices {
 
     void ShowMessage(QWidget* parent, const QString& text, const QString& title,
                      MessageIcon icon) override;
+    // Records the question and answers from `yesNoAnswers` (No once they run out).
+    bool AskYesNo(QWidget* parent, const QString& text, const QString& title) override;
     std::optional<QString> GetOpenFileName(QWidget* parent,
                                            const OpenFileRequest& request) override;
     void ShowHelp(QWidget* parent, const QString& helpFile, int context, int command) override;
@@ -45,6 +47,8 @@ class FakePlatform final : public PlatformServices {
     std::function<void(const QString&)> afterChoice;
     std::vector<OpenFileRequest> requests;
     std::vector<Message> messages;
+    std::deque<bool> yesNoAnswers;
+    std::vector<Message> questions;
     std::vector<HelpCall> helpCalls;
     std::vector<PointerShape> pointers;  // every shape set, in order
     PointerShape pointer = PointerShape::Default;
