@@ -18,6 +18,7 @@
 #include <QUrl>
 
 #include "platform/ListBox.h"
+#include "settings/OptionSettings.h"
 #include "tests/support/FakePlatform.h"
 #include "tests/support/WindowFixture.h"
 #include "window/CommandLine.h"
@@ -50,6 +51,7 @@ class WindowDesktopTest : public WindowFixture {
     void fileOnTheCommandLineIsLoadedAfterStartup();
     void helpVersionAndUsageErrorsEndWithoutAWindow_data();
     void helpVersionAndUsageErrorsEndWithoutAWindow();
+    void recentFilesListTheLastEightInputs();
     void sessionEndWhileIdleSavesTheSettings_data();
     void sessionEndWhileIdleSavesTheSettings();
 
@@ -367,6 +369,51 @@ void WindowDesktopTest::helpVersionAndUsageErrorsEndWithoutAWindow() {
     const QString err = QString::fromLocal8Bit(program.readAllStandardError());
     QVERIFY2(output.isEmpty() ? out.isEmpty() : out.startsWith(output), qPrintable(out));
     QVERIFY2(error.isEmpty() ? err.isEmpty() : err.startsWith(error), qPrintable(err));
+}
+
+void WindowDesktopTest::recentFilesListTheLastEightInputs() {
+    QStringList paths;
+    for (int i = 1; i <= 9; ++i) {
+        paths << Write(QStringLiteral("in%1.txt").arg(i), "a\r\nb\r\n");
+        Load(paths.back());
+    }
+    auto listed = [this] {
+        QStringList items;
+        for (QAction* item : Find<QMenu>("mnuFileRecent")->actions()) {
+            if (!item->isSeparator()) {
+                items << item->text();
+            }
+        }
+        return items;
+    };
+    QStringList expected;
+    for (int i = 9; i >= 2; --i) {
+        expected << QStringLiteral("&%1 %2").arg(10 - i).arg(paths[i - 1]);
+    }
+    QCOMPARE(listed(), expected + QStringList({"&Clear Recent Files"}));
+    // Stored with the options, the most recent first.
+    const WindowSettings settings = window_->CurrentSettings();
+    QCOMPARE(settings.options.Get(options::kRecentFiles[0]).path, paths[8]);
+    QCOMPARE(settings.options.Get(options::kRecentFiles[7]).path, paths[1]);
+    // Choosing one loads it as Input File does, and puts it first.
+    Find<QAction>("mnuFileRecent3")->trigger();
+    QCOMPARE(window_->windowTitle(), QStringLiteral("Tessimor - ") + paths[6]);
+    QVERIFY(Find<QPushButton>("cmdStartTessimor")->isEnabled());
+    QCOMPARE(Find<QAction>("mnuFileRecent1")->text(), QStringLiteral("&1 ") + paths[6]);
+    // One that is gone is removed, with a message; the window keeps its file.
+    QVERIFY(QFile::remove(paths[8]));
+    Find<QAction>("mnuFileRecent2")->trigger();
+    QCOMPARE(platform_->messages.size(), std::size_t{1});
+    QCOMPARE(platform_->messages[0].text, QStringLiteral("The file ") + paths[8] +
+                                              QStringLiteral(" no longer exists. It was removed "
+                                                             "from the recent files."));
+    QCOMPARE(listed().size(), 8);  // seven files and the clear item
+    QCOMPARE(window_->windowTitle(), QStringLiteral("Tessimor - ") + paths[6]);
+    QVERIFY(Find<QAction>("mnuFileRecent")->isEnabled());
+    Find<QAction>("mnuFileRecentClear")->trigger();
+    QCOMPARE(listed(), QStringList({"No recent files", "&Clear Recent Files"}));
+    QVERIFY(!Find<QAction>("mnuFileRecentClear")->isEnabled());
+    QCOMPARE(window_->CurrentSettings().options.Get(options::kRecentFiles[0]).path, QString());
 }
 
 void WindowDesktopTest::sessionEndWhileIdleSavesTheSettings_data() {
