@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -13,10 +14,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
 
 #include "platform/CheckBox.h"
 #include "platform/ListBox.h"
 #include "platform/PathLabel.h"
+#include "platform/RowGutter.h"
 #include "platform/UpDown.h"
 #include "tests/support/FakePlatform.h"
 #include "tests/support/WindowFixture.h"
@@ -57,6 +60,7 @@ class WindowCommandTest : public WindowFixture {
     void outputOverTheInputAsksFirst();
     void countersAreReadOnly();
     void keysGiveTheCommands();
+    void guttersNumberTheRowsSeenAndWideRowsShowATooltip();
     void outputFileCommandNamesTheFile();
     void helpCommandsOpenTheirTopics();
     void aboutBoxShowsTheVersion();
@@ -601,6 +605,42 @@ void WindowCommandTest::keysGiveTheCommands() {
     QTest::keyClick(Find<QWidget>("txtQuorvalens"), Qt::Key_Return, Qt::ControlModifier);
     QCOMPARE(Find<QPushButton>("cmdStartTessimor")->text(), QStringLiteral("Merge Again"));
     QCOMPARE(Read(Text("txtOutputFileName")), QByteArray("a b\r\n"));
+}
+
+void WindowCommandTest::guttersNumberTheRowsSeenAndWideRowsShowATooltip() {
+    QByteArray lines;
+    for (int i = 1; i <= 150; ++i) {
+        lines += "line " + QByteArray::number(i) + (i == 2 ? QByteArray(300, 'w') : "") + "\r\n";
+    }
+    SetText("txtQuorvalens", QStringLiteral("7"));
+    Load(Write(QStringLiteral("list.txt"), lines));
+    auto* list = Find<ListBox>("lstInputText");
+    auto* gutter = Find<RowGutter>("lblInputLineNum");
+    QCOMPARE(list->ListCount(), 140);
+    list->scrollToBottom();
+    const std::vector<RowGutter::Number> numbers = gutter->Numbers();
+    QVERIFY(numbers.size() >= 5);
+    // Each number is its own row's, level with it.
+    for (const RowGutter::Number& number : numbers) {
+        const int row = number.text.toInt() - 1;
+        const QRect seen = list->visualRect(list->model()->index(row, 0));
+        const QPoint top = list->viewport()->mapTo(window_.get(), seen.topLeft());
+        QCOMPARE(gutter->mapTo(window_.get(), number.place.topLeft()).y(), top.y());
+    }
+    QCOMPARE(numbers.back().text, QStringLiteral("140"));
+    // A row wider than the list shows its whole text as a tooltip; a short one shows none.
+    list->scrollToTop();
+    auto tooltipAt = [list](int row) {
+        const QRect seen = list->visualRect(list->model()->index(row, 0));
+        QHelpEvent help(QEvent::ToolTip, seen.center(),
+                        list->viewport()->mapToGlobal(seen.center()));
+        QCoreApplication::sendEvent(list->viewport(), &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    QVERIFY(tooltipAt(1).contains(QStringLiteral("line 2") + QString(300, QLatin1Char('w'))));
+    QToolTip::hideText();
+    QTRY_VERIFY(!QToolTip::isVisible());
+    QCOMPARE(tooltipAt(0), QString());
 }
 
 void WindowCommandTest::outputFileCommandNamesTheFile() {

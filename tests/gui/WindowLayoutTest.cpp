@@ -379,7 +379,7 @@ void WindowLayoutTest::guttersStandLevelWithTheRows() {
     const QList<QPair<int, int>> numbers = InkBands(gutter->grab().toImage());
     const QList<QPair<int, int>> rows = InkBands(list->viewport()->grab().toImage());
     QVERIFY2(numbers.size() >= 2, qPrintable(QString::number(numbers.size())));
-    QVERIFY(numbers.size() <= 9);
+    QVERIFY(numbers.size() <= rows.size());  // one for each row seen whole, no more
     const int offset = list->viewport()->mapTo(window_.get(), QPoint(0, 0)).y() -
                        gutter->mapTo(window_.get(), QPoint(0, 0)).y();
     for (int i = 0; i < numbers.size(); ++i) {
