@@ -57,6 +57,12 @@ constexpr double kMinWindowHeight = 6500;
 // The lists are this much narrower than the window; the output list this much lower.
 constexpr double kListWidthMargin = 600;
 constexpr double kOutputListHeightMargin = 4400;
+// Below the output list, at least this much of the client area stays free.
+constexpr double kListBottomMargin = 60;
+// The smallest client area the window manager may give: every control, and the output list
+// with a few rows.
+constexpr double kMinClientWidth = 9735 + 120;
+constexpr double kMinClientHeight = 3720 + 900;
 
 constexpr double kSmallPoints = 8.25;
 constexpr double kStartButtonPoints = 9.75;
@@ -109,6 +115,9 @@ frmTessimor::frmTessimor(PlatformServices& platform, QWidget* parent)
     AcceptFileDrops();
     ConnectHandlers();
     SetTabCycle();
+    // The window manager is told the smallest size, so the window cannot be dragged smaller.
+    setMinimumSize(scale_.ToPixelsX(kMinClientWidth),
+                   menuBar()->sizeHint().height() + scale_.ToPixelsY(kMinClientHeight));
     AccessibleNames::Apply(this);
     dlgWinDialog.SetDialogTitle(QStringLiteral("Quorvalen File Dialog"));
     dlgWinDialog.SetInitDir(QStringLiteral("c:\\"));
@@ -422,6 +431,7 @@ void frmTessimor::Startup(const WindowSettings& settings) {
 
 void frmTessimor::ApplyOptions(const WindowSettings& settings) {
     appliedOptions_ = settings.options;
+    appliedGeometry_ = settings;
     ForEachOption([&](const auto& setting) { PutOption(setting, settings.options.Get(setting)); });
 }
 
@@ -530,6 +540,24 @@ WindowSettings frmTessimor::CurrentSettings() const {
     settings.left = WindowLeft();
     settings.height = WindowHeight();
     settings.width = WindowWidth();
+    // A maximized window stores its normal place and size, to return to once un-maximized.
+    const QRect normal = normalGeometry();
+    if ((isMaximized() || isFullScreen()) && normal.isValid() && !normal.isEmpty()) {
+        const QMargins frame(geometry().left() - frameGeometry().left(),
+                             geometry().top() - frameGeometry().top(),
+                             frameGeometry().right() - geometry().right(),
+                             frameGeometry().bottom() - geometry().bottom());
+        const QRect outer = normal.marginsAdded(frame);
+        settings.top = scale_.ToTwipsY(outer.top());
+        settings.left = scale_.ToTwipsX(outer.left());
+        settings.height = scale_.ToTwipsY(outer.height());
+        settings.width = scale_.ToTwipsX(outer.width());
+    }
+    // Under Wayland a window cannot know its place: the place stored before is kept.
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        settings.top = appliedGeometry_.top;
+        settings.left = appliedGeometry_.left;
+    }
     // A value the window cannot use (a line count the run refuses) is not stored: the one
     // start-up gave is kept.
     ForEachOption([&](const auto& setting) {
@@ -611,8 +639,15 @@ void frmTessimor::ApplyResizeRules() {
     }
     lstInputText->resize(std::max(0, scale_.ToPixelsX(width - kListWidthMargin)),
                          lstInputText->height());
-    lstOutputText->resize(lstInputText->width(),
-                          std::max(0, scale_.ToPixelsY(height - kOutputListHeightMargin)));
+    // The described height, unless the real title bar, frame and menu bar leave less room:
+    // the list's bottom edge and scroll bar stay inside the client area.
+    int outputHeight = std::max(0, scale_.ToPixelsY(height - kOutputListHeightMargin));
+    if (isVisible() && centralWidget()->height() > 0) {
+        const int room =
+            centralWidget()->height() - lstOutputText->y() - scale_.ToPixelsY(kListBottomMargin);
+        outputHeight = std::min(outputHeight, std::max(room, 0));
+    }
+    lstOutputText->resize(lstInputText->width(), outputHeight);
     FitCounters();
     if (!sizeFixed) {
         geometry_->RequestOuterSize(width, height);

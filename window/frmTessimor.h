@@ -336,12 +336,13 @@ class frmTessimor : public QMainWindow, public LifeCycleWindow {
     bool blnBusy = false;             // a preview is being built
     std::int64_t intTotalOut = 0;     // output lines over the runs since the last new-mode run
 
-    QString inputPath_;              // the path of the loaded input, as chosen
-    OutputOverInput inputIdentity_;  // the loaded input file, guarded against a replacing run
-    bool outputNameEdited_ = false;  // the user edited or chose the output name
-    bool countPending_ = false;      // a typed count waits for the end of editing
-    bool shutDown_ = false;          // shut-down has run
-    OptionValues appliedOptions_;    // the options start-up put into the controls
+    QString inputPath_;               // the path of the loaded input, as chosen
+    OutputOverInput inputIdentity_;   // the loaded input file, guarded against a replacing run
+    bool outputNameEdited_ = false;   // the user edited or chose the output name
+    bool countPending_ = false;       // a typed count waits for the end of editing
+    bool shutDown_ = false;           // shut-down has run
+    OptionValues appliedOptions_;     // the options start-up put into the controls
+    WindowSettings appliedGeometry_;  // the place and size start-up read
 };
 
 }  // namespace tessimor

@@ -42,7 +42,7 @@ class LifeCycleTest : public QObject {
     void lineEndsAreStoredWithTheOptions();
     void keysAreReadAndWrittenInTheirOrder();
     void exitWhileMinimizedKeepsTheStoredGeometry();
-    void exitWhileMaximizedStoresTheMaximizedGeometry();
+    void exitWhileMaximizedStoresTheNormalGeometry();
     void everyExitWritesTheSettings_data();
     void everyExitWritesTheSettings();
     void storeThatCannotBeWrittenIsReportedAndTheWindowStillCloses();
@@ -299,18 +299,20 @@ void LifeCycleTest::exitWhileMinimizedKeepsTheStoredGeometry() {
     QCOMPARE(Stored("Path"), home_->path());
 }
 
-void LifeCycleTest::exitWhileMaximizedStoresTheMaximizedGeometry() {
+void LifeCycleTest::exitWhileMaximizedStoresTheNormalGeometry() {
+    Store({"Top=1500", "Left=3000", "Height=7500", "Width=12000"});
     Start();
+    QTRY_COMPARE(window_->WindowHeight(), 7500.0);
     window_->showMaximized();
     QTRY_VERIFY(window_->isMaximized());
     const QRect screen = window_->screen()->availableGeometry();
     QTRY_COMPARE(window_->frameGeometry().size(), screen.size());
-    const double width = window_->WindowWidth();
-    const double height = window_->WindowHeight();
     Exit();
-    QCOMPARE(Stored("Width"), QString::number(width));
-    QCOMPARE(Stored("Height"), QString::number(height));
-    QCOMPARE(Stored("Top"), QString::number(screen.top() * 15));
+    // The place and size to return to once un-maximized after the next start.
+    QCOMPARE(Stored("Width"), QStringLiteral("12000"));
+    QCOMPARE(Stored("Height"), QStringLiteral("7500"));
+    QCOMPARE(Stored("Top"), QStringLiteral("1500"));
+    QCOMPARE(Stored("Left"), QStringLiteral("3000"));
     QCOMPARE(Stored("Maximized"), QStringLiteral("1"));
 }
 
