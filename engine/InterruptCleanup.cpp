@@ -98,6 +98,10 @@ void HandleSignal(int sig) {
 
 }  // namespace
 
+void InterruptCleanup::EndBySignal(int sig) noexcept {
+    HandleSignal(sig);
+}
+
 void InterruptCleanup::InstallHandlers(std::initializer_list<int> caught) {
     gMainThread.store(CurrentThread());
     sigemptyset(&gHandled);

@@ -40,6 +40,10 @@ class InterruptCleanup {
     static void Remove(int step) noexcept;
     // Carries out every recorded step now and forgets them: what the handlers do.
     static void RunAll() noexcept;
+    // What the installed handlers do with `sig`, for a handler of the caller's own that wants
+    // the same end: on the thread that installed them, RunAll and then end the process by
+    // `sig`; on any other thread, pass `sig` on to that thread. Async-signal-safe.
+    static void EndBySignal(int sig) noexcept;
 
     // Holds back the signals the handlers catch while it lives, so that making a file and
     // recording its removal (or taking a step back) happens as one: a signal that comes

@@ -19,6 +19,7 @@ constexpr int kCursorWidth = 1;
 
 CounterBox::CounterBox(const QString& text, QWidget* parent) : QLineEdit(text, parent) {
     setFrame(false);
+    setReadOnly(true);
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     setTextMargins(0, 0, 0, 0);
     QPalette colours = palette();
@@ -37,6 +38,11 @@ void CounterBox::SetDescribedToolTip(const QString& tooltip) {
     FitText();
 }
 
+void CounterBox::SetSpokenName(const QString& name) {
+    spokenName_ = name;
+    FitText();
+}
+
 int CounterBox::WidthFor(const QString& text) const {
     QStyleOptionFrame option;
     initStyleOption(&option);
@@ -49,6 +55,12 @@ int CounterBox::WidthFor(const QString& text) const {
 }
 
 void CounterBox::FitText() {
+    if (!spokenName_.isEmpty()) {
+        const QString spoken = (spokenName_ + QLatin1Char(' ') + text()).trimmed();
+        if (spoken != accessibleName()) {
+            setAccessibleName(spoken);
+        }
+    }
     if (home_.isNull()) {
         return;
     }

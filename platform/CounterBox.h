@@ -8,8 +8,9 @@ namespace tessimor {
 // A number box for a counter: no border, right-aligned, on the menu colour. When its text does
 // not fit its home width the box grows to the right into the free space beside it, up to the
 // nearest visible sibling that shares its rows (or its parent's right edge), never over
-// another control; its tooltip then adds the full text to the described tooltip. The program
-// only ever writes it, though the user can type into it.
+// another control; its tooltip then adds the full text to the described tooltip. Only the
+// program writes it: the user can select and copy its text but not change it. Its accessible
+// name is its spoken name followed by the figure it shows ("Lines In 100").
 class CounterBox : public QLineEdit {
     Q_OBJECT
 
@@ -21,6 +22,8 @@ class CounterBox : public QLineEdit {
     QRect HomeGeometry() const { return home_; }
     // The tooltip shown while the text fits (empty: none).
     void SetDescribedToolTip(const QString& tooltip);
+    // The name a screen reader gives the box, before its figure.
+    void SetSpokenName(const QString& name);
     // Sizes the box for its text as the class comment says. Called on every change of the
     // text and the font; the window calls it when a sibling is shown, hidden or resized.
     void FitText();
@@ -36,6 +39,7 @@ class CounterBox : public QLineEdit {
 
     QRect home_;
     QString describedToolTip_;
+    QString spokenName_;
 };
 
 }  // namespace tessimor

@@ -1,13 +1,15 @@
 #include "platform/FolderPaths.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace tessimor {
 
 QString DocumentsFolder() {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty() || !QDir().mkpath(folder)) {
+    // A missing documents folder is not made: the caller starts in the home folder instead.
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
         return {};
     }
     return QDir::toNativeSeparators(folder);

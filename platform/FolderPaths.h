@@ -4,7 +4,8 @@
 
 namespace tessimor {
 
-// The user's documents folder, created when missing, or an empty string when it cannot be had.
+// The user's documents folder when it exists; an empty string when it does not (it is never
+// made) or cannot be found.
 QString DocumentsFolder();
 
 // The folder that stands for the documents folder when DocumentsFolder fails: "C:\My Documents"

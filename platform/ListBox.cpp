@@ -1,5 +1,10 @@
 #include "platform/ListBox.h"
 
+#include <QHelpEvent>
+#include <QToolTip>
+
+#include "platform/PlainToolTip.h"
+
 #include <QEvent>
 #include <QScrollBar>
 
@@ -23,6 +28,24 @@ void ListBox::changeEvent(QEvent* event) {
     if (event->type() == QEvent::FontChange) {
         FitRowHeight();
     }
+}
+
+bool ListBox::viewportEvent(QEvent* event) {
+    if (event->type() != QEvent::ToolTip) {
+        return QListView::viewportEvent(event);
+    }
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const QModelIndex index = indexAt(help->pos());
+    const QString text = index.isValid() ? index.data(Qt::DisplayRole).toString() : QString();
+    const QRect row = visualRect(index);
+    if (text.isEmpty() ||
+        fontMetrics().horizontalAdvance(text) <= viewport()->width() - row.left()) {
+        QToolTip::hideText();
+        event->ignore();
+        return true;
+    }
+    QToolTip::showText(help->globalPos(), PlainToolTip(text), viewport(), row);
+    return true;
 }
 
 void ListBox::updateGeometries() {

@@ -12,7 +12,7 @@ namespace tessimor {
 
 // A list box of 8-bit rows: a list view on its own ListBoxModel, with uniform row heights (one
 // line of its font each) and no horizontal scrolling: a row wider than the list is cut at its
-// edge.
+// edge, and its tooltip shows the whole row.
 class ListBox : public QListView {
     Q_OBJECT
 
@@ -36,6 +36,7 @@ class ListBox : public QListView {
 
   protected:
     void changeEvent(QEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
     void updateGeometries() override;
 
   private:

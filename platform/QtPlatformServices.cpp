@@ -28,6 +28,18 @@ std::optional<QString> QtPlatformServices::EditSeparator(QWidget* parent, const 
     return dialog.Text();
 }
 
+bool QtPlatformServices::AskYesNo(QWidget* parent, const QString& text, const QString& title) {
+    QMessageBox box(parent);
+    box.setTextFormat(Qt::PlainText);
+    box.setText(WithLineFeeds(text));
+    box.setWindowTitle(title);
+    box.setIcon(QMessageBox::Question);
+    box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
 std::optional<QString> QtPlatformServices::GetOpenFileName(QWidget* parent,
                                                            const OpenFileRequest& request) {
     QFileDialog dialog(parent, request.title, request.startFolder);

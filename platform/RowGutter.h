@@ -3,14 +3,19 @@
 #include <QLabel>
 #include <QPointer>
 
+#include <vector>
+
 class QAbstractItemView;
+class QPainter;
 
 namespace tessimor {
 
-// The row numbers beside a list: its caption's words (" 1 2 3 4 5 6 7 8 9") one under the
-// other, each drawn on the line of the list row it numbers (the first word beside the first
-// row), whatever the fonts and the screen's resolution. A number is drawn only where its row
-// lies whole within the list's viewport and the gutter. The caption stays the label's text.
+// The row numbers beside a list: every row seen in the list has its own number (the first row
+// 1) drawn on its line, following the list as it scrolls, whatever the fonts and the screen's
+// resolution; a number too wide for the gutter is drawn in a smaller size. While the list is
+// empty the caption's words (" 1 2 3 4 5 6 7 8 9") stand beside the first row places. A number
+// is drawn only where its row lies whole within the list's viewport and the gutter. The caption
+// stays the label's text.
 class RowGutter : public QLabel {
     Q_OBJECT
 
@@ -24,12 +29,22 @@ class RowGutter : public QLabel {
     // coordinates: the height of the list's rows, level with the row.
     QRect SlotRect(int slot) const;
 
+    // A number as it is drawn: where, in the gutter's coordinates, and which.
+    struct Number {
+        QRect place;
+        QString text;
+    };
+    // The numbers drawn now, top to bottom.
+    std::vector<Number> Numbers() const;
+
   protected:
     void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     int RowHeight() const;
+    // Draws `number` right-aligned in `place`, smaller when it does not fit.
+    void DrawNumber(QPainter& painter, const QRect& place, const QString& number);
 
     QPointer<QAbstractItemView> list_;
 };

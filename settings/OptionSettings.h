@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "engine/LineEnds.h"
+#include "settings/NumberBoxes.h"
 #include "settings/SettingValue.h"
 
 namespace tessimor {
@@ -13,20 +14,24 @@ namespace tessimor {
 // One stored option of the window, of whichever value type.
 using OptionSetting =
     std::variant<SettingValue<QString>, SettingValue<CheckBoxValue>, SettingValue<LineEnds>,
-                 SettingValue<Encoding>, SettingValue<SeparatorText>>;
+                 SettingValue<Encoding>, SettingValue<SeparatorText>, SettingValue<RecentFile>>;
 // The value of one option.
-using OptionValue = std::variant<QString, CheckBoxValue, LineEnds, Encoding, SeparatorText>;
+using OptionValue =
+    std::variant<QString, CheckBoxValue, LineEnds, Encoding, SeparatorText, RecentFile>;
 
 // The window's stored options: the one place that names each option's key, default and
 // control. The value type says what kind of control holds it: a text box (QString), a check box
-// (CheckBoxValue), the "Line Ends" menu (LineEnds), the "Characters" menu (Encoding) or the
-// separator that "Separator..." edits (SeparatorText).
+// (CheckBoxValue), the "Line Ends" menu (LineEnds), the "Characters" menu (Encoding), the
+// separator that "Separator..." edits (SeparatorText) or the "Recent Files" menu (RecentFile).
 namespace options {
 
-inline constexpr SettingValue<QString> kTxtQuorvalens{"txtQuorvalens", "2"};
+// The two number boxes: a stored text the window cannot read as a number reads as the default.
+inline constexpr SettingValue<QString> kTxtQuorvalens{"txtQuorvalens", "2", "txtQuorvalens",
+                                                      &number_boxes::LineCountUsable};
 inline constexpr SettingValue<CheckBoxValue> kChkSpacePad{"chkSpacePad", "1"};
 inline constexpr SettingValue<CheckBoxValue> kChkMinWidth{"chkMinWidth", "0"};
-inline constexpr SettingValue<QString> kTxtMinWidth{"txtMinWidth", "128"};
+inline constexpr SettingValue<QString> kTxtMinWidth{"txtMinWidth", "128", "txtMinWidth",
+                                                    &number_boxes::MinWidthUsable};
 inline constexpr SettingValue<CheckBoxValue> kChkAppendFile{"chkAppendFile", "0"};
 inline constexpr SettingValue<CheckBoxValue> kChkTranTo{"chkTranTo", "0"};
 inline constexpr SettingValue<CheckBoxValue> kChkTranSpace{"chkTranSpace", "0"};
@@ -34,11 +39,24 @@ inline constexpr SettingValue<QString> kTxtTranChar{"txtTranChar", "#"};
 inline constexpr SettingValue<LineEnds> kLineEnds{"LineEnds", "Automatic", "mnuOptionsLineEnds"};
 inline constexpr SettingValue<Encoding> kEncoding{"Encoding", "UTF-8", "mnuOptionsCharacters"};
 inline constexpr SettingValue<SeparatorText> kSeparator{"Separator", " ", "mnuOptionsSeparator"};
+// The input files used last, the most recent first.
+inline constexpr std::array<SettingValue<RecentFile>, 8> kRecentFiles{{
+    {"RecentFile1", "", "mnuFileRecent"},
+    {"RecentFile2", "", "mnuFileRecent"},
+    {"RecentFile3", "", "mnuFileRecent"},
+    {"RecentFile4", "", "mnuFileRecent"},
+    {"RecentFile5", "", "mnuFileRecent"},
+    {"RecentFile6", "", "mnuFileRecent"},
+    {"RecentFile7", "", "mnuFileRecent"},
+    {"RecentFile8", "", "mnuFileRecent"},
+}};
 
 // Every option, in the order start-up reads them into the window and shut-down writes them.
-inline constexpr std::array<OptionSetting, 11> kAll{
-    kTxtQuorvalens, kChkSpacePad, kChkMinWidth, kTxtMinWidth, kChkAppendFile, kChkTranTo,
-    kChkTranSpace,  kTxtTranChar, kLineEnds,    kEncoding,    kSeparator,
+inline constexpr std::array<OptionSetting, 19> kAll{
+    kTxtQuorvalens,  kChkSpacePad,    kChkMinWidth,    kTxtMinWidth,    kChkAppendFile,
+    kChkTranTo,      kChkTranSpace,   kTxtTranChar,    kLineEnds,       kEncoding,
+    kSeparator,      kRecentFiles[0], kRecentFiles[1], kRecentFiles[2], kRecentFiles[3],
+    kRecentFiles[4], kRecentFiles[5], kRecentFiles[6], kRecentFiles[7],
 };
 
 }  // namespace options

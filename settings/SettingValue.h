@@ -23,6 +23,12 @@ struct SeparatorText {
     friend bool operator==(const SeparatorText&, const SeparatorText&) = default;
 };
 
+// One of the input files used last, as its path; an empty path stands for none.
+struct RecentFile {
+    QString path;
+    friend bool operator==(const RecentFile&, const RecentFile&) = default;
+};
+
 // How a stored value of type T is written as text and read back. Parse gives nothing for a
 // text that cannot stand for a value of T.
 template <class T>
@@ -41,6 +47,13 @@ template <>
 struct SettingText<CheckBoxValue> {
     static std::optional<CheckBoxValue> Parse(const QString& text);
     static QString Format(CheckBoxValue value);
+};
+
+// A recent file: every text stands for the path it holds.
+template <>
+struct SettingText<RecentFile> {
+    static std::optional<RecentFile> Parse(const QString& text) { return RecentFile{text}; }
+    static QString Format(const RecentFile& value) { return value.path; }
 };
 
 // A line-end setting: "Automatic", "Windows" or "Unix" (any case, spaces around it allowed).
@@ -65,17 +78,20 @@ struct SettingText<SeparatorText> {
 };
 
 // One stored setting: its key in the settings store, its default as the text a first start
-// reads, and the object name of the window's control that holds its value. The key of an option
-// is the name of its control unless a third name is given.
+// reads, the object name of the window's control that holds its value and, for a value the
+// window cannot use whatever it holds, the test of a usable value. The key of an option is the
+// name of its control unless a third name is given.
 template <class T>
 class SettingValue {
   public:
     using Value = T;
+    using UsableTest = bool (*)(const T&);
 
     constexpr SettingValue(const char* key, const char* defaultText)
         : SettingValue(key, defaultText, key) {}
-    constexpr SettingValue(const char* key, const char* defaultText, const char* control)
-        : key_(key), defaultText_(defaultText), control_(control) {}
+    constexpr SettingValue(const char* key, const char* defaultText, const char* control,
+                           UsableTest usable = nullptr)
+        : key_(key), defaultText_(defaultText), control_(control), usable_(usable) {}
 
     QString Key() const { return QString::fromLatin1(key_); }
     QString DefaultText() const { return QString::fromLatin1(defaultText_); }
@@ -84,9 +100,13 @@ class SettingValue {
 
     // The value of the default text.
     T Default() const { return *SettingText<T>::Parse(DefaultText()); }
-    // The value `text` stands for, or the default when it stands for none.
+    // Whether the window can use `value` (always, unless a test was given).
+    bool Usable(const T& value) const { return usable_ == nullptr || usable_(value); }
+    // The value `text` stands for, or the default when it stands for none or for a value the
+    // window cannot use.
     T FromText(const QString& text) const {
-        return SettingText<T>::Parse(text).value_or(Default());
+        const std::optional<T> value = SettingText<T>::Parse(text);
+        return value && Usable(*value) ? *value : Default();
     }
     static QString ToText(const T& value) { return SettingText<T>::Format(value); }
 
@@ -100,6 +120,7 @@ class SettingValue {
     const char* key_;
     const char* defaultText_;
     const char* control_;
+    UsableTest usable_;
 };
 
 }  // namespace tessimor

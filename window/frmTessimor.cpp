@@ -32,16 +32,20 @@
 #include "platform/QueuedInputFilter.h"
 #include "platform/RepaintThrottle.h"
 #include "platform/RowGutter.h"
+#include "platform/SessionEnd.h"
 #include "platform/SingleClickButton.h"
 #include "platform/StandInFonts.h"
 #include "platform/UpDown.h"
 #include "settings/LifeCycle.h"
+#include "settings/NumberBoxes.h"
 #include "settings/OptionSettings.h"
 #include "settings/SettingsKeys.h"
 #include "settings/StoredSettings.h"
+#include "window/AccessibleNames.h"
 #include "window/ControlTable.h"
 #include "window/MergeCounters.h"
 #include "window/OptionsMenu.h"
+#include "window/RecentFilesMenu.h"
 #include "window/WindowGeometry.h"
 
 namespace tessimor {
@@ -53,6 +57,12 @@ constexpr double kMinWindowHeight = 6500;
 // The lists are this much narrower than the window; the output list this much lower.
 constexpr double kListWidthMargin = 600;
 constexpr double kOutputListHeightMargin = 4400;
+// Below the output list, at least this much of the client area stays free.
+constexpr double kListBottomMargin = 60;
+// The smallest client area the window manager may give: every control, and the output list
+// with a few rows.
+constexpr double kMinClientWidth = 9735 + 120;
+constexpr double kMinClientHeight = 3720 + 900;
 
 constexpr double kSmallPoints = 8.25;
 constexpr double kStartButtonPoints = 9.75;
@@ -104,6 +114,10 @@ frmTessimor::frmTessimor(PlatformServices& platform, QWidget* parent)
     AcceptFileDrops();
     ConnectHandlers();
     SetTabCycle();
+    // The window manager is told the smallest size, so the window cannot be dragged smaller.
+    setMinimumSize(scale_.ToPixelsX(kMinClientWidth),
+                   menuBar()->sizeHint().height() + scale_.ToPixelsY(kMinClientHeight));
+    AccessibleNames::Apply(this);
     dlgWinDialog.SetDialogTitle(QStringLiteral("Quorvalen File Dialog"));
     dlgWinDialog.SetInitDir(QStringLiteral("c:\\"));
 }
@@ -292,10 +306,19 @@ void frmTessimor::CreateMenus() {
     mnuFile = Named(menuBar()->addMenu(QStringLiteral("&File")), "mnuFile");
     mnuFileInput = Named(mnuFile->addAction(QStringLiteral("&Input File...")), "mnuFileInput");
     mnuFileOutput = Named(mnuFile->addAction(QStringLiteral("&Output File...")), "mnuFileOutput");
+    mnuFileStart = Named(mnuFile->addAction(QStringLiteral("&Start Merge")), "mnuFileStart");
+    mnuFileInput->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    mnuFileOutput->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
+    // The start command is given like the start button, only while the button is enabled.
+    mnuFileStart->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
+    mnuFileStart->setEnabled(false);
+    recentFiles_ = new RecentFilesMenu(mnuFile);
     mnuFileExit = Named(mnuFile->addAction(QStringLiteral("E&xit")), "mnuFileExit");
+    mnuFileExit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     mnuHelp = Named(menuBar()->addMenu(QStringLiteral("&Help")), "mnuHelp");
-    mnuHelpTopics = Named(mnuHelp->addAction(QStringLiteral("Topics")), "mnuHelpTopics");
-    mnuHelpUse = Named(mnuHelp->addAction(QStringLiteral("How to use")), "mnuHelpUse");
+    mnuHelpTopics = Named(mnuHelp->addAction(QStringLiteral("&Topics")), "mnuHelpTopics");
+    mnuHelpUse = Named(mnuHelp->addAction(QStringLiteral("How to &use")), "mnuHelpUse");
     mnuHelpUse->setShortcut(QKeySequence(Qt::Key_F1));
     mnuHelpAbout = Named(mnuHelp->addAction(QStringLiteral("&About")), "mnuHelpAbout");
     // Each change of a choice in it, by the user or by the program, raises its handler once.
@@ -316,7 +339,13 @@ void frmTessimor::ConnectHandlers() {
     connect(mnuFileInput, &QAction::triggered, this, &frmTessimor::cmdInputFile_Click);
     connect(cmdOutputFile, &QPushButton::clicked, this, &frmTessimor::cmdOutputFile_Click);
     connect(mnuFileOutput, &QAction::triggered, this, &frmTessimor::cmdOutputFile_Click);
+    connect(recentFiles_, &RecentFilesMenu::Chosen, this, &frmTessimor::mnuFileRecent_Chosen);
     connect(cmdStartTessimor, &QPushButton::clicked, this, &frmTessimor::cmdStartTessimor_Click);
+    connect(mnuFileStart, &QAction::triggered, this, [this] {
+        if (cmdStartTessimor->isEnabled()) {
+            cmdStartTessimor_Click();
+        }
+    });
     connect(cmdExit, &QPushButton::clicked, this, &frmTessimor::cmdExit_Click);
     connect(mnuFileExit, &QAction::triggered, this, &frmTessimor::cmdExit_Click);
     connect(cmdHelp, &QPushButton::clicked, this, &frmTessimor::cmdHelp_Click);
@@ -329,6 +358,10 @@ void frmTessimor::ConnectHandlers() {
             &frmTessimor::mnuOptionsSeparator_Click);
     connect(txtTranChar, &QLineEdit::textChanged, this, &frmTessimor::txtTranChar_Change);
     connect(updUpDownLines, &UpDown::Change, this, &frmTessimor::updUpDownLines_Change);
+    connect(txtQuorvalens, &QLineEdit::textEdited, this, &frmTessimor::txtQuorvalens_Edited);
+    connect(txtQuorvalens, &QLineEdit::editingFinished, this,
+            &frmTessimor::txtQuorvalens_EditingFinished);
+    connect(txtOutputFileName, &QLineEdit::textEdited, this, [this] { outputNameEdited_ = true; });
     connect(chkMinWidth, &CheckBox::Click, this, &frmTessimor::chkMinWidth_Click);
     connect(txtMinWidth, &QLineEdit::textChanged, this, &frmTessimor::txtMinWidth_Change);
     connect(chkSpacePad, &CheckBox::Click, this, &frmTessimor::chkSpacePad_Click);
@@ -339,15 +372,23 @@ void frmTessimor::ConnectHandlers() {
 }
 
 void frmTessimor::SetTabCycle() {
-    const std::vector<QWidget*> tabStops = {cmdInputFile, txtOutputFileName, txtMinWidth,
-                                            cmdStartTessimor};
+    // Reading order: left to right, top to bottom. The line count's arrows step it from its
+    // box with the Up and Down keys; they take no focus of their own.
+    const std::vector<QWidget*> tabStops = {
+        txtQuorvalens, chkSpacePad,       chkMinWidth,   txtMinWidth,  chkTranTo,    chkTranSpace,
+        txtTranChar,   cmdStartTessimor,  cmdHelp,       cmdExit,      cmdInputFile, lstInputText,
+        cmdOutputFile, txtOutputFileName, chkAppendFile, lstOutputText};
     for (QWidget* child : centralWidget()->findChildren<QWidget*>()) {
         if (child->focusPolicy() != Qt::NoFocus) {
-            child->setFocusPolicy(Qt::ClickFocus);
+            child->setFocusPolicy(Qt::ClickFocus);  // the counters: selected with the mouse
         }
     }
     for (QWidget* stop : tabStops) {
         stop->setFocusPolicy(Qt::StrongFocus);
+    }
+    // Return presses the button that has the focus, as Space does.
+    for (QPushButton* button : centralWidget()->findChildren<QPushButton*>()) {
+        button->setAutoDefault(true);
     }
     for (std::size_t i = 0; i + 1 < tabStops.size(); ++i) {
         setTabOrder(tabStops[i], tabStops[i + 1]);
@@ -371,6 +412,8 @@ void frmTessimor::Startup(const WindowSettings& settings) {
 }
 
 void frmTessimor::ApplyOptions(const WindowSettings& settings) {
+    appliedOptions_ = settings.options;
+    appliedGeometry_ = settings;
     ForEachOption([&](const auto& setting) { PutOption(setting, settings.options.Get(setting)); });
 }
 
@@ -392,6 +435,36 @@ void frmTessimor::PutOption(const SettingValue<Encoding>&, Encoding value) {
 
 void frmTessimor::PutOption(const SettingValue<SeparatorText>&, const SeparatorText& value) {
     mnuOptions->SetSeparatorText(value.text);
+}
+
+void frmTessimor::PutOption(const SettingValue<RecentFile>& setting, const RecentFile& value) {
+    recentFiles_->Put(RecentPlace(setting), value.path);
+}
+
+RecentFile frmTessimor::OptionInControl(const SettingValue<RecentFile>& setting) const {
+    return RecentFile{recentFiles_->At(RecentPlace(setting))};
+}
+
+int frmTessimor::RecentPlace(const SettingValue<RecentFile>& setting) {
+    for (std::size_t i = 0; i < options::kRecentFiles.size(); ++i) {
+        if (options::kRecentFiles[i].Key() == setting.Key()) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+void frmTessimor::mnuFileRecent_Chosen(const QString& path) {
+    if (!QFileInfo(path).isFile()) {
+        recentFiles_->Remove(path);
+        platform_.MsgBox(this,
+                         QStringLiteral("The file %1 no longer exists. It was removed from the "
+                                        "recent files.")
+                             .arg(path),
+                         MessageIcon::Exclamation);
+        return;
+    }
+    OpenFile(path);
 }
 
 QString frmTessimor::OptionInControl(const SettingValue<QString>& setting) const {
@@ -450,6 +523,7 @@ void frmTessimor::Shutdown() {
     if (store_ == nullptr) {
         return;  // Startup never ran: there is nothing to store
     }
+    shutDown_ = true;
     if (const std::optional<QString> failed = LifeCycle::Shutdown(*this, *store_)) {
         platform_.MsgBox(this,
                          *failed + QStringLiteral("\n\nThe options, the window's place and "
@@ -464,13 +538,45 @@ WindowSettings frmTessimor::CurrentSettings() const {
     settings.left = WindowLeft();
     settings.height = WindowHeight();
     settings.width = WindowWidth();
-    ForEachOption(
-        [&](const auto& setting) { settings.options.Set(setting, OptionInControl(setting)); });
+    // A maximized window stores its normal place and size, to return to once un-maximized.
+    const QRect normal = normalGeometry();
+    if ((isMaximized() || isFullScreen()) && normal.isValid() && !normal.isEmpty()) {
+        const QMargins frame(geometry().left() - frameGeometry().left(),
+                             geometry().top() - frameGeometry().top(),
+                             frameGeometry().right() - geometry().right(),
+                             frameGeometry().bottom() - geometry().bottom());
+        const QRect outer = normal.marginsAdded(frame);
+        settings.top = scale_.ToTwipsY(outer.top());
+        settings.left = scale_.ToTwipsX(outer.left());
+        settings.height = scale_.ToTwipsY(outer.height());
+        settings.width = scale_.ToTwipsX(outer.width());
+    }
+    // Under Wayland a window cannot know its place: the place stored before is kept.
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        settings.top = appliedGeometry_.top;
+        settings.left = appliedGeometry_.left;
+    }
+    // A value the window cannot use (a line count the run refuses) is not stored: the one
+    // start-up gave is kept.
+    ForEachOption([&](const auto& setting) {
+        auto value = OptionInControl(setting);
+        settings.options.Set(
+            setting, setting.Usable(value) ? std::move(value) : appliedOptions_.Get(setting));
+    });
     return settings;
 }
 
+void frmTessimor::EndSession() {
+    if (!shutDown_) {
+        Shutdown();
+    }
+    QCoreApplication::exit(0);  // every event loop ends, a modal dialog's too
+}
+
 void frmTessimor::closeEvent(QCloseEvent* event) {
-    Shutdown();
+    if (!shutDown_) {
+        Shutdown();
+    }
     event->accept();
 }
 
@@ -531,8 +637,15 @@ void frmTessimor::ApplyResizeRules() {
     }
     lstInputText->resize(std::max(0, scale_.ToPixelsX(width - kListWidthMargin)),
                          lstInputText->height());
-    lstOutputText->resize(lstInputText->width(),
-                          std::max(0, scale_.ToPixelsY(height - kOutputListHeightMargin)));
+    // The described height, unless the real title bar, frame and menu bar leave less room:
+    // the list's bottom edge and scroll bar stay inside the client area.
+    int outputHeight = std::max(0, scale_.ToPixelsY(height - kOutputListHeightMargin));
+    if (isVisible() && centralWidget()->height() > 0) {
+        const int room =
+            centralWidget()->height() - lstOutputText->y() - scale_.ToPixelsY(kListBottomMargin);
+        outputHeight = std::min(outputHeight, std::max(room, 0));
+    }
+    lstOutputText->resize(lstInputText->width(), outputHeight);
     FitCounters();
     if (!sizeFixed) {
         geometry_->RequestOuterSize(width, height);
@@ -563,9 +676,34 @@ void frmTessimor::txtTranChar_Change() {
 }
 
 void frmTessimor::updUpDownLines_Change() {
+    LineCountChanged();
+}
+
+void frmTessimor::txtQuorvalens_Edited() {
+    // While a count is typed, "" or "0" may be the start of a number: the box is set to "1"
+    // only once editing ends. A count the run would refuse leaves no preview to show.
+    const Expected<std::int16_t> count = number_boxes::ReadLineCount(txtQuorvalens->text());
+    countPending_ = !count || count.value() < 1;
+    if (!countPending_) {
+        LineCountChanged();
+    } else if (!count && !blnBusy) {
+        lstInputText->Clear();
+        lstOutputText->Clear();
+    }
+}
+
+void frmTessimor::txtQuorvalens_EditingFinished() {
+    if (countPending_) {
+        countPending_ = false;
+        LineCountChanged();
+    }
+}
+
+void frmTessimor::LineCountChanged() {
     if (!blnBusy) {
         PreviewForOption();
     }
+    FollowLineCount();
 }
 
 void frmTessimor::chkMinWidth_Click() {
@@ -656,28 +794,41 @@ Status frmTessimor::ShowPreview() {
 }
 
 Status frmTessimor::FillPreview() {
-    const Expected<std::int16_t> n = CountAtLeastOne(txtQuorvalens);
-    if (!n) {
-        return n.error();
-    }
-    const Expected<std::int16_t> w = CountAtLeastOne(txtMinWidth);
-    if (!w) {
-        return w.error();
+    bool boxesRead = true;
+    Expected<Preview> preview = PreviewOf(strInputText.view(), boxesRead);
+    if (!boxesRead) {
+        return preview.error();
     }
     lstInputText->Clear();
     lstOutputText->Clear();
-    const Expected<Preview> preview =
-        BuildPreview(strInputText.view(), ReadMergeOptions(n.value(), w.value()));
     if (!preview) {
         return preview.error();
     }
-    lstInputText->AddItems(preview.value().inputRows, [](const PreviewRow& row) {
+    ShowRows(preview.value());
+    return {};
+}
+
+Expected<Preview> frmTessimor::PreviewOf(std::string_view text, bool& boxesRead) {
+    boxesRead = false;
+    const Expected<std::int16_t> n = CountAtLeastOne(txtQuorvalens, number_boxes::ReadLineCount);
+    if (!n) {
+        return n.error();
+    }
+    const Expected<std::int16_t> w = CountAtLeastOne(txtMinWidth, number_boxes::ReadMinWidth);
+    if (!w) {
+        return w.error();
+    }
+    boxesRead = true;
+    return BuildPreview(text, ReadMergeOptions(n.value(), w.value()));
+}
+
+void frmTessimor::ShowRows(const Preview& preview) {
+    lstInputText->AddItems(preview.inputRows, [](const PreviewRow& row) {
         return ListRow{row.text, row.padding};
     });
-    lstOutputText->AddItems(preview.value().outputRows, [](const std::string& row) {
+    lstOutputText->AddItems(preview.outputRows, [](const std::string& row) {
         return ListRow{row, 0};
     });
-    return {};
 }
 
 void frmTessimor::PreviewForOption() {
@@ -686,8 +837,9 @@ void frmTessimor::PreviewForOption() {
     }
 }
 
-Expected<std::int16_t> frmTessimor::CountAtLeastOne(QLineEdit* box) {
-    Expected<std::int16_t> value = TextToInt16(box->text().toLatin1().toStdString());
+Expected<std::int16_t> frmTessimor::CountAtLeastOne(
+    QLineEdit* box, Expected<std::int16_t> (*read)(const QString&)) {
+    Expected<std::int16_t> value = read(box->text());
     if (value && value.value() < 1) {
         box->setText(QStringLiteral("1"));
         return std::int16_t{1};
@@ -736,6 +888,7 @@ std::string frmTessimor::TranslateCharUtf8() const {
 // The Input File command
 
 void frmTessimor::InputFileCommand() {
+    const bool startWasEnabled = cmdStartTessimor->isEnabled();
     cmdStartTessimor->setEnabled(false);
     dlgWinDialog.SetCancelError(true);
     dlgWinDialog.SetFlags(CommonDialog::kFileMustExist | CommonDialog::kHideReadOnly);
@@ -744,62 +897,108 @@ void frmTessimor::InputFileCommand() {
         platform_.SetPointer(PointerShape::Default);
         return;
     }
-    LoadConfirmedFile(dlgWinDialog.FileName());
+    LoadConfirmedFile(dlgWinDialog.FileName(), startWasEnabled);
 }
 
 void frmTessimor::OpenFile(const QString& path) {
+    const bool startWasEnabled = cmdStartTessimor->isEnabled();
     cmdStartTessimor->setEnabled(false);
     dlgWinDialog.Confirm(path);
-    LoadConfirmedFile(path);
+    LoadConfirmedFile(path, startWasEnabled);
 }
 
-void frmTessimor::LoadConfirmedFile(const QString& path) {
-    lblInputFileName->setText(path);
+void frmTessimor::LoadConfirmedFile(const QString& path, bool startWasEnabled) {
     platform_.SetPointer(PointerShape::Hourglass);
-    if (Status loaded = LoadChosenFile(path); !loaded) {
-        InputError(loaded.error(), path);
-        return;
-    }
+    const Status loaded = LoadChosenFile(path);
     platform_.SetPointer(PointerShape::Default);
+    if (!loaded) {
+        // The window stays as it was before the command.
+        cmdStartTessimor->setEnabled(startWasEnabled);
+        InputError(loaded.error(), path);
+    }
 }
 
 Status frmTessimor::LoadChosenFile(const QString& path) {
     const std::string localPath = ToLocal(path);
-    const Expected<LoadOutcome> loaded = LoadInputFile(localPath, strInputText);
-    lngInputLength = static_cast<std::int32_t>(strInputText.size());
-    ShowAutomaticLineEnds();
+    // The new text is read beside the one loaded now, which stays until the new one is
+    // known to be usable.
+    InputBuffer text;
+    const Expected<LoadOutcome> loaded = LoadInputFile(localPath, text);
     if (!loaded) {
         return loaded.error();
     }
     if (loaded.value() == LoadOutcome::Empty) {
+        lblInputFileName->setText(path);
+        strInputText.Release();
+        lngInputLength = 0;
+        inputIdentity_.Forget();
+        ShowAutomaticLineEnds();
         platform_.MsgBox(this, path + QStringLiteral(" input file has no data"));
         return {};
     }
-    SetCaption(QString::fromLatin1(version::kProductName) + QStringLiteral(" - ") + path);
     const Expected<std::string> outputName =
         DeriveOutputName(localPath, txtQuorvalens->text().toLatin1().toStdString());
     if (!outputName) {
         return outputName.error();
     }
-    txtOutputFileName->setText(FromLocal(outputName.value()));
+    std::optional<Preview> preview;
+    if (!blnBusy) {
+        blnBusy = true;
+        platform_.SetPointer(PointerShape::ArrowHourglass);
+        bool boxesRead = true;
+        Expected<Preview> built = PreviewOf(text.view(), boxesRead);
+        platform_.SetPointer(PointerShape::Default);
+        blnBusy = false;
+        if (!built) {
+            return built.error();
+        }
+        preview = std::move(built.value());
+    }
+    // Everything worked: the window takes the new text.
+    strInputText = std::move(text);
+    lngInputLength = static_cast<std::int32_t>(strInputText.size());
+    inputIdentity_.Remember(localPath);
+    inputPath_ = path;
+    recentFiles_->Add(QFileInfo(path).absoluteFilePath());
+    lblInputFileName->setText(path);
+    ShowAutomaticLineEnds();
+    SetCaption(QString::fromLatin1(version::kProductName) + QStringLiteral(" - ") + path);
+    ProposeOutputName(FromLocal(outputName.value()));
     cmdStartTessimor->setText(QStringLiteral("Start Merge"));
     cmdStartTessimor->setEnabled(true);
     dlgWinDialog.SetInitDir(QDir::toNativeSeparators(QDir::currentPath()));
     txtLinesIn->clear();
     txtLinesOut->clear();
     txtTotalLinesOut->clear();
-    if (!blnBusy) {
-        return ShowPreview();
+    if (preview) {
+        lstInputText->Clear();
+        lstOutputText->Clear();
+        ShowRows(*preview);
     }
     return {};
 }
 
 void frmTessimor::InputError(const EngineError& error, const QString& path) {
     platform_.MsgBox(this,
-                     FromLocal(error.message) + QStringLiteral("\r\nError Inputting ") + path +
+                     Sentence(error.message) + QStringLiteral(".\r\nError Inputting ") + path +
                          QStringLiteral("\r\n"),
                      MessageIcon::Exclamation, QStringLiteral("Input Error"));
-    platform_.EndProgram();
+}
+
+void frmTessimor::ProposeOutputName(const QString& name) {
+    txtOutputFileName->setText(name);
+    outputNameEdited_ = false;
+}
+
+void frmTessimor::FollowLineCount() {
+    if (outputNameEdited_ || lngInputLength < 1) {
+        return;
+    }
+    const Expected<std::string> name =
+        DeriveOutputName(ToLocal(inputPath_), txtQuorvalens->text().toLatin1().toStdString());
+    if (name) {
+        ProposeOutputName(FromLocal(name.value()));
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -822,6 +1021,9 @@ std::optional<QString> frmTessimor::DroppableFile(const QMimeData* data) const {
 }
 
 bool frmTessimor::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == cmdStartTessimor && event->type() == QEvent::EnabledChange) {
+        mnuFileStart->setEnabled(cmdStartTessimor->isEnabled());
+    }
     if (HandleFileDrag(event)) {
         return true;
     }
@@ -870,6 +1072,7 @@ void frmTessimor::OutputFileCommand() {
         return;  // cancelling ends the command silently
     }
     txtOutputFileName->setText(dlgWinDialog.FileName());
+    outputNameEdited_ = true;  // a chosen name no longer follows the line count
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -879,14 +1082,21 @@ void frmTessimor::StartCommand() {
     if (lngInputLength < 1) {
         return;  // the button is enabled only while a text is loaded
     }
+    if (!inputIdentity_.MayWrite(ToLocal(txtOutputFileName->text()), chkAppendFile->Value() != 0,
+                                 platform_, this)) {
+        return;  // the user keeps the input file
+    }
+    // A SIGTERM from here on undoes the run's output and ends the program.
+    const SessionEnd::RunScope running;
     platform_.SetPointer(PointerShape::Hourglass);
     // Disabling the focused start button would hand the focus on to the output name, selecting
     // its text; the focus waits on the client area instead and comes back after the run.
     const QPointer<QWidget> focusBefore = QApplication::focusWidget();
     centralWidget()->setFocus(Qt::OtherFocusReason);
     SetFileCommandsEnabled(false);
+    const bool translates = chkTranTo->Value() != 0;
     Status translated;
-    if (chkTranTo->Value() != 0) {
+    if (translates) {
         translated = TranslateInput(ReadMergeOptions(1, 1));
     }
     SetStartCaption(QStringLiteral("Merging"));
@@ -900,6 +1110,9 @@ void frmTessimor::StartCommand() {
     // Clicks and keys made during the run were queued: none of them is carried out now.
     inputFilter_->DiscardInputMadeUntilNow();
     RestoreFocus(focusBefore);
+    if (translates) {
+        PreviewForOption();  // the lists show the text as it now is
+    }
     if (!merged) {
         ShowMergeFailure(merged.error(), outputIntact, totalShown);
     } else if (merged.value().stoppedAtCap) {
@@ -956,18 +1169,15 @@ Status frmTessimor::TranslateInput(const MergeOptions& options) {
 
 Expected<MergeResult> frmTessimor::MergeInput(bool& outputIntact) {
     outputIntact = true;
-    const Expected<std::int16_t> n = CountAtLeastOne(txtQuorvalens);
+    const Expected<std::int16_t> n = CountAtLeastOne(txtQuorvalens, number_boxes::ReadLineCount);
     if (!n) {
         return n.error();
     }
-    const Expected<std::int16_t> w = TextToInt16(txtMinWidth->text().toLatin1().toStdString());
+    const Expected<std::int16_t> w = number_boxes::ReadMinWidth(txtMinWidth->text());
     if (!w) {
         return w.error();
     }
     const MergeOptions options = ReadMergeOptions(n.value(), w.value());
-    if (Status checked = CheckLineCount(options.linesPerOutput); !checked) {
-        return checked.error();
-    }
     // The window cannot wait: a file another run holds, or a pipe without a reader, is
     // reported before anything is written.
     OutputOpenOptions open;
@@ -997,6 +1207,12 @@ void frmTessimor::ShowMergeFailure(const EngineError& error, bool outputIntact,
         platform_.MsgBox(this, FromLocal(error.message), MessageIcon::Exclamation);
         return;
     }
+    if (error.kind == EngineError::Kind::NumberOutOfRange) {
+        // A box the run refuses: nothing was opened or written.
+        platform_.MsgBox(this, Sentence(error.message) + QStringLiteral(". Nothing was merged."),
+                         MessageIcon::Exclamation);
+        return;
+    }
     ShowProblem(outputIntact
                     ? QStringLiteral("The merge failed; the output file was left as it was")
                     : QStringLiteral("The merge failed"),
@@ -1010,6 +1226,7 @@ void frmTessimor::SetFileCommandsEnabled(bool enabled) {
     }
     mnuFileInput->setEnabled(enabled);
     mnuFileOutput->setEnabled(enabled);
+    recentFiles_->MenuAction()->setEnabled(enabled);
 }
 
 void frmTessimor::SetStartCaption(const QString& caption) {

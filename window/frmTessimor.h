@@ -13,6 +13,7 @@
 #include "settings/MemorySettingsStore.h"
 #include "settings/SettingValue.h"
 #include "settings/WindowSettings.h"
+#include "window/OutputOverInput.h"
 
 class QAction;
 class QGroupBox;
@@ -33,6 +34,7 @@ class OptionsMenu;
 class PathLabel;
 class PlatformServices;
 class QueuedInputFilter;
+class RecentFilesMenu;
 class RowGutter;
 class SettingsStore;
 class UpDown;
@@ -63,6 +65,9 @@ class frmTessimor : public QMainWindow, public LifeCycleWindow {
     // settings to the store (LifeCycle::Shutdown); a store that cannot be written is reported
     // in a message box. The window then closes, and with it the program.
     void Shutdown();
+    // The end of the desktop session (an idle SIGTERM): shut-down as on Exit, unless it ran
+    // already, then the program ends, leaving any modal dialog.
+    void EndSession();
     // The place, size and options as they stand, for storing.
     WindowSettings CurrentSettings() const override;
 
@@ -138,6 +143,8 @@ class frmTessimor : public QMainWindow, public LifeCycleWindow {
     void cmdHelp_Click() { ShowHelpTopic(kHowToUseTopic); }
     void txtTranChar_Change();
     void updUpDownLines_Change();
+    void txtQuorvalens_Edited();
+    void txtQuorvalens_EditingFinished();
     void chkMinWidth_Click();
     void txtMinWidth_Change();
     void chkSpacePad_Click();
@@ -147,6 +154,9 @@ class frmTessimor : public QMainWindow, public LifeCycleWindow {
     void mnuLineEnds_Click();
     void mnuCharacters_Click();
     void mnuOptionsSeparator_Click();
+    // A recent file was chosen: it is loaded as a chosen input file is; one that no longer
+    // exists is removed from the list, with a message.
+    void mnuFileRecent_Chosen(const QString& path);
     void mnuHelpTopics_Click() { ShowHelpTopic(kTopicsTopic); }
     void mnuHelpAbout_Click() { ShowAbout(); }
 
@@ -177,22 +187,39 @@ class frmTessimor : public QMainWindow, public LifeCycleWindow {
     bool HandleFileDrag(QEvent* event);
     // Binds each control's Click or Change to its handler.
     void ConnectHandlers();
-    // Makes cmdInputFile, txtOutputFileName, txtMinWidth and cmdStartTessimor the only tab
-    // stops, in that order; every other control takes the focus only when clicked.
+    // Makes every control a user acts on a tab stop, in reading order (the line count's box
+    // standing for its arrows); the counters take the focus only when clicked. Return presses
+    // the focused button.
     void SetTabCycle();
 
-    // The Input File command after a confirmed dialog: shows `path` as the input's name, loads
-    // it (LoadChosenFile) and takes a failure to the "Input Error" path.
-    void LoadConfirmedFile(const QString& path);
-    // The Input File command after the dialog: loads `path`, then shows it in the caption,
-    // proposes the output name, enables the start button and builds the preview. An empty file
-    // is reported here and is no failure. Returns the failure of loading, of deriving the
-    // output name or of the preview.
+    // The Input File command after a confirmed dialog: loads `path` (LoadChosenFile); a
+    // failure is reported in the "Input Error" message and leaves the window as it was before
+    // the command, the start button enabled again when `startWasEnabled`.
+    void LoadConfirmedFile(const QString& path, bool startWasEnabled);
+    // The Input File command after the dialog: loads `path` beside the text loaded now and
+    // builds its preview; only when both work does the window take it (input name, caption,
+    // proposed output name, start button, counters, lists). An empty file is reported here
+    // and is no failure: nothing is loaded then. Returns the failure of loading, of deriving
+    // the output name or of the preview, with the window unchanged.
     Status LoadChosenFile(const QString& path);
-    // Shows the "Input Error" message for `error` and `path`, then ends the program.
+    // Shows the "Input Error" message for `error` and `path`. The program goes on.
     void InputError(const EngineError& error, const QString& path);
+    // Puts `name` into the output name box as the proposed name: it follows the line count
+    // until the user edits it or chooses another output file.
+    void ProposeOutputName(const QString& name);
+    // Proposes the output name for the line count in its box, unless the user edited the name
+    // or nothing is loaded (or no name can be derived).
+    void FollowLineCount();
     // ShowPreview's work between setting and clearing the busy flag.
     Status FillPreview();
+    // The preview of `text` with the options in the controls, the number boxes raised to "1"
+    // first. `boxesRead` tells whether the failure, if any, came from reading a box.
+    Expected<Preview> PreviewOf(std::string_view text, bool& boxesRead);
+    // Adds the rows of `preview` to the two lists.
+    void ShowRows(const Preview& preview);
+    // A new line count (stepped, or typed and readable): the preview and the proposed name
+    // follow it.
+    void LineCountChanged();
     // ShowPreview for an option handler: a failure is shown in a message box.
     void PreviewForOption();
     // Replaces the non-printing characters of the loaded text by the replacement of `options`
@@ -211,11 +238,15 @@ class frmTessimor : public QMainWindow, public LifeCycleWindow {
     void PutOption(const SettingValue<LineEnds>& setting, LineEnds value);
     void PutOption(const SettingValue<Encoding>& setting, Encoding value);
     void PutOption(const SettingValue<SeparatorText>& setting, const SeparatorText& value);
+    void PutOption(const SettingValue<RecentFile>& setting, const RecentFile& value);
     QString OptionInControl(const SettingValue<QString>& setting) const;
     CheckBoxValue OptionInControl(const SettingValue<CheckBoxValue>& setting) const;
     LineEnds OptionInControl(const SettingValue<LineEnds>& setting) const;
     Encoding OptionInControl(const SettingValue<Encoding>& setting) const;
     SeparatorText OptionInControl(const SettingValue<SeparatorText>& setting) const;
+    RecentFile OptionInControl(const SettingValue<RecentFile>& setting) const;
+    // The place in the recent files that `setting` stores.
+    static int RecentPlace(const SettingValue<RecentFile>& setting);
     // Reads the options and runs the merge with the counters bound to their boxes. Returns the
     // failure of reading a box, of opening the output (another run holds it, it is a pipe or a
     // device) or of the run; `outputIntact` then tells whether the output file is as it was.
@@ -225,7 +256,8 @@ class frmTessimor : public QMainWindow, public LifeCycleWindow {
     void ShowMergeFailure(const EngineError& error, bool outputIntact, const QString& totalShown);
     // The box's number; below 1 the box is set to "1" and 1 is used. Fails for a number
     // outside the 16-bit range (the box is then unchanged).
-    Expected<std::int16_t> CountAtLeastOne(QLineEdit* box);
+    Expected<std::int16_t> CountAtLeastOne(QLineEdit* box,
+                                           Expected<std::int16_t> (*read)(const QString&));
     // The options as the controls hold them, with the count and width given.
     MergeOptions ReadMergeOptions(std::int16_t linesPerOutput, std::int16_t minWidth) const;
     // A space when "Space" is checked (1) or the character box is empty; otherwise the box's
@@ -292,6 +324,8 @@ class frmTessimor : public QMainWindow, public LifeCycleWindow {
     QMenu* mnuFile;
     QAction* mnuFileInput;
     QAction* mnuFileOutput;
+    QAction* mnuFileStart;
+    RecentFilesMenu* recentFiles_;
     QAction* mnuFileExit;
     QMenu* mnuHelp;
     QAction* mnuHelpTopics;
@@ -304,6 +338,14 @@ class frmTessimor : public QMainWindow, public LifeCycleWindow {
     std::int32_t lngInputLength = 0;  // its length; 0 while nothing is loaded
     bool blnBusy = false;             // a preview is being built
     std::int64_t intTotalOut = 0;     // output lines over the runs since the last new-mode run
+
+    QString inputPath_;               // the path of the loaded input, as chosen
+    OutputOverInput inputIdentity_;   // the loaded input file, guarded against a replacing run
+    bool outputNameEdited_ = false;   // the user edited or chose the output name
+    bool countPending_ = false;       // a typed count waits for the end of editing
+    bool shutDown_ = false;           // shut-down has run
+    OptionValues appliedOptions_;     // the options start-up put into the controls
+    WindowSettings appliedGeometry_;  // the place and size start-up read
 };
 
 }  // namespace tessimor

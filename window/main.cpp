@@ -9,6 +9,7 @@
 #include "engine/InterruptCleanup.h"
 #include "platform/IniSettingsStore.h"
 #include "platform/QtPlatformServices.h"
+#include "platform/SessionEnd.h"
 #include "window/CommandLine.h"
 #include "window/frmTessimor.h"
 
@@ -24,6 +25,8 @@ int main(int argc, char** argv) {
     // Ended by one of these during a run, the program first undoes what the run did to its
     // output file; settings are not saved. Past a file-size limit a write fails as any other.
     tessimor::InterruptCleanup::InstallHandlers({SIGINT, SIGTERM, SIGHUP});
+    // SIGTERM while no run is under way (the desktop session ends) exits as Exit does.
+    tessimor::SessionEnd::InstallHandler();
     std::signal(SIGXFSZ, SIG_IGN);
     // Qt sees the program's name only: the arguments have been read, and a file named like one
     // of Qt's own options is a file.
@@ -39,6 +42,7 @@ int main(int argc, char** argv) {
     tessimor::IniSettingsStore store(QString::fromLatin1(tessimor::version::kProductName));
     tessimor::frmTessimor window(platform);
     window.Startup(store);
+    const tessimor::SessionEnd sessionEnd([&window] { window.EndSession(); });
     window.show();
     command.OpenFileIn(window);
     return QApplication::exec();

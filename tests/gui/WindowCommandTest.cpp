@@ -3,8 +3,10 @@
 #include <memory>
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -12,9 +14,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
 
 #include "platform/CheckBox.h"
 #include "platform/ListBox.h"
+#include "platform/PathLabel.h"
+#include "platform/RowGutter.h"
 #include "platform/UpDown.h"
 #include "tests/support/FakePlatform.h"
 #include "tests/support/WindowFixture.h"
@@ -32,14 +37,14 @@ class WindowCommandTest : public WindowFixture {
     void loadingShowsTheFileAndItsPreview();
     void cancelledLoadKeepsTheEarlierPreviewButDisablesStart();
     void emptyFileIsReportedAndNothingIsLoaded();
-    void inputErrorsEndTheProgram_data();
-    void inputErrorsEndTheProgram();
+    void inputErrorsLeaveTheWindowAsItWas_data();
+    void inputErrorsLeaveTheWindowAsItWas();
     void previewCorrectsCountAndWidthBelowOne_data();
     void previewCorrectsCountAndWidthBelowOne();
     void previewWithNothingLoadedChangesNothing();
     void busyFlagSkipsThePreviewItsOwnCorrectionAsksFor();
     void failedOptionPreviewIsReportedAndLaterPreviewsWork();
-    void upDownRefreshesThePreviewTypingDoesNot();
+    void theCountTypedOrSteppedRefreshesThePreviewAndTheName();
     void translationControlsFollowTranToAndSpace();
     void replacementBoxKeepsOnlyItsFirstCharacter();
     void appendShowsAndHidesTheTotalKeepingIt();
@@ -47,10 +52,15 @@ class WindowCommandTest : public WindowFixture {
     void duringARunTheFileCommandsAreDisabled();
     void appendRunsAddUpAndANewRunStartsAgain();
     void runStoppedAtTheCapSaysSoAndCountsOn();
-    void translationRewritesTheLoadedTextOnly_data();
-    void translationRewritesTheLoadedTextOnly();
+    void translationRewritesTheLoadedTextAndThePreview_data();
+    void translationRewritesTheLoadedTextAndThePreview();
     void outputThatCannotBeWrittenIsReported();
     void startWithACountBeyond16BitsWritesNothing();
+    void outputOverTheInputAsksFirst_data();
+    void outputOverTheInputAsksFirst();
+    void countersAreReadOnly();
+    void keysGiveTheCommands();
+    void guttersNumberTheRowsSeenAndWideRowsShowATooltip();
     void outputFileCommandNamesTheFile();
     void helpCommandsOpenTheirTopics();
     void aboutBoxShowsTheVersion();
@@ -137,41 +147,57 @@ void WindowCommandTest::emptyFileIsReportedAndNothingIsLoaded() {
     QCOMPARE(platform_->endProgramCalls, 0);
 }
 
-void WindowCommandTest::inputErrorsEndTheProgram_data() {
+void WindowCommandTest::inputErrorsLeaveTheWindowAsItWas_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("count");
     QTest::addColumn<QString>("reason");
     QTest::newRow("a file that cannot be opened") << "missing.txt" << QByteArray() << "2"
-                                                  << "cannot open";
-    QTest::newRow("a path without any dot") << "nodot" << QByteArray("a\r\n") << "2"
-                                            << "has no \".\"";
+                                                  << "Cannot open '%1': No such file or directory.";
+    QTest::newRow("a path without any dot")
+        << "nodot" << QByteArray("a\r\n") << "2"
+        << "Cannot derive an output name from '%1': the path has no \".\".";
     QTest::newRow("a count beyond 16 bits in the preview")
         << "list.txt" << QByteArray("a\r\n") << "40000"
-        << "outside the range -32768 to 32767";
+        << "The line count 40000 is outside the range 1 to 32766.";
     QTest::newRow("a line longer than 32767 characters in the preview")
         << "long.txt" << QByteArray(40000, 'x').append("\r\n") << "2"
-        << "more than the 32767";
+        << "Input line 1 has 40000 characters, more than the 32767 a line may have.";
 }
 
-void WindowCommandTest::inputErrorsEndTheProgram() {
+void WindowCommandTest::inputErrorsLeaveTheWindowAsItWas() {
     QFETCH(QString, name);
     QFETCH(QByteArray, bytes);
     QFETCH(QString, count);
     QFETCH(QString, reason);
-    const QString path = bytes.isEmpty() ? folder_->filePath(name) : Write(name, bytes);
+    const QString good = Write(QStringLiteral("good.txt"), "a\r\nb\r\nc\r\nd\r\n");
+    Load(good);
+    const QString caption = window_->windowTitle();
+    const QString output = Text("txtOutputFileName");
+    const QStringList inputRows = Rows("lstInputText");
+    const QStringList outputRows = Rows("lstOutputText");
     SetText("txtQuorvalens", count);
+    const QString path = bytes.isEmpty() ? folder_->filePath(name) : Write(name, bytes);
     Load(path);
     QCOMPARE(platform_->messages.size(), std::size_t{1});
     const FakePlatform::Message& message = platform_->messages[0];
     QCOMPARE(message.title, QStringLiteral("Input Error"));
     QCOMPARE(message.icon, MessageIcon::Exclamation);
-    QVERIFY2(message.text.endsWith(QStringLiteral("\r\nError Inputting ") + path +
-                                   QStringLiteral("\r\n")),
-             qPrintable(message.text));
-    QVERIFY2(message.text.section(QStringLiteral("\r\n"), 0, 0).contains(reason),
-             qPrintable(message.text));
-    QCOMPARE(platform_->endProgramCalls, 1);
+    QCOMPARE(message.text, reason.arg(path) + QStringLiteral("\r\nError Inputting ") + path +
+                               QStringLiteral("\r\n"));
+    QCOMPARE(platform_->endProgramCalls, 0);
+    // Everything shows the file loaded before, which a run still merges.
+    QCOMPARE(window_->windowTitle(), caption);
+    QCOMPARE(Find<PathLabel>("lblInputFileName")->text(), good);
+    QCOMPARE(Text("txtOutputFileName"), output);
+    QCOMPARE(Rows("lstInputText"), inputRows);
+    QCOMPARE(Rows("lstOutputText"), outputRows);
+    QCOMPARE(window_->InputText(), std::string_view("a\r\nb\r\nc\r\nd\r\n"));
+    QVERIFY(Find<QPushButton>("cmdStartTessimor")->isEnabled());
+    QCOMPARE(platform_->pointer, PointerShape::Default);
+    SetText("txtQuorvalens", QStringLiteral("2"));
+    Start();
+    QCOMPARE(Read(output), QByteArray("a b\r\nc d\r\n"));
 }
 
 void WindowCommandTest::previewCorrectsCountAndWidthBelowOne_data() {
@@ -229,8 +255,8 @@ void WindowCommandTest::failedOptionPreviewIsReportedAndLaterPreviewsWork() {
     SetText("txtMinWidth", QStringLiteral("99999"));
     QCOMPARE(platform_->messages.size(), std::size_t{1});
     QCOMPARE(platform_->messages[0].text,
-             QStringLiteral("The preview cannot be shown:\r\nThe number \"99999\" is outside the "
-                            "range -32768 to 32767."));
+             QStringLiteral("The preview cannot be shown:\r\nThe minimum line width 99999 is "
+                            "outside the range 1 to 32767."));
     QCOMPARE(platform_->messages[0].icon, MessageIcon::Exclamation);
     QVERIFY(!window_->Busy());
     QCOMPARE(platform_->pointer, PointerShape::Default);
@@ -240,18 +266,49 @@ void WindowCommandTest::failedOptionPreviewIsReportedAndLaterPreviewsWork() {
     QCOMPARE(platform_->messages.size(), std::size_t{1});
 }
 
-void WindowCommandTest::upDownRefreshesThePreviewTypingDoesNot() {
+void WindowCommandTest::theCountTypedOrSteppedRefreshesThePreviewAndTheName() {
     Load(Write(QStringLiteral("list.txt"), "a\r\nb\r\nc\r\nd\r\ne\r\nf\r\ng\r\nh\r\n"));
-    const QString output = Text("txtOutputFileName");
-    SetText("txtQuorvalens", QStringLiteral("3"));
+    const QString merge = folder_->filePath(QStringLiteral("listMerge%1.txt"));
+    QCOMPARE(Text("txtOutputFileName"), merge.arg(2));
+    SetText("txtQuorvalens", QStringLiteral("3"));  // set by the program: no handling
     QCOMPARE(Rows("lstOutputText"), QStringList({"a b", "c d", "e f", "g h"}));
+    // Typed: the preview and the proposed name follow at once.
+    auto* count = Find<QLineEdit>("txtQuorvalens");
+    count->setFocus();
+    count->selectAll();
+    QTest::keyClicks(count, QStringLiteral("4"));
+    QCOMPARE(Rows("lstOutputText"), QStringList({"a b c d", "e f g h"}));
+    QCOMPARE(Text("txtOutputFileName"), merge.arg(4));
+    // Emptied while typing, it is not set to "1" until editing ends.
+    QTest::keyClick(count, Qt::Key_Backspace);
+    QCOMPARE(count->text(), QString());
+    QTest::keyClicks(count, QStringLiteral("2"));
+    QCOMPARE(Text("txtOutputFileName"), merge.arg(2));
+    QTest::keyClick(count, Qt::Key_Backspace);
+    QTest::keyClick(count, Qt::Key_Return);
+    QCOMPARE(count->text(), QStringLiteral("1"));
+    QCOMPARE(Rows("lstOutputText").size(), 8);
+    QCOMPARE(Text("txtOutputFileName"), merge.arg(1));
+    // A count the run refuses leaves no preview.
+    count->selectAll();
+    QTest::keyClicks(count, QStringLiteral("40000"));
+    QVERIFY(Rows("lstOutputText").isEmpty());
+    QVERIFY(platform_->messages.empty());
+    count->selectAll();
+    QTest::keyClicks(count, QStringLiteral("3"));
+    QCOMPARE(Rows("lstOutputText"), QStringList({"a b c", "d e f"}));
+    // Stepped with the arrows or the Up and Down keys: the same.
     QTest::mouseClick(Find<UpDown>("updUpDownLines")->findChild<QToolButton*>(QStringLiteral("up")),
                       Qt::LeftButton);
     QCOMPARE(Text("txtQuorvalens"), QStringLiteral("4"));
     QCOMPARE(Rows("lstOutputText"), QStringList({"a b c d", "e f g h"}));
     QTest::keyClick(Find<QLineEdit>("txtQuorvalens"), Qt::Key_Down);
     QCOMPARE(Rows("lstOutputText"), QStringList({"a b c", "d e f"}));
-    QCOMPARE(Text("txtOutputFileName"), output);
+    QCOMPARE(Text("txtOutputFileName"), merge.arg(3));
+    // Once the user edits the name, it stays as the user left it.
+    QTest::keyClicks(Find<QLineEdit>("txtOutputFileName"), QStringLiteral("x"));
+    QTest::keyClick(count, Qt::Key_Up);
+    QCOMPARE(Text("txtOutputFileName"), merge.arg(3) + QStringLiteral("x"));
 }
 
 void WindowCommandTest::translationControlsFollowTranToAndSpace() {
@@ -399,7 +456,7 @@ void WindowCommandTest::runStoppedAtTheCapSaysSoAndCountsOn() {
     QCOMPARE(Text("txtTotalLinesOut"), QStringLiteral("199998"));
 }
 
-void WindowCommandTest::translationRewritesTheLoadedTextOnly_data() {
+void WindowCommandTest::translationRewritesTheLoadedTextAndThePreview_data() {
     QTest::addColumn<int>("space");
     QTest::addColumn<QString>("replacement");
     QTest::addColumn<QByteArray>("translated");
@@ -409,7 +466,7 @@ void WindowCommandTest::translationRewritesTheLoadedTextOnly_data() {
     QTest::newRow("to a space when the box is empty") << 0 << "" << QByteArray("a b\r\n c\x1a\r\n");
 }
 
-void WindowCommandTest::translationRewritesTheLoadedTextOnly() {
+void WindowCommandTest::translationRewritesTheLoadedTextAndThePreview() {
     QFETCH(int, space);
     QFETCH(QString, replacement);
     QFETCH(QByteArray, translated);
@@ -429,10 +486,10 @@ void WindowCommandTest::translationRewritesTheLoadedTextOnly() {
     const auto* bar = Find<QProgressBar>("pbTranSpace");
     QVERIFY(bar->isHidden());
     QCOMPARE(bar->maximum(), original.size());
-    // The lists go on showing the text as it was until the next preview.
-    QCOMPARE(Rows("lstInputText").first(), QStringLiteral("a\tb"));
-    Find<CheckBox>("chkSpacePad")->click();
+    // The preview is rebuilt: it shows the text as it now is.
     QCOMPARE(Rows("lstInputText").first(), QString::fromLatin1(translated.left(3)));
+    QCOMPARE(Rows("lstOutputText").first(),
+             QString::fromLatin1(translated.left(3) + ' ' + translated.mid(5, 3)));
 }
 
 void WindowCommandTest::outputThatCannotBeWrittenIsReported() {
@@ -459,7 +516,9 @@ void WindowCommandTest::startWithACountBeyond16BitsWritesNothing() {
     SetText("txtQuorvalens", QStringLiteral("40000"));
     Start();
     QCOMPARE(platform_->messages.size(), std::size_t{1});
-    QVERIFY(platform_->messages[0].text.contains(QStringLiteral("\"40000\"")));
+    QCOMPARE(platform_->messages[0].text,
+             QStringLiteral("The line count 40000 is outside the range 1 to 32766. Nothing was "
+                            "merged."));
     QVERIFY(!QFile::exists(Text("txtOutputFileName")));
     QVERIFY(Find<QPushButton>("cmdStartTessimor")->isEnabled());
     // A count below 1 is corrected to 1 before the run.
@@ -467,6 +526,121 @@ void WindowCommandTest::startWithACountBeyond16BitsWritesNothing() {
     Start();
     QCOMPARE(Text("txtQuorvalens"), QStringLiteral("1"));
     QCOMPARE(Read(Text("txtOutputFileName")), QByteArray("a\r\nb\r\n"));
+}
+
+void WindowCommandTest::outputOverTheInputAsksFirst_data() {
+    QTest::addColumn<QString>("output");  // in the temporary folder
+    QTest::addColumn<bool>("append");
+    QTest::addColumn<bool>("asked");
+    QTest::newRow("the same path") << "list.txt" << false << true;
+    QTest::newRow("through a link") << "link.txt" << false << true;
+    QTest::newRow("through another folder") << "sub/../list.txt" << false << true;
+    QTest::newRow("appending to it") << "list.txt" << true << false;
+    QTest::newRow("another file") << "other.txt" << false << false;
+}
+
+void WindowCommandTest::outputOverTheInputAsksFirst() {
+    QFETCH(QString, output);
+    QFETCH(bool, append);
+    QFETCH(bool, asked);
+    const QByteArray original("a\r\nb\r\n");
+    const QString input = Write(QStringLiteral("list.txt"), original);
+    QVERIFY(QDir(folder_->path()).mkdir(QStringLiteral("sub")));
+    QVERIFY(QFile::link(input, folder_->filePath(QStringLiteral("link.txt"))));
+    Load(input);
+    SetText("txtOutputFileName", folder_->filePath(output));
+    (void)Find<CheckBox>("chkAppendFile")->SetValue(append ? 1 : 0);
+    Start();  // the question, if any, is answered No
+    QCOMPARE(platform_->questions.size(), std::size_t{asked ? 1u : 0u});
+    if (!asked) {
+        QVERIFY(Read(folder_->filePath(output)) != "<missing>");
+        return;
+    }
+    QCOMPARE(platform_->questions[0].text, QStringLiteral("Replace the input file ") +
+                                               folder_->filePath(output) +
+                                               QStringLiteral(" with the merged lines?"));
+    QCOMPARE(Read(input), original);
+    QCOMPARE(Text("txtLinesOut"), QString());  // nothing ran
+    QVERIFY(Find<QPushButton>("cmdStartTessimor")->isEnabled());
+    platform_->yesNoAnswers.push_back(true);
+    Start();
+    QCOMPARE(Read(input), QByteArray("a b\r\n"));
+}
+
+void WindowCommandTest::countersAreReadOnly() {
+    Load(Write(QStringLiteral("list.txt"), "a\r\nb\r\nc\r\nd\r\n"));
+    Start();
+    for (const char* name : {"txtLinesIn", "txtLinesOut", "txtTotalLinesOut"}) {
+        auto* counter = Find<QLineEdit>(name);
+        const QString shown = counter->text();
+        counter->setFocus();
+        QTest::keyClicks(counter, QStringLiteral("99"));
+        QTest::keyClick(counter, Qt::Key_Backspace);
+        QCOMPARE(counter->text(), shown);
+        counter->selectAll();
+        QCOMPARE(counter->selectedText(), shown);  // still selectable, to copy
+    }
+    QCOMPARE(Find<QLineEdit>("txtLinesIn")->accessibleName(), QStringLiteral("Lines In 4"));
+}
+
+void WindowCommandTest::keysGiveTheCommands() {
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    // Return presses the focused button.
+    auto* help = Find<QPushButton>("cmdHelp");
+    help->setFocus();
+    QTest::keyClick(help, Qt::Key_Return);
+    QCOMPARE(platform_->helpCalls.size(), std::size_t{1});
+    // The shortcuts reach their commands from anywhere in the window.
+    QTest::keyClick(Find<QWidget>("txtQuorvalens"), Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(platform_->requests.size(), std::size_t{1});  // the input dialog, cancelled
+    QTest::keyClick(Find<QWidget>("txtQuorvalens"), Qt::Key_O,
+                    Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(platform_->requests.size(), std::size_t{2});
+    QCOMPARE(platform_->requests.back().acceptLabel, QStringLiteral("Select"));
+    // Ctrl+Return starts only while the start button is enabled.
+    QVERIFY(!Find<QAction>("mnuFileStart")->isEnabled());
+    Load(Write(QStringLiteral("list.txt"), "a\r\nb\r\n"));
+    QVERIFY(Find<QAction>("mnuFileStart")->isEnabled());
+    QTest::keyClick(Find<QWidget>("txtQuorvalens"), Qt::Key_Return, Qt::ControlModifier);
+    QCOMPARE(Find<QPushButton>("cmdStartTessimor")->text(), QStringLiteral("Merge Again"));
+    QCOMPARE(Read(Text("txtOutputFileName")), QByteArray("a b\r\n"));
+}
+
+void WindowCommandTest::guttersNumberTheRowsSeenAndWideRowsShowATooltip() {
+    QByteArray lines;
+    for (int i = 1; i <= 150; ++i) {
+        lines += "line " + QByteArray::number(i) + (i == 2 ? QByteArray(300, 'w') : "") + "\r\n";
+    }
+    SetText("txtQuorvalens", QStringLiteral("7"));
+    Load(Write(QStringLiteral("list.txt"), lines));
+    auto* list = Find<ListBox>("lstInputText");
+    auto* gutter = Find<RowGutter>("lblInputLineNum");
+    QCOMPARE(list->ListCount(), 140);
+    list->scrollToBottom();
+    const std::vector<RowGutter::Number> numbers = gutter->Numbers();
+    QVERIFY(numbers.size() >= 5);
+    // Each number is its own row's, level with it.
+    for (const RowGutter::Number& number : numbers) {
+        const int row = number.text.toInt() - 1;
+        const QRect seen = list->visualRect(list->model()->index(row, 0));
+        const QPoint top = list->viewport()->mapTo(window_.get(), seen.topLeft());
+        QCOMPARE(gutter->mapTo(window_.get(), number.place.topLeft()).y(), top.y());
+    }
+    QCOMPARE(numbers.back().text, QStringLiteral("140"));
+    // A row wider than the list shows its whole text as a tooltip; a short one shows none.
+    list->scrollToTop();
+    auto tooltipAt = [list](int row) {
+        const QRect seen = list->visualRect(list->model()->index(row, 0));
+        QHelpEvent help(QEvent::ToolTip, seen.center(),
+                        list->viewport()->mapToGlobal(seen.center()));
+        QCoreApplication::sendEvent(list->viewport(), &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    QVERIFY(tooltipAt(1).contains(QStringLiteral("line 2") + QString(300, QLatin1Char('w'))));
+    QToolTip::hideText();
+    QTRY_VERIFY(!QToolTip::isVisible());
+    QCOMPARE(tooltipAt(0), QString());
 }
 
 void WindowCommandTest::outputFileCommandNamesTheFile() {

@@ -1,5 +1,7 @@
 // The window on a Linux desktop: the line-end setting in the Options menu, files dropped on the
 // window, and the command line that names a file to load.
+#include <signal.h>
+
 #include <memory>
 
 #include <QAction>
@@ -16,6 +18,7 @@
 #include <QUrl>
 
 #include "platform/ListBox.h"
+#include "settings/OptionSettings.h"
 #include "tests/support/FakePlatform.h"
 #include "tests/support/WindowFixture.h"
 #include "window/CommandLine.h"
@@ -48,6 +51,9 @@ class WindowDesktopTest : public WindowFixture {
     void fileOnTheCommandLineIsLoadedAfterStartup();
     void helpVersionAndUsageErrorsEndWithoutAWindow_data();
     void helpVersionAndUsageErrorsEndWithoutAWindow();
+    void recentFilesListTheLastEightInputs();
+    void sessionEndWhileIdleSavesTheSettings_data();
+    void sessionEndWhileIdleSavesTheSettings();
 
   private:
     // Drags `urls` over the control `target` (then drops them when `drop`); returns whether
@@ -238,14 +244,15 @@ void WindowDesktopTest::dropsOtherThanOneLocalFileAreRefused() {
 }
 
 void WindowDesktopTest::droppedFileThatCannotBeLoadedTakesTheInputErrorPath() {
-    // A name without "." has no output name: the program ends after the message.
+    // A name without "." has no output name: the message, and nothing is loaded.
     const QString path = Write(QStringLiteral("nodot"), "a\r\n");
     QVERIFY(Drag({QUrl::fromLocalFile(path)}, nullptr, true));
     QCOMPARE(platform_->messages.size(), std::size_t{1});
     QCOMPARE(platform_->messages[0].title, QStringLiteral("Input Error"));
     QVERIFY(platform_->messages[0].text.endsWith(QStringLiteral("\r\nError Inputting ") + path +
                                                  QStringLiteral("\r\n")));
-    QCOMPARE(platform_->endProgramCalls, 1);
+    QCOMPARE(platform_->endProgramCalls, 0);
+    QCOMPARE(window_->InputLength(), 0);
 }
 
 void WindowDesktopTest::droppedEmptyFileIsReportedAsWithTheDialog() {
@@ -362,6 +369,97 @@ void WindowDesktopTest::helpVersionAndUsageErrorsEndWithoutAWindow() {
     const QString err = QString::fromLocal8Bit(program.readAllStandardError());
     QVERIFY2(output.isEmpty() ? out.isEmpty() : out.startsWith(output), qPrintable(out));
     QVERIFY2(error.isEmpty() ? err.isEmpty() : err.startsWith(error), qPrintable(err));
+}
+
+void WindowDesktopTest::recentFilesListTheLastEightInputs() {
+    QStringList paths;
+    for (int i = 1; i <= 9; ++i) {
+        paths << Write(QStringLiteral("in%1.txt").arg(i), "a\r\nb\r\n");
+        Load(paths.back());
+    }
+    auto listed = [this] {
+        QStringList items;
+        for (QAction* item : Find<QMenu>("mnuFileRecent")->actions()) {
+            if (!item->isSeparator()) {
+                items << item->text();
+            }
+        }
+        return items;
+    };
+    QStringList expected;
+    for (int i = 9; i >= 2; --i) {
+        expected << QStringLiteral("&%1 %2").arg(10 - i).arg(paths[i - 1]);
+    }
+    QCOMPARE(listed(), expected + QStringList({"&Clear Recent Files"}));
+    // Stored with the options, the most recent first.
+    const WindowSettings settings = window_->CurrentSettings();
+    QCOMPARE(settings.options.Get(options::kRecentFiles[0]).path, paths[8]);
+    QCOMPARE(settings.options.Get(options::kRecentFiles[7]).path, paths[1]);
+    // Choosing one loads it as Input File does, and puts it first.
+    Find<QAction>("mnuFileRecent3")->trigger();
+    QCOMPARE(window_->windowTitle(), QStringLiteral("Tessimor - ") + paths[6]);
+    QVERIFY(Find<QPushButton>("cmdStartTessimor")->isEnabled());
+    QCOMPARE(Find<QAction>("mnuFileRecent1")->text(), QStringLiteral("&1 ") + paths[6]);
+    // One that is gone is removed, with a message; the window keeps its file.
+    QVERIFY(QFile::remove(paths[8]));
+    Find<QAction>("mnuFileRecent2")->trigger();
+    QCOMPARE(platform_->messages.size(), std::size_t{1});
+    QCOMPARE(platform_->messages[0].text, QStringLiteral("The file ") + paths[8] +
+                                              QStringLiteral(" no longer exists. It was removed "
+                                                             "from the recent files."));
+    QCOMPARE(listed().size(), 8);  // seven files and the clear item
+    QCOMPARE(window_->windowTitle(), QStringLiteral("Tessimor - ") + paths[6]);
+    QVERIFY(Find<QAction>("mnuFileRecent")->isEnabled());
+    Find<QAction>("mnuFileRecentClear")->trigger();
+    QCOMPARE(listed(), QStringList({"No recent files", "&Clear Recent Files"}));
+    QVERIFY(!Find<QAction>("mnuFileRecentClear")->isEnabled());
+    QCOMPARE(window_->CurrentSettings().options.Get(options::kRecentFiles[0]).path, QString());
+}
+
+void WindowDesktopTest::sessionEndWhileIdleSavesTheSettings_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("waiting for the user") << QStringList();
+    // A file that cannot be read: the program shows "Input Error" and stays; the session's
+    // end leaves the message box.
+    QTest::newRow("showing an input error") << QStringList({"missing.txt"});
+}
+
+void WindowDesktopTest::sessionEndWhileIdleSavesTheSettings() {
+    QFETCH(QStringList, arguments);
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("HOME"), folder_->path());
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), folder_->filePath("config"));
+    program.setProcessEnvironment(environment);
+    program.setWorkingDirectory(folder_->path());
+    program.start(QStringLiteral(TESSIMOR_WINDOW), arguments);
+    QVERIFY(program.waitForStarted(10000));
+    // Once the program catches SIGTERM (its status lists it), the signal is its to handle.
+    QFile status(QStringLiteral("/proc/%1/status").arg(program.processId()));
+    const auto catchesTerm = [&status] {
+        if (!status.open(QIODevice::ReadOnly)) {
+            return false;
+        }
+        const QByteArray text = status.readAll();
+        status.close();
+        const qsizetype at = text.indexOf("SigCgt:");
+        bool ok = false;
+        const qulonglong mask =
+            text.mid(at + 7, text.indexOf('\n', at) - at - 7).trimmed().toULongLong(&ok, 16);
+        return at >= 0 && ok && (mask & (1ull << (SIGTERM - 1))) != 0;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(catchesTerm(), 10000);
+    QTest::qWait(300);
+    QVERIFY(::kill(static_cast<pid_t>(program.processId()), SIGTERM) == 0);
+    QVERIFY(program.waitForFinished(10000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+    QFile store(folder_->filePath("config/Tessimor/Tessimor.ini"));
+    QVERIFY(store.open(QIODevice::ReadOnly));
+    const QByteArray stored = store.readAll();
+    QVERIFY2(stored.contains("txtQuorvalens=2") && stored.contains("Width=10000"),
+             stored.constData());
 }
 
 }  // namespace tessimor

@@ -1,6 +1,7 @@
 // The window given names, inputs and outputs chosen to break it, through the fake dialog: each
 // is shown as plain text, loaded as an ordinary file, or refused with a clear message; a failed
-// load ends the program after "Input Error", a failed run leaves the output file as it was.
+// load is reported in "Input Error" and leaves the window as it was, a failed run leaves the
+// output file as it was.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -50,8 +51,8 @@ class WindowHostileInputTest : public WindowFixture {
     void messageBoxesAndLabelsShowPlainText();
     void awkwardNamesLoadAndMergeIntoTheDerivedFile_data();
     void awkwardNamesLoadAndMergeIntoTheDerivedFile();
-    void inputsThatCannotBeReadEndOnTheInputErrorPath_data();
-    void inputsThatCannotBeReadEndOnTheInputErrorPath();
+    void inputsThatCannotBeReadAreReportedAndTheWindowKeepsItsText_data();
+    void inputsThatCannotBeReadAreReportedAndTheWindowKeepsItsText();
     void aLongLineReachedByALaterPreviewIsReported();
     void outputsThatCannotBeWrittenStayAsTheyWere_data();
     void outputsThatCannotBeWrittenStayAsTheyWere();
@@ -150,7 +151,7 @@ void WindowHostileInputTest::markupInANameIsShownLiterally() {
     // An empty file with the name is reported with the name.
     Write(name, "");
     Load(path);
-    // And one gone between the dialog and the read ends on the input error path.
+    // And one gone between the dialog and the read is reported on the input error path.
     platform_->afterChoice = [](const QString& chosen) { QFile::remove(chosen); };
     Load(path);
 
@@ -162,7 +163,7 @@ void WindowHostileInputTest::markupInANameIsShownLiterally() {
     QVERIFY2(platform_->messages[2].text.endsWith(QStringLiteral("\r\nError Inputting ") + path +
                                                   QStringLiteral("\r\n")),
              qPrintable(platform_->messages[2].text));
-    QCOMPARE(platform_->endProgramCalls, 1);
+    QCOMPARE(platform_->endProgramCalls, 0);
 }
 
 void WindowHostileInputTest::messageBoxesAndLabelsShowPlainText() {
@@ -220,7 +221,7 @@ void WindowHostileInputTest::awkwardNamesLoadAndMergeIntoTheDerivedFile() {
     QEXPECT_FAIL("bytes that are not UTF-8", "file names that are not UTF-8 are lost", Continue);
     QCOMPARE(QFile::encodeName(path), folder + name);
     Load(path);
-    if (platform_->endProgramCalls != 0) {
+    if (!platform_->messages.empty()) {
         QCOMPARE(platform_->messages.size(), std::size_t{1});
         QCOMPARE(platform_->messages[0].title, QStringLiteral("Input Error"));
         QVERIFY2(platform_->messages[0].text.contains(QStringLiteral("No such file or directory")),
@@ -239,7 +240,7 @@ void WindowHostileInputTest::awkwardNamesLoadAndMergeIntoTheDerivedFile() {
     QCOMPARE(Names(), std::set<QByteArray>({name, output}));
 }
 
-void WindowHostileInputTest::inputsThatCannotBeReadEndOnTheInputErrorPath_data() {
+void WindowHostileInputTest::inputsThatCannotBeReadAreReportedAndTheWindowKeepsItsText_data() {
     QTest::addColumn<QString>("path");  // in the temporary folder unless absolute
     QTest::addColumn<QString>("reason");
     QTest::newRow("a folder") << "folder.txt"
@@ -252,7 +253,7 @@ void WindowHostileInputTest::inputsThatCannotBeReadEndOnTheInputErrorPath_data()
                                             << "Permission denied";
 }
 
-void WindowHostileInputTest::inputsThatCannotBeReadEndOnTheInputErrorPath() {
+void WindowHostileInputTest::inputsThatCannotBeReadAreReportedAndTheWindowKeepsItsText() {
     QFETCH(QString, path);
     QFETCH(QString, reason);
     if (path.startsWith(QLatin1Char('/'))) {
@@ -290,9 +291,11 @@ void WindowHostileInputTest::inputsThatCannotBeReadEndOnTheInputErrorPath() {
     QVERIFY2(message.text.endsWith(QStringLiteral("\r\nError Inputting ") + path +
                                    QStringLiteral("\r\n")),
              qPrintable(message.text));
-    QCOMPARE(platform_->endProgramCalls, 1);
+    QCOMPARE(platform_->endProgramCalls, 0);
     QVERIFY(!window_->Busy());
-    QVERIFY(!Find<QPushButton>("cmdStartTessimor")->isEnabled());
+    // The window keeps the text it held, ready for a run.
+    QVERIFY(Find<QPushButton>("cmdStartTessimor")->isEnabled());
+    QCOMPARE(window_->InputText(), std::string_view("x\r\ny\r\n"));
     QCOMPARE(Names(), before);
 }
 

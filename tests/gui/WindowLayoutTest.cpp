@@ -54,7 +54,7 @@ class WindowLayoutTest : public QObject {
     void listsAndGuttersUseAFixedPitchFont();
     void menusHaveTheirItemsAndAccessKeys();
     void startsWithNothingLoaded();
-    void tabCycleVisitsOnlyTheFourStops();
+    void tabCycleFollowsTheReadingOrder();
     void resizeRulesKeepTheLimitsAndFitTheLists_data();
     void resizeRulesKeepTheLimitsAndFitTheLists();
     void minimizingAndRestoringKeepsTheSizes();
@@ -379,7 +379,7 @@ void WindowLayoutTest::guttersStandLevelWithTheRows() {
     const QList<QPair<int, int>> numbers = InkBands(gutter->grab().toImage());
     const QList<QPair<int, int>> rows = InkBands(list->viewport()->grab().toImage());
     QVERIFY2(numbers.size() >= 2, qPrintable(QString::number(numbers.size())));
-    QVERIFY(numbers.size() <= 9);
+    QVERIFY(numbers.size() <= rows.size());  // one for each row seen whole, no more
     const int offset = list->viewport()->mapTo(window_.get(), QPoint(0, 0)).y() -
                        gutter->mapTo(window_.get(), QPoint(0, 0)).y();
     for (int i = 0; i < numbers.size(); ++i) {
@@ -449,6 +449,7 @@ void WindowLayoutTest::menusHaveTheirItemsAndAccessKeys() {
         file << item->objectName() + QLatin1Char('=') + item->text();
     }
     QCOMPARE(file, QStringList({"mnuFileInput=&Input File...", "mnuFileOutput=&Output File...",
+                                "mnuFileStart=&Start Merge", "mnuFileRecent=&Recent Files",
                                 "mnuFileExit=E&xit"}));
     QStringList options;
     for (QAction* item : Find<QMenu>("mnuOptions")->actions()) {
@@ -461,9 +462,16 @@ void WindowLayoutTest::menusHaveTheirItemsAndAccessKeys() {
     for (QAction* item : Find<QMenu>("mnuHelp")->actions()) {
         help << item->objectName() + QLatin1Char('=') + item->text();
     }
-    QCOMPARE(help,
-             QStringList({"mnuHelpTopics=Topics", "mnuHelpUse=How to use", "mnuHelpAbout=&About"}));
+    QCOMPARE(help, QStringList(
+                       {"mnuHelpTopics=&Topics", "mnuHelpUse=How to &use", "mnuHelpAbout=&About"}));
+    // The shortcuts, shown in the menus.
     QCOMPARE(Find<QAction>("mnuHelpUse")->shortcut(), QKeySequence(Qt::Key_F1));
+    QCOMPARE(Find<QAction>("mnuFileInput")->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
+    QCOMPARE(Find<QAction>("mnuFileOutput")->shortcut(),
+             QKeySequence(QStringLiteral("Ctrl+Shift+O")));
+    QCOMPARE(Find<QAction>("mnuFileStart")->shortcut(),
+             QKeySequence(QStringLiteral("Ctrl+Return")));
+    QCOMPARE(Find<QAction>("mnuFileExit")->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q")));
 }
 
 void WindowLayoutTest::startsWithNothingLoaded() {
@@ -488,24 +496,41 @@ void WindowLayoutTest::startsWithNothingLoaded() {
     QCOMPARE(window_->WindowTop(), 105.0);
 }
 
-void WindowLayoutTest::tabCycleVisitsOnlyTheFourStops() {
+void WindowLayoutTest::tabCycleFollowsTheReadingOrder() {
     window_->show();
     QVERIFY(QTest::qWaitForWindowActive(window_.get()));
     QCOMPARE(QApplication::focusWidget(), Find<QWidget>("cmdInputFile"));
-    auto tabs = [this](int count) {
+    auto tabs = [](int count, Qt::Key key) {
         QStringList visited;
         for (int i = 0; i < count; ++i) {
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QTest::keyClick(QApplication::focusWidget(), key);
             visited << QApplication::focusWidget()->objectName();
         }
         return visited;
     };
-    // The width box is hidden and the start button disabled: both are skipped.
-    QCOMPARE(tabs(2), QStringList({"txtOutputFileName", "cmdInputFile"}));
-    Find<CheckBox>("chkMinWidth")->SetValue(1);
+    // The width box, "Space", the character box and the start button are hidden or disabled:
+    // they are skipped.
+    const QStringList first = {"lstInputText",  "cmdOutputFile", "txtOutputFileName",
+                               "chkAppendFile", "lstOutputText", "txtQuorvalens",
+                               "chkSpacePad",   "chkMinWidth",   "chkTranTo",
+                               "cmdHelp",       "cmdExit",       "cmdInputFile"};
+    QCOMPARE(tabs(first.size(), Qt::Key_Tab), first);
+    (void)Find<CheckBox>("chkMinWidth")->SetValue(1);
+    (void)Find<CheckBox>("chkTranTo")->SetValue(1);
     Find<QPushButton>("cmdStartTessimor")->setEnabled(true);
-    QCOMPARE(tabs(4),
-             QStringList({"txtOutputFileName", "txtMinWidth", "cmdStartTessimor", "cmdInputFile"}));
+    Find<QWidget>("txtQuorvalens")->setFocus();
+    const QStringList all = {
+        "chkSpacePad",       "chkMinWidth",   "txtMinWidth",      "chkTranTo",
+        "chkTranSpace",      "txtTranChar",   "cmdStartTessimor", "cmdHelp",
+        "cmdExit",           "cmdInputFile",  "lstInputText",     "cmdOutputFile",
+        "txtOutputFileName", "chkAppendFile", "lstOutputText",    "txtQuorvalens"};
+    QCOMPARE(tabs(all.size(), Qt::Key_Tab), all);
+    // Shift+Tab goes back.
+    QCOMPARE(tabs(2, Qt::Key_Backtab), QStringList({"lstOutputText", "chkAppendFile"}));
+    // The counters and the arrows are no stops.
+    for (const char* name : {"txtLinesIn", "txtLinesOut", "txtTotalLinesOut"}) {
+        QCOMPARE(Find<QWidget>(name)->focusPolicy(), Qt::ClickFocus);
+    }
 }
 
 void WindowLayoutTest::resizeRulesKeepTheLimitsAndFitTheLists_data() {

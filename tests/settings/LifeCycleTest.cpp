@@ -33,6 +33,7 @@ class LifeCycleTest : public QObject {
     void cleanup();
 
     void firstStartWithAnEmptyStoreTakesEveryDefault();
+    void firstStartUsesAnExistingDocumentsFolder();
     void optionsAndFolderAreRestoredAtTheNextStart();
     void storedFolderThatCannotBeEnteredLeavesTheRoot_data();
     void storedFolderThatCannotBeEnteredLeavesTheRoot();
@@ -43,7 +44,7 @@ class LifeCycleTest : public QObject {
     void charactersAndSeparatorAreStored();
     void keysAreReadAndWrittenInTheirOrder();
     void exitWhileMinimizedKeepsTheStoredGeometry();
-    void exitWhileMaximizedStoresTheMaximizedGeometry();
+    void exitWhileMaximizedStoresTheNormalGeometry();
     void everyExitWritesTheSettings_data();
     void everyExitWritesTheSettings();
     void storeThatCannotBeWrittenIsReportedAndTheWindowStillCloses();
@@ -51,7 +52,8 @@ class LifeCycleTest : public QObject {
     void storeThatQtFindsMalformedIsReadAndReplacedWithoutAMessage_data();
     void storeThatQtFindsMalformedIsReadAndReplacedWithoutAMessage();
     void maximizedWindowOpensMaximizedAgain();
-    void inputErrorEndsTheProgramWithoutWritingAnything();
+    void inputErrorKeepsTheProgramAndExitSavesAsUsual();
+    void valuesTheWindowCannotUseReadAsTheirDefaults();
     void helpCommandsOpenTheProgramsHelpFileAtTheirTopics_data();
     void helpCommandsOpenTheProgramsHelpFileAtTheirTopics();
 
@@ -136,13 +138,21 @@ void LifeCycleTest::firstStartWithAnEmptyStoreTakesEveryDefault() {
     QCOMPARE(Find<CheckBox>("chkTranSpace")->Value(), 0);
     QCOMPARE(Find<QLineEdit>("txtTranChar")->text(), QStringLiteral("#"));
     QCOMPARE(Find<QLineEdit>("txtOutputFileName")->text(), QStringLiteral("OutputFileName"));
-    // The documents folder is made when missing and becomes the working folder.
+    // A missing documents folder is not made: the home folder is the working folder.
+    QVERIFY(!QFileInfo::exists(home_->path() + QStringLiteral("/Documents")));
+    QCOMPARE(QDir::currentPath(), home_->path());
+    QCOMPARE(window_->windowTitle(), QStringLiteral("Tessimor - ") + home_->path());
+    QCOMPARE(window_->Dialog().InitDir(), home_->path());
+    QVERIFY(platform_->messages.empty());
+}
+
+void LifeCycleTest::firstStartUsesAnExistingDocumentsFolder() {
     const QString documents = home_->path() + QStringLiteral("/Documents");
-    QVERIFY(QFileInfo(documents).isDir());
+    QVERIFY(QDir().mkpath(documents));
+    Start();
     QCOMPARE(QDir::currentPath(), documents);
     QCOMPARE(window_->windowTitle(), QStringLiteral("Tessimor - ") + documents);
     QCOMPARE(window_->Dialog().InitDir(), documents);
-    QVERIFY(platform_->messages.empty());
 }
 
 void LifeCycleTest::optionsAndFolderAreRestoredAtTheNextStart() {
@@ -303,7 +313,9 @@ void LifeCycleTest::keysAreReadAndWrittenInTheirOrder() {
     LifeCycle::Startup(*window_, store);
     const QStringList options = {"txtQuorvalens", "chkSpacePad", "chkMinWidth",  "txtMinWidth",
                                  "chkAppendFile", "chkTranTo",   "chkTranSpace", "txtTranChar",
-                                 "LineEnds",      "Encoding",    "Separator"};
+                                 "LineEnds",      "Encoding",    "Separator",    "RecentFile1",
+                                 "RecentFile2",   "RecentFile3", "RecentFile4",  "RecentFile5",
+                                 "RecentFile6",   "RecentFile7", "RecentFile8"};
     QCOMPARE(store.reads, QStringList({"Top", "Left", "Height", "Width", "Maximized"}) + options +
                               QStringList({"Path"}));
     QVERIFY(LifeCycle::Shutdown(*window_, store) == std::nullopt);
@@ -329,21 +341,23 @@ void LifeCycleTest::exitWhileMinimizedKeepsTheStoredGeometry() {
     QCOMPARE(Stored("Width"), QStringLiteral("11000"));
     QCOMPARE(Stored("txtQuorvalens"), QStringLiteral("5"));
     QCOMPARE(Stored("chkAppendFile"), QStringLiteral("1"));
-    QCOMPARE(Stored("Path"), home_->path() + QStringLiteral("/Documents"));
+    QCOMPARE(Stored("Path"), home_->path());
 }
 
-void LifeCycleTest::exitWhileMaximizedStoresTheMaximizedGeometry() {
+void LifeCycleTest::exitWhileMaximizedStoresTheNormalGeometry() {
+    Store({"Top=1500", "Left=3000", "Height=7500", "Width=12000"});
     Start();
+    QTRY_COMPARE(window_->WindowHeight(), 7500.0);
     window_->showMaximized();
     QTRY_VERIFY(window_->isMaximized());
     const QRect screen = window_->screen()->availableGeometry();
     QTRY_COMPARE(window_->frameGeometry().size(), screen.size());
-    const double width = window_->WindowWidth();
-    const double height = window_->WindowHeight();
     Exit();
-    QCOMPARE(Stored("Width"), QString::number(width));
-    QCOMPARE(Stored("Height"), QString::number(height));
-    QCOMPARE(Stored("Top"), QString::number(screen.top() * 15));
+    // The place and size to return to once un-maximized after the next start.
+    QCOMPARE(Stored("Width"), QStringLiteral("12000"));
+    QCOMPARE(Stored("Height"), QStringLiteral("7500"));
+    QCOMPARE(Stored("Top"), QStringLiteral("1500"));
+    QCOMPARE(Stored("Left"), QStringLiteral("3000"));
     QCOMPARE(Stored("Maximized"), QStringLiteral("1"));
 }
 
@@ -475,14 +489,31 @@ void LifeCycleTest::storeThatIsNotTextGivesTheDefaults() {
     QVERIFY(!file.readAll().contains("Settings\\0"));
 }
 
-void LifeCycleTest::inputErrorEndsTheProgramWithoutWritingAnything() {
+void LifeCycleTest::inputErrorKeepsTheProgramAndExitSavesAsUsual() {
     Start();
     platform_->Choose(home_->path() + QStringLiteral("/no-dot-in-this-name"));
     Find<QPushButton>("cmdInputFile")->click();
-    QCOMPARE(platform_->endProgramCalls, 1);
-    window_.reset();  // the process ends: the window goes without shut-down
-    store_.reset();
-    QVERIFY(!QFile::exists(home_->path() + QStringLiteral("/config/Tessimor/Tessimor.ini")));
+    QCOMPARE(platform_->endProgramCalls, 0);
+    QCOMPARE(platform_->messages.size(), std::size_t{1});
+    Find<QLineEdit>("txtQuorvalens")->setText(QStringLiteral("6"));
+    Exit();
+    QCOMPARE(Stored("txtQuorvalens"), QStringLiteral("6"));
+}
+
+void LifeCycleTest::valuesTheWindowCannotUseReadAsTheirDefaults() {
+    Store({"txtQuorvalens=40000", "txtMinWidth=1e9", "chkSpacePad=0"});
+    Start();
+    QCOMPARE(Find<QLineEdit>("txtQuorvalens")->text(), QStringLiteral("2"));
+    QCOMPARE(Find<QLineEdit>("txtMinWidth")->text(), QStringLiteral("128"));
+    QCOMPARE(Find<CheckBox>("chkSpacePad")->Value(), 0);
+    // Typed values the run refuses are not stored: the ones start-up gave stay.
+    Find<QLineEdit>("txtQuorvalens")->setText(QStringLiteral("32767"));
+    Find<QLineEdit>("txtMinWidth")->setText(QStringLiteral("-40000"));
+    Find<QLineEdit>("txtTranChar")->setText(QStringLiteral("*"));
+    Exit();
+    QCOMPARE(Stored("txtQuorvalens"), QStringLiteral("2"));
+    QCOMPARE(Stored("txtMinWidth"), QStringLiteral("128"));
+    QCOMPARE(Stored("txtTranChar"), QStringLiteral("*"));
 }
 
 void LifeCycleTest::helpCommandsOpenTheProgramsHelpFileAtTheirTopics_data() {

@@ -72,7 +72,7 @@ void StoredSettingsTest::anEmptyStoreGivesEveryDefault() {
 void StoredSettingsTest::everyKeyIsWrittenInItsOrder() {
     // The geometry with "Maximized" after it, then (after "Path", which shut-down writes
     // itself) the options: the thirteen keys keep their names, defaults and order; "LineEnds",
-    // "Encoding" and "Separator" come after them.
+    // "Encoding", "Separator" and the recent files (none) come after them.
     MemorySettingsStore empty;
     const WindowSettings read = StoredSettings::Read(empty);
     RecordingStore store;
@@ -82,7 +82,9 @@ void StoredSettingsTest::everyKeyIsWrittenInItsOrder() {
         "Top=105",         "Left=105",           "Height=6000",    "Width=10000",
         "Maximized=0",     "txtQuorvalens=2",    "chkSpacePad=1",  "chkMinWidth=0",
         "txtMinWidth=128", "chkAppendFile=0",    "chkTranTo=0",    "chkTranSpace=0",
-        "txtTranChar=#",   "LineEnds=Automatic", "Encoding=UTF-8", "Separator= "};
+        "txtTranChar=#",   "LineEnds=Automatic", "Encoding=UTF-8", "Separator= ",
+        "RecentFile1=",    "RecentFile2=",       "RecentFile3=",   "RecentFile4=",
+        "RecentFile5=",    "RecentFile6=",       "RecentFile7=",   "RecentFile8="};
     QCOMPARE(store.writes, expected);
 }
 
@@ -120,9 +122,12 @@ void StoredSettingsTest::storedValuesAreRestored_data() {
     QTest::newRow("the line count as it was typed") << "txtQuorvalens"
                                                     << "abc"
                                                     << "abc";
-    QTest::newRow("a width beyond 16 bits as it was typed") << "txtMinWidth"
-                                                            << "99999"
-                                                            << "99999";
+    QTest::newRow("a count below 1, raised at the first preview") << "txtQuorvalens"
+                                                                  << "-3"
+                                                                  << "-3";
+    QTest::newRow("the largest count") << "txtQuorvalens"
+                                       << "32766"
+                                       << "32766";
     QTest::newRow("a space as the replacement") << "txtTranChar"
                                                 << " "
                                                 << " ";
@@ -147,6 +152,18 @@ void StoredSettingsTest::valuesThatCannotStandForTheirKeyTakeTheDefault_data() {
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("restored");
+    QTest::newRow("a count beyond 16 bits") << "txtQuorvalens"
+                                            << "40000"
+                                            << "2";
+    QTest::newRow("a count too large to join") << "txtQuorvalens"
+                                               << "32767"
+                                               << "2";
+    QTest::newRow("a width beyond 16 bits") << "txtMinWidth"
+                                            << "99999"
+                                            << "128";
+    QTest::newRow("a width too large for a double") << "txtMinWidth"
+                                                    << "1e999"
+                                                    << "128";
     QTest::newRow("garbage for the top") << "Top"
                                          << "abc"
                                          << "105";

@@ -8,6 +8,17 @@ void FakePlatform::ShowMessage(QWidget* parent, const QString& text, const QStri
     messages.push_back(Message{text, title, icon, pointer});
 }
 
+bool FakePlatform::AskYesNo(QWidget* parent, const QString& text, const QString& title) {
+    (void)parent;
+    questions.push_back(Message{text, title, MessageIcon::None, pointer});
+    if (yesNoAnswers.empty()) {
+        return false;
+    }
+    const bool yes = yesNoAnswers.front();
+    yesNoAnswers.pop_front();
+    return yes;
+}
+
 std::optional<QString> FakePlatform::GetOpenFileName(QWidget* parent,
                                                      const OpenFileRequest& request) {
     (void)parent;

@@ -34,6 +34,8 @@ class FakePlatform final : public PlatformServices {
 
     void ShowMessage(QWidget* parent, const QString& text, const QString& title,
                      MessageIcon icon) override;
+    // Records the question and answers from `yesNoAnswers` (No once they run out).
+    bool AskYesNo(QWidget* parent, const QString& text, const QString& title) override;
     std::optional<QString> GetOpenFileName(QWidget* parent,
                                            const OpenFileRequest& request) override;
     // The separator dialog: the next answer of `separatorAnswers` (cancelled when none).
@@ -47,6 +49,8 @@ class FakePlatform final : public PlatformServices {
     std::function<void(const QString&)> afterChoice;
     std::vector<OpenFileRequest> requests;
     std::vector<Message> messages;
+    std::deque<bool> yesNoAnswers;
+    std::vector<Message> questions;
     std::vector<HelpCall> helpCalls;
     std::deque<std::optional<QString>> separatorAnswers;
     std::vector<QString> separatorsShown;  // the text each separator dialog opened with
