@@ -156,7 +156,7 @@ void WindowCommandTest::inputErrorsLeaveTheWindowAsItWas_data() {
                                                   << "Cannot open '%1': No such file or directory.";
     QTest::newRow("a path without any dot")
         << "nodot" << QByteArray("a\r\n") << "2"
-        << "Cannot derive an output name from '%1': the path has no \".\".";
+        << "Cannot derive an output name from '%1': the file name has no \".\".";
     QTest::newRow("a count beyond 16 bits in the preview")
         << "list.txt" << QByteArray("a\r\n") << "40000"
         << "The line count 40000 is outside the range 1 to 32766.";

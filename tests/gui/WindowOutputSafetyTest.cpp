@@ -108,7 +108,7 @@ void WindowOutputSafetyTest::aPipeADeviceOrASocketIsRefusedAsInput() {
     QCOMPARE(platform_->messages.size(), std::size_t{1});
     const FakePlatform::Message& message = platform_->messages[0];
     QCOMPARE(message.title, QStringLiteral("Input Error"));
-    QVERIFY2(message.text.startsWith(QStringLiteral("cannot ")) && message.text.contains(reason),
+    QVERIFY2(message.text.startsWith(QStringLiteral("Cannot ")) && message.text.contains(reason),
              qPrintable(message.text));
     QCOMPARE(window_->InputLength(), 0);
     QVERIFY(!Find<QPushButton>("cmdStartTessimor")->isEnabled());
