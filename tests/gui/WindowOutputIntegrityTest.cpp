@@ -50,12 +50,6 @@ class WindowOutputIntegrityTest : public WindowFixture {
         platform_->Choose(path);
         Find<QPushButton>("cmdInputFile")->click();
     }
-    void SetAppend(bool append) {
-        auto* box = Find<QAbstractButton>("chkAppendFile");
-        if (box->isChecked() != append) {
-            box->click();
-        }
-    }
     QStringList Names() {
         return QDir(folder_->path())
             .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);

@@ -30,14 +30,6 @@ class WindowOutputSafetyTest : public WindowFixture {
     void aDanglingLinkWithAppendCreatesItsTarget();
     void aPipeADeviceOrASocketIsRefusedAsInput_data();
     void aPipeADeviceOrASocketIsRefusedAsInput();
-
-  private:
-    void SetAppend(bool append) {
-        auto* box = Find<QAbstractButton>("chkAppendFile");
-        if (box->isChecked() != append) {
-            box->click();
-        }
-    }
 };
 
 void WindowOutputSafetyTest::aDanglingLinkWithAppendCreatesItsTarget_data() {

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include <QAbstractButton>
 #include <QLineEdit>
 #include <QObject>
 #include <QPushButton>
@@ -35,6 +36,13 @@ class WindowFixture : public QObject {
     QString Text(const char* name) { return Find<QLineEdit>(name)->text(); }
     void SetText(const char* name, const QString& text) { Find<QLineEdit>(name)->setText(text); }
     void Start() { Find<QPushButton>("cmdStartTessimor")->click(); }
+    // Clicks Append when it is not already as `append` says.
+    void SetAppend(bool append) {
+        auto* box = Find<QAbstractButton>("chkAppendFile");
+        if (box->isChecked() != append) {
+            box->click();
+        }
+    }
 
     // Writes `bytes` to `name` in the temporary folder (making its folders) and returns its
     // path; a file that cannot be written ends the test program.
