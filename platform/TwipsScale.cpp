@@ -22,6 +22,13 @@ TwipsScale TwipsScale::ForScreen(const QScreen* screen) {
     return TwipsScale(screen->logicalDotsPerInchX(), screen->logicalDotsPerInchY());
 }
 
+TwipsScale TwipsScale::Zoomed(double factor) const {
+    TwipsScale zoomed = *this;
+    zoomed.twipsPerPixelX_ /= factor;
+    zoomed.twipsPerPixelY_ /= factor;
+    return zoomed;
+}
+
 int TwipsScale::ToPixelsX(double twips) const {
     return static_cast<int>(std::lround(twips / twipsPerPixelX_));
 }

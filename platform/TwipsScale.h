@@ -14,6 +14,9 @@ class TwipsScale {
     TwipsScale(double dpiX, double dpiY);
     // The scale of `screen`'s logical resolution; 96 dpi when there is no screen.
     static TwipsScale ForScreen(const QScreen* screen);
+    // This scale with every twip `factor` times as many pixels (above 0): the layout of a
+    // window grown with the desktop's font.
+    TwipsScale Zoomed(double factor) const;
 
     double TwipsPerPixelX() const { return twipsPerPixelX_; }
     double TwipsPerPixelY() const { return twipsPerPixelY_; }

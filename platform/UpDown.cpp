@@ -8,6 +8,7 @@
 #include <QToolButton>
 
 #include "engine/TextToInt16.h"
+#include "platform/SpinBoxAccessible.h"
 
 namespace tessimor {
 namespace {
@@ -38,6 +39,7 @@ void UpDown::SetBuddy(QLineEdit* buddy) {
     buddy_ = buddy;
     if (buddy_ != nullptr) {
         buddy_->installEventFilter(this);
+        SpinBoxAccessible::Attach(buddy_, this);
     }
 }
 
@@ -55,8 +57,15 @@ void UpDown::Step(int delta) {
     const double shown = TextToNumber(text.toLatin1().toStdString()).value_or(maximum_);
     const double next =
         std::clamp(std::nearbyint(shown) + delta, double(minimum_), double(maximum_));
-    const QString nextText = QString::number(static_cast<int>(next));
-    if (nextText == text) {
+    SetValue(static_cast<int>(next));
+}
+
+void UpDown::SetValue(int value) {
+    if (buddy_ == nullptr) {
+        return;
+    }
+    const QString nextText = QString::number(std::clamp(value, minimum_, maximum_));
+    if (nextText == buddy_->text()) {
         return;
     }
     buddy_->setText(nextText);

@@ -11,7 +11,8 @@ namespace tessimor {
 // in the box (as the program reads every number box), adds or subtracts one, keeps the result
 // within the limits, writes it into the box's text and then raises Change. A step that changes
 // nothing (the box already shows a limit) raises nothing. The Up and Down keys in the box step
-// as the arrows do.
+// as the arrows do. To a screen reader the box and its arrows are one spin button
+// (SpinBoxAccessible).
 class UpDown : public QWidget {
     Q_OBJECT
 
@@ -28,6 +29,9 @@ class UpDown : public QWidget {
 
     // One step up (+1) or down (-1) from the number in the buddy, as a click on an arrow does.
     void Step(int delta);
+    // Writes `value`, kept within the limits, into the buddy and raises Change, unless the
+    // buddy shows that already (as a screen reader setting the count does).
+    void SetValue(int value);
 
   signals:
     void Change();

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include <QLabel>
 #include <QWidget>
 
 #include "platform/CounterBox.h"
@@ -34,12 +35,13 @@ constexpr std::array<SpokenControl, 11> kSpoken{{
 struct SpokenCounter {
     const char* name;
     const char* spoken;
+    const char* label;  // the caption beside it
 };
 
 constexpr std::array<SpokenCounter, 3> kCounters{{
-    {"txtLinesIn", "Lines In"},
-    {"txtLinesOut", "Lines Out"},
-    {"txtTotalLinesOut", "Total Out"},
+    {"txtLinesIn", "Lines In", "lblLinesIn"},
+    {"txtLinesOut", "Lines Out", "lblLinesOut"},
+    {"txtTotalLinesOut", "Total Out", "lblTotalLinesOut"},
 }};
 
 template <class T>
@@ -62,7 +64,11 @@ void AccessibleNames::Apply(QWidget* window) {
         }
     }
     for (const SpokenCounter& counter : kCounters) {
-        Named<CounterBox>(window, counter.name)->SetSpokenName(QString::fromLatin1(counter.spoken));
+        auto* box = Named<CounterBox>(window, counter.name);
+        box->SetSpokenName(QString::fromLatin1(counter.spoken));
+        // The caption is the counter's label: a screen reader relates the two, and reads the
+        // caption as the counter's, not as text of its own.
+        Named<QLabel>(window, counter.label)->setBuddy(box);
     }
     auto* arrows = Named<UpDown>(window, "updUpDownLines");
     arrows->findChild<QWidget*>(QStringLiteral("up"))

@@ -25,6 +25,7 @@
 #include "platform/CheckBox.h"
 #include "platform/CounterBox.h"
 #include "platform/DeferredProgressBar.h"
+#include "platform/DesktopFontZoom.h"
 #include "platform/FolderPaths.h"
 #include "platform/ListBox.h"
 #include "platform/PathLabel.h"
@@ -64,6 +65,7 @@ constexpr double kListBottomMargin = 60;
 constexpr double kMinClientWidth = 9735 + 120;
 constexpr double kMinClientHeight = 3720 + 900;
 
+// The fonts at the usual desktop font size; they grow with a larger one, as the layout does.
 constexpr double kSmallPoints = 8.25;
 constexpr double kStartButtonPoints = 9.75;
 
@@ -103,7 +105,8 @@ QString Sentence(const std::string& message) {
 frmTessimor::frmTessimor(PlatformServices& platform, QWidget* parent)
     : QMainWindow(parent),
       platform_(platform),
-      scale_(TwipsScale::ForScreen(QGuiApplication::primaryScreen())),
+      zoom_(DesktopFontZoom::ForApplication()),
+      scale_(TwipsScale::ForScreen(QGuiApplication::primaryScreen()).Zoomed(zoom_)),
       geometry_(new WindowGeometry(*this, scale_, [this] { ApplyResizeRules(); })),
       inputFilter_(new QueuedInputFilter(this)),
       dlgWinDialog(platform, this) {
@@ -130,7 +133,7 @@ frmTessimor::~frmTessimor() = default;
 void frmTessimor::CreateControls() {
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));
-    client->setFont(StandInFonts::SansSerif(kSmallPoints));
+    client->setFont(StandInFonts::SansSerif(kSmallPoints * zoom_));
     setCentralWidget(client);
     for (const ControlRow& row : kControlTable) {
         QWidget* parent = (row.flags & kInTranslateFrame) != 0 ? Control<QGroupBox>("frmTranslate")
@@ -243,9 +246,9 @@ QWidget* frmTessimor::MakeControl(const ControlRow& row, QWidget* parent) {
     }
     control->setObjectName(QString::fromLatin1(row.name));
     if (row.font == ControlFont::StartButton) {
-        control->setFont(StandInFonts::SansSerif(kStartButtonPoints, true));
+        control->setFont(StandInFonts::SansSerif(kStartButtonPoints * zoom_, true));
     } else if (row.font == ControlFont::FixedPitch) {
-        control->setFont(StandInFonts::FixedPitch(kSmallPoints));
+        control->setFont(StandInFonts::FixedPitch(kSmallPoints * zoom_));
     }
     const QString tooltip = QString::fromLatin1(row.tooltip);
     if (auto* counter = qobject_cast<CounterBox*>(control)) {
@@ -323,7 +326,13 @@ void frmTessimor::CreateMenus() {
     mnuHelpAbout = Named(mnuHelp->addAction(QStringLiteral("&About")), "mnuHelpAbout");
     // Each change of a choice in it, by the user or by the program, raises its handler once.
     mnuOptions = new OptionsMenu(menuBar(), mnuHelp->menuAction(), this);
-    mnuDateTime = Named(menuBar()->addAction(QStringLiteral("DateTime")), "mnuDateTime");
+    // The clock is text at the menu bar's end, not an item: it opens nothing, so the arrow keys
+    // pass it by and a screen reader reads it as a label, not as a command to press.
+    mnuDateTime = Named(new QLabel(QStringLiteral("DateTime"), menuBar()), "mnuDateTime");
+    mnuDateTime->setTextFormat(Qt::PlainText);
+    mnuDateTime->setAlignment(Qt::AlignVCenter);
+    mnuDateTime->setContentsMargins(6, 0, 6, 0);
+    menuBar()->setCornerWidget(mnuDateTime, Qt::TopRightCorner);
 }
 
 void frmTessimor::AcceptFileDrops() {
@@ -368,7 +377,7 @@ void frmTessimor::ConnectHandlers() {
     connect(chkTranTo, &CheckBox::Click, this, &frmTessimor::chkTranTo_Click);
     connect(chkTranSpace, &CheckBox::Click, this, &frmTessimor::chkTranSpace_Click);
     connect(chkAppendFile, &CheckBox::Click, this, &frmTessimor::chkAppendFile_Click);
-    // mnuDateTime does nothing when clicked.
+    // mnuDateTime does nothing when clicked: it is a label.
 }
 
 void frmTessimor::SetTabCycle() {

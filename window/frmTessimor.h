@@ -284,8 +284,9 @@ class frmTessimor : public QMainWindow, public LifeCycleWindow {
     PlatformServices& platform_;
     SettingsStore* store_ = nullptr;  // where shut-down writes; set by Startup
     MemorySettingsStore ownStore_;    // the store of Startup(const WindowSettings&)
-    TwipsScale scale_;
-    WindowGeometry* geometry_;        // the outer place and size in twips
+    double zoom_;               // the layout's growth with the desktop's font (DesktopFontZoom)
+    TwipsScale scale_;          // twips to pixels, grown by zoom_
+    WindowGeometry* geometry_;  // the outer place and size in twips
     QueuedInputFilter* inputFilter_;  // drops the input queued during a run
 
     QLineEdit* txtTranChar;
@@ -332,7 +333,7 @@ class frmTessimor : public QMainWindow, public LifeCycleWindow {
     QAction* mnuHelpUse;
     QAction* mnuHelpAbout;
     OptionsMenu* mnuOptions;  // Line Ends, Characters, Separator...
-    QAction* mnuDateTime;
+    QLabel* mnuDateTime;      // the date and time, at the menu bar's end
 
     InputBuffer strInputText;         // the loaded input, translated in place by a run
     std::int32_t lngInputLength = 0;  // its length; 0 while nothing is loaded

@@ -1,9 +1,12 @@
 // What a screen reader is told about the window: the names and descriptions of its controls,
 // the counters with their figures, and which controls offer actions.
 #include <QAccessible>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QTest>
 
+#include "platform/ListBox.h"
 #include "tests/support/WindowFixture.h"
 
 namespace tessimor {
@@ -19,6 +22,8 @@ class WindowAccessibilityTest : public WindowFixture {
     void controlsHaveSpokenNames();
     void countersSayTheirFigures();
     void rowNumbersAreNoControls();
+    void lineCountIsOneSpinButton();
+    void clockAndCaptionsAreText();
 
   private:
     QAccessibleInterface* Accessible(const char* name) {
@@ -94,6 +99,62 @@ void WindowAccessibilityTest::rowNumbersAreNoControls() {
         QVERIFY(face->actionInterface() == nullptr ||
                 face->actionInterface()->actionNames().isEmpty());
     }
+}
+
+void WindowAccessibilityTest::lineCountIsOneSpinButton() {
+    Load(Write(QStringLiteral("list.txt"), "a\r\nb\r\nc\r\nd\r\ne\r\nf\r\n"));
+    SetText("txtQuorvalens", QStringLiteral("2"));
+    QAccessibleInterface* face = Accessible("txtQuorvalens");
+    QCOMPARE(face->role(), QAccessible::SpinBox);
+    QCOMPARE(face->text(QAccessible::Name), QStringLiteral("Lines joined into one output line"));
+    QVERIFY(face->state().focusable && face->state().editable);
+    QAccessibleValueInterface* value = face->valueInterface();
+    QVERIFY(value != nullptr);
+    QCOMPARE(value->currentValue(), QVariant(2));
+    QCOMPARE(value->minimumValue(), QVariant(1));
+    QCOMPARE(value->maximumValue(), QVariant(99));
+    QCOMPARE(value->minimumStepSize(), QVariant(1));
+
+    // Set by the screen reader: the box steps there as with the arrows, and the preview and
+    // the proposed name follow it.
+    value->setCurrentValue(3);
+    QCOMPARE(Text("txtQuorvalens"), QStringLiteral("3"));
+    QCOMPARE(Find<ListBox>("lstOutputText")->ListCount(), 2);
+    QVERIFY(Text("txtOutputFileName").endsWith(QStringLiteral("listMerge3.txt")));
+    value->setCurrentValue(500);  // kept within the arrows' limits
+    QCOMPARE(Text("txtQuorvalens"), QStringLiteral("99"));
+    QAccessibleActionInterface* actions = face->actionInterface();
+    QVERIFY(actions != nullptr);
+    actions->doAction(QAccessibleActionInterface::decreaseAction());
+    QCOMPARE(Text("txtQuorvalens"), QStringLiteral("98"));
+
+    // Its text reads as the box's, with the cursor and selection.
+    QAccessibleTextInterface* text = face->textInterface();
+    QVERIFY(text != nullptr);
+    QCOMPARE(text->characterCount(), 2);
+    QCOMPARE(text->text(0, 2), QStringLiteral("98"));
+    QCOMPARE(face->text(QAccessible::Value), QStringLiteral("98"));
+    text->setSelection(0, 1, 2);
+    int start = 0;
+    int end = 0;
+    text->selection(0, &start, &end);
+    QCOMPARE(Find<QLineEdit>("txtQuorvalens")->selectedText(), QStringLiteral("8"));
+    QCOMPARE(QPair(start, end), QPair(1, 2));
+    // A box holding no number has no value.
+    SetText("txtQuorvalens", QString());
+    QVERIFY(!value->currentValue().isValid());
+}
+
+void WindowAccessibilityTest::clockAndCaptionsAreText() {
+    QAccessibleInterface* clock = Accessible("mnuDateTime");
+    QCOMPARE(clock->role(), QAccessible::StaticText);
+    QVERIFY(!clock->state().focusable);
+    QVERIFY(clock->actionInterface() == nullptr ||
+            clock->actionInterface()->actionNames().isEmpty());
+    // The caption beside each counter is its label.
+    const auto labelled = Accessible("lblLinesIn")->relations(QAccessible::Labelled);
+    QCOMPARE(labelled.size(), 1);
+    QCOMPARE(labelled.front().first->object(), Find<QObject>("txtLinesIn"));
 }
 
 }  // namespace tessimor

@@ -26,6 +26,7 @@
 #include "platform/UpDown.h"
 #include "tests/support/FakePlatform.h"
 #include "tests/support/FindControl.h"
+#include "tests/support/LayoutChecks.h"
 #include "window/ControlTable.h"
 #include "window/frmTessimor.h"
 
@@ -168,42 +169,8 @@ void WindowLayoutTest::controlsShowTheirCaptionsAndTooltips() {
 }
 
 void WindowLayoutTest::everyCaptionFitsItsControl() {
-    for (QAbstractButton* button : window_->findChildren<QAbstractButton*>()) {
-        if (qobject_cast<UpDown*>(button->parentWidget()) != nullptr) {
-            continue;
-        }
-        const QFontMetrics metrics(button->font());
-        QRect room = button->rect();
-        if (qobject_cast<CheckBox*>(button) != nullptr) {
-            QStyleOptionButton option;
-            option.initFrom(button);
-            const QRect indicator =
-                button->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, button);
-            room.setLeft(indicator.right() + 4);
-        } else {
-            room.adjust(4, 2, -4, -2);  // the button's own frame
-        }
-        const QRect needed =
-            metrics.boundingRect(room, Qt::AlignLeft | Qt::TextWordWrap, button->text());
-        QVERIFY2(needed.width() <= room.width() && needed.height() <= room.height() + 2,
-                 qPrintable(button->objectName()));
-    }
-    for (QLabel* label : window_->findChildren<QLabel*>()) {
-        const QFontMetrics metrics(label->font());
-        const QRect room = label->contentsRect();
-        const QRect needed =
-            metrics.boundingRect(room, Qt::AlignLeft | Qt::TextWordWrap, label->text());
-        QVERIFY2(needed.width() <= room.width() && needed.height() <= room.height(),
-                 qPrintable(label->objectName()));
-    }
-    for (QGroupBox* frame : window_->findChildren<QGroupBox*>()) {
-        QVERIFY2(QFontMetrics(frame->font()).horizontalAdvance(frame->title()) < frame->width() - 8,
-                 qPrintable(frame->objectName()));
-    }
-    for (QLineEdit* box : window_->findChildren<QLineEdit*>()) {
-        QVERIFY2(QFontMetrics(box->font()).height() <= box->height(),
-                 qPrintable(box->objectName()));
-    }
+    const QStringList cut = CaptionsThatDoNotFit(window_.get());
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char(' '))));
 }
 
 void WindowLayoutTest::appendCheckBoxShowsItsWholeCaption() {
@@ -435,15 +402,18 @@ void WindowLayoutTest::listsAndGuttersUseAFixedPitchFont() {
 
 void WindowLayoutTest::menusHaveTheirItemsAndAccessKeys() {
     const QList<QAction*> bar = window_->menuBar()->actions();
-    QCOMPARE(bar.size(), 4);
+    QCOMPARE(bar.size(), 3);
     QCOMPARE(bar[0]->text(), QStringLiteral("&File"));
     QCOMPARE(bar[1]->text(), QStringLiteral("&Options"));
     QCOMPARE(bar[1]->objectName(), QStringLiteral("mnuOptions"));
     QCOMPARE(bar[2]->text(), QStringLiteral("&Help"));
-    QCOMPARE(bar[3]->objectName(), QStringLiteral("mnuDateTime"));
-    QVERIFY(bar[3]->menu() == nullptr);
-    // Start-up writes the date and time in the pattern mm/dd/yyyy hh:mm.
-    QCOMPARE(bar[3]->text().size(), 16);
+    // The clock is plain text at the bar's end: no item to open, press or arrow onto. Start-up
+    // writes the date and time in the pattern mm/dd/yyyy hh:mm.
+    auto* clock = qobject_cast<QLabel*>(window_->menuBar()->cornerWidget(Qt::TopRightCorner));
+    QVERIFY(clock != nullptr);
+    QCOMPARE(clock->objectName(), QStringLiteral("mnuDateTime"));
+    QCOMPARE(clock->text().size(), 16);
+    QCOMPARE(clock->focusPolicy(), Qt::NoFocus);
     QStringList file;
     for (QAction* item : Find<QMenu>("mnuFile")->actions()) {
         file << item->objectName() + QLatin1Char('=') + item->text();

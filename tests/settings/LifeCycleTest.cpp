@@ -218,7 +218,7 @@ void LifeCycleTest::storedFolderThatCannotBeEnteredLeavesTheRoot() {
     // The rest of start-up still ran.
     QCOMPARE(Find<QLineEdit>("txtOutputFileName")->text(), QStringLiteral("OutputFileName"));
     QVERIFY(window_->Dialog().HelpFile().endsWith(QStringLiteral("/Tessimor.hlp")));
-    QVERIFY(!Find<QAction>("mnuDateTime")->text().startsWith(QStringLiteral("DateTime")));
+    QVERIFY(!Find<QLabel>("mnuDateTime")->text().startsWith(QStringLiteral("DateTime")));
 }
 
 void LifeCycleTest::badStoredValuesTakeTheirDefaults() {
