@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QApplication>
 #include <QEvent>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -22,9 +23,7 @@ CounterBox::CounterBox(const QString& text, QWidget* parent) : QLineEdit(text, p
     setReadOnly(true);
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     setTextMargins(0, 0, 0, 0);
-    QPalette colours = palette();
-    colours.setColor(QPalette::Base, colours.color(QPalette::Window));
-    setPalette(colours);
+    TakeWindowColours();
     connect(this, &QLineEdit::textChanged, this, &CounterBox::FitText);
 }
 
@@ -96,6 +95,20 @@ int CounterBox::FreeRightEdge() const {
         }
     }
     return edge;
+}
+
+void CounterBox::TakeWindowColours() {
+    QPalette colours = QApplication::palette(this);
+    colours.setColor(QPalette::Base, colours.color(QPalette::Window));
+    setPalette(colours);
+}
+
+bool CounterBox::event(QEvent* event) {
+    if (event->type() == QEvent::ApplicationPaletteChange || event->type() == QEvent::ThemeChange) {
+        // A new desktop theme: its window colour, once the theme has reached every control.
+        QMetaObject::invokeMethod(this, &CounterBox::TakeWindowColours, Qt::QueuedConnection);
+    }
+    return QLineEdit::event(event);
 }
 
 void CounterBox::changeEvent(QEvent* event) {

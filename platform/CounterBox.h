@@ -5,7 +5,8 @@
 
 namespace tessimor {
 
-// A number box for a counter: no border, right-aligned, on the menu colour. When its text does
+// A number box for a counter: no border, right-aligned, on the window colour (followed when the
+// desktop theme changes). When its text does
 // not fit its home width the box grows to the right into the free space beside it, up to the
 // nearest visible sibling that shares its rows (or its parent's right edge), never over
 // another control; its tooltip then adds the full text to the described tooltip. Only the
@@ -31,9 +32,12 @@ class CounterBox : public QLineEdit {
     int WidthFor(const QString& text) const;
 
   protected:
+    bool event(QEvent* event) override;
     void changeEvent(QEvent* event) override;
 
   private:
+    // Puts the box on the window colour of the application's palette (the desktop theme's).
+    void TakeWindowColours();
     // The largest right edge the box may reach without covering a visible sibling.
     int FreeRightEdge() const;
 

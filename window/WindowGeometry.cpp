@@ -95,6 +95,13 @@ void WindowGeometry::RequestOuterSize(double width, double height) {
     window_.resize(wanted);
 }
 
+void WindowGeometry::SetScale(TwipsScale scale) {
+    scale_ = scale;
+    lastRequest_ = QSize();
+    askedWidth_ = 0;
+    askedHeight_ = 0;
+}
+
 bool WindowGeometry::Maximized() const {
     return window_.isMaximized();
 }

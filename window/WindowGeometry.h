@@ -53,6 +53,9 @@ class WindowGeometry : public QObject {
     // from the window system, stale or not, never becomes the size "asked for".
     void RequestOuterSize(double width, double height);
 
+    // From now on twips convert at `scale`; the window itself is left as it is.
+    void SetScale(TwipsScale scale);
+
     // The maximized state; setting it before the window is shown makes it open maximized.
     bool Maximized() const;
     void SetMaximized(bool maximized);

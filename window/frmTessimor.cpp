@@ -117,9 +117,11 @@ frmTessimor::frmTessimor(PlatformServices& platform, QWidget* parent)
     AcceptFileDrops();
     ConnectHandlers();
     SetTabCycle();
-    // The window manager is told the smallest size, so the window cannot be dragged smaller.
-    setMinimumSize(scale_.ToPixelsX(kMinClientWidth),
-                   menuBar()->sizeHint().height() + scale_.ToPixelsY(kMinClientHeight));
+    SetMinimumWindowSize();
+    // A change of the desktop's resolution lays the window out again, as one of its font does.
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        connect(screen, &QScreen::logicalDotsPerInchChanged, this, &frmTessimor::FollowDesktopFont);
+    }
     AccessibleNames::Apply(this);
     dlgWinDialog.SetDialogTitle(QStringLiteral("Quorvalen File Dialog"));
     dlgWinDialog.SetInitDir(QStringLiteral("c:\\"));
@@ -186,7 +188,6 @@ T* frmTessimor::Control(const char* name) const {
 
 QWidget* frmTessimor::MakeControl(const ControlRow& row, QWidget* parent) {
     const QString caption = QString::fromLatin1(row.caption);
-    const QRect place = scale_.ToPixels(row.left, row.top, row.width, row.height);
     const bool right = (row.flags & kRightAligned) != 0;
     QWidget* control = nullptr;
     switch (row.kind) {
@@ -245,34 +246,74 @@ QWidget* frmTessimor::MakeControl(const ControlRow& row, QWidget* parent) {
             break;
     }
     control->setObjectName(QString::fromLatin1(row.name));
-    if (row.font == ControlFont::StartButton) {
-        control->setFont(StandInFonts::SansSerif(kStartButtonPoints * zoom_, true));
-    } else if (row.font == ControlFont::FixedPitch) {
-        control->setFont(StandInFonts::FixedPitch(kSmallPoints * zoom_));
-    }
     const QString tooltip = QString::fromLatin1(row.tooltip);
     if (auto* counter = qobject_cast<CounterBox*>(control)) {
         counter->SetDescribedToolTip(tooltip);
-        counter->SetHomeGeometry(place);
     } else {
         control->setToolTip(tooltip);
-        control->setGeometry(place);
     }
-    if ((row.flags & kFitCaptionHeight) != 0) {
-        // The stand-in font is larger than the described one: the caption decides the height.
-        control->resize(place.width(), std::max(place.height(), control->sizeHint().height()));
-    }
+    PlaceControl(row, control);
     if ((row.flags & kHidden) != 0) {
         control->hide();
     }
     return control;
 }
 
+void frmTessimor::PlaceControl(const ControlRow& row, QWidget* control) {
+    // Every control is given its font: a frame with a style sheet, or a class the desktop
+    // theme gives a font of its own, would not take the client area's.
+    if (row.font == ControlFont::StartButton) {
+        control->setFont(StandInFonts::SansSerif(kStartButtonPoints * zoom_, true));
+    } else if (row.font == ControlFont::FixedPitch) {
+        control->setFont(StandInFonts::FixedPitch(kSmallPoints * zoom_));
+    } else {
+        control->setFont(StandInFonts::SansSerif(kSmallPoints * zoom_));
+    }
+    const QRect place = scale_.ToPixels(row.left, row.top, row.width, row.height);
+    if (auto* counter = qobject_cast<CounterBox*>(control)) {
+        counter->SetHomeGeometry(place);
+    } else {
+        control->setGeometry(place);
+    }
+    if ((row.flags & kFitCaptionHeight) != 0) {
+        // The stand-in font is larger than the described one: the caption decides the height.
+        control->resize(place.width(), std::max(place.height(), control->sizeHint().height()));
+    }
+}
+
+void frmTessimor::SetMinimumWindowSize() {
+    // The window manager is told the smallest size, so the window cannot be dragged smaller.
+    setMinimumSize(scale_.ToPixelsX(kMinClientWidth),
+                   menuBar()->sizeHint().height() + scale_.ToPixelsY(kMinClientHeight));
+}
+
+void frmTessimor::FollowDesktopFont() {
+    const double zoom = DesktopFontZoom::ForApplication();
+    const TwipsScale scale = TwipsScale::ForScreen(QGuiApplication::primaryScreen()).Zoomed(zoom);
+    if (zoom == zoom_ && scale.TwipsPerPixelX() == scale_.TwipsPerPixelX() &&
+        scale.TwipsPerPixelY() == scale_.TwipsPerPixelY()) {
+        return;
+    }
+    const double width = WindowWidth();  // in the twips of the old scale
+    const double height = WindowHeight();
+    zoom_ = zoom;
+    scale_ = scale;
+    geometry_->SetScale(scale_);
+    centralWidget()->setFont(StandInFonts::SansSerif(kSmallPoints * zoom_));
+    for (const ControlRow& row : kControlTable) {
+        PlaceControl(row, Control<QWidget>(row.name));
+    }
+    SetMinimumWindowSize();
+    if (isMaximized() || isFullScreen() || isMinimized()) {
+        ApplyResizeRules();  // the size is the window manager's: only the lists follow
+    } else {
+        SetWindowWidth(width);
+        SetWindowHeight(height);
+    }
+}
+
 void frmTessimor::SetControlDetails() {
-    QPalette colours = lstOutputText->palette();
-    colours.setColor(QPalette::Base, colours.color(QPalette::ToolTipBase));
-    colours.setColor(QPalette::Text, colours.color(QPalette::ToolTipText));
-    lstOutputText->setPalette(colours);
+    ColourOutputList();
 
     updUpDownLines->SetBuddy(txtQuorvalens);
     updUpDownLines->SetRange(1, 99);
@@ -297,6 +338,14 @@ void frmTessimor::SetControlDetails() {
             Control<QWidget>(row.name)->raise();
         }
     }
+}
+
+void frmTessimor::ColourOutputList() {
+    QPalette colours = QApplication::palette(lstOutputText);
+    colours.setColor(QPalette::Base, colours.color(QPalette::ToolTipBase));
+    colours.setColor(QPalette::Text, colours.color(QPalette::ToolTipText));
+    lstOutputText->setPalette(colours);
+    lstOutputText->viewport()->setPalette(colours);  // the rows are drawn on the viewport
 }
 
 void frmTessimor::FitCounters() {
@@ -1030,6 +1079,14 @@ std::optional<QString> frmTessimor::DroppableFile(const QMimeData* data) const {
 }
 
 bool frmTessimor::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == this && event->type() == QEvent::ApplicationFontChange) {
+        FollowDesktopFont();  // the desktop's font changed while the window is open
+    } else if (watched == this && (event->type() == QEvent::ApplicationPaletteChange ||
+                                   event->type() == QEvent::ThemeChange)) {
+        // So did its theme: the tooltip colours are the new theme's, once the theme has
+        // reached every control.
+        QMetaObject::invokeMethod(this, &frmTessimor::ColourOutputList, Qt::QueuedConnection);
+    }
     if (watched == cmdStartTessimor && event->type() == QEvent::EnabledChange) {
         mnuFileStart->setEnabled(cmdStartTessimor->isEnabled());
     }

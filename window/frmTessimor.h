@@ -169,17 +169,28 @@ class frmTessimor : public QMainWindow, public LifeCycleWindow {
     void CreateControls();
     // The control of table row `row`, made, named, placed and given its tooltip and font.
     QWidget* MakeControl(const ControlRow& row, QWidget* parent);
+    // Gives `control` the place and font of table row `row` at the current zoom.
+    void PlaceControl(const ControlRow& row, QWidget* control);
+    // Tells the window manager the smallest size at the current zoom.
+    void SetMinimumWindowSize();
+    // Lays the window out again when the desktop's font or resolution changed the zoom or the
+    // scale: every control's place and font, the smallest size, and the window's size, which
+    // keeps its twips (the pixels follow; a maximized window keeps its pixels). The window
+    // stays where it is.
+    void FollowDesktopFont();
     // The control named `name` as a T; a missing control ends the program (a mistake in it).
     template <class T>
     T* Control(const char* name) const;
     // Colours, ranges, the up-down's box, the gutters' lists and the stacking.
     void SetControlDetails();
+    // Gives the output list the tooltip colours of the application's palette.
+    void ColourOutputList();
     // Sizes the three counter boxes for their texts and the free space beside them.
     void FitCounters();
     // Gives the focus back to `widget` after a run (to the start button when it is gone,
     // hidden or disabled).
     void RestoreFocus(QWidget* widget);
-    // Makes the File, Options and Help menus and the DateTime item of the menu bar.
+    // Makes the File, Options and Help menus and the DateTime text at the menu bar's end.
     void CreateMenus();
     // Makes the window and every control in it pass drags of files to eventFilter.
     void AcceptFileDrops();

@@ -1,14 +1,17 @@
 // The window under a larger desktop font: every place, size and font grows by one factor, the
 // captions still fit, nothing overlaps that did not overlap before, and the output list stays
-// whole inside the client area.
+// whole inside the client area. Also when the font or the theme's colours change while the
+// window is open.
 #include <memory>
 
 #include <QApplication>
 #include <QFont>
+#include <QPalette>
 #include <QPushButton>
 #include <QTest>
 
 #include "platform/CheckBox.h"
+#include "platform/CounterBox.h"
 #include "platform/DesktopFontZoom.h"
 #include "platform/ListBox.h"
 #include "tests/support/FakePlatform.h"
@@ -28,8 +31,13 @@ class WindowFontSizeTest : public QObject {
     void zoomFollowsTheFontSize();
     void layoutGrowsWithTheDesktopFont_data();
     void layoutGrowsWithTheDesktopFont();
+    void layoutFollowsAFontChangeWhileShown();
+    void coloursFollowANewDesktopTheme();
 
   private:
+    // Sets the application's font as a desktop change does. The event loop of a running
+    // program then tells every window; the test, running none, tells them itself.
+    static void SetDesktopFont(const QFont& font);
     // A started, shown window under a desktop font of `points`, with the translation and
     // append controls shown, so every control is laid out.
     std::unique_ptr<frmTessimor> ShownWindow(double points);
@@ -44,6 +52,14 @@ void WindowFontSizeTest::initTestCase() {
 
 void WindowFontSizeTest::cleanup() {
     QApplication::setFont(desktopFont_);
+}
+
+void WindowFontSizeTest::SetDesktopFont(const QFont& font) {
+    QApplication::setFont(font);
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        QEvent changed(QEvent::ApplicationFontChange);
+        QApplication::sendEvent(window, &changed);
+    }
 }
 
 std::unique_ptr<frmTessimor> WindowFontSizeTest::ShownWindow(double points) {
@@ -123,6 +139,60 @@ void WindowFontSizeTest::layoutGrowsWithTheDesktopFont() {
              qPrintable(QString::number(output->height())));
     // The window manager cannot make the window narrower than its controls.
     QVERIFY(window->minimumWidth() > start->geometry().right());
+}
+
+void WindowFontSizeTest::layoutFollowsAFontChangeWhileShown() {
+    const std::unique_ptr<frmTessimor> window = ShownWindow(10);
+    const auto* start = FindControl<QPushButton>(window.get(), "cmdStartTessimor");
+    const QRect usualStart = start->geometry();
+    const QSize usualSize = window->size();
+    const int usualOuterWidth = window->frameGeometry().width();
+    const QPoint place = window->pos();
+    const QSet<QString> usualOverlaps = OverlappingControls(window->centralWidget());
+
+    QFont font = desktopFont_;
+    font.setPointSizeF(18);
+    SetDesktopFont(font);  // the desktop's font changes while the window is open
+    QVERIFY(qAbs(start->width() - qRound(usualStart.width() * 1.75)) <= 1);
+    QCOMPARE(start->font().pointSizeF(), 9.75 * 1.75);
+    const QStringList cut = CaptionsThatDoNotFit(window.get());
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char(' '))));
+    QCOMPARE(OverlappingControls(window->centralWidget()), usualOverlaps);
+    // The window keeps its size in twips, so it grows; it stays where it was.
+    QCOMPARE(window->WindowWidth(), 10000.0);
+    QVERIFY(qAbs(window->frameGeometry().width() - qRound(usualOuterWidth * 1.75)) <= 1);
+    QCOMPARE(window->pos(), place);
+    const auto* output = FindControl<ListBox>(window.get(), "lstOutputText");
+    QVERIFY(output->geometry().bottom() < window->centralWidget()->height());
+
+    // Back to the usual font: the usual layout, to the pixel.
+    font.setPointSizeF(10);
+    SetDesktopFont(font);
+    QCOMPARE(start->geometry(), usualStart);
+    QCOMPARE(window->size(), usualSize);
+}
+
+void WindowFontSizeTest::coloursFollowANewDesktopTheme() {
+    const std::unique_ptr<frmTessimor> window = ShownWindow(10);
+    const QPalette usual = QApplication::palette();
+    QPalette dark = usual;
+    dark.setColor(QPalette::Window, QColor(0x20, 0x20, 0x20));
+    dark.setColor(QPalette::ToolTipBase, QColor(0x30, 0x30, 0x10));
+    dark.setColor(QPalette::ToolTipText, QColor(0xee, 0xee, 0xcc));
+    QApplication::setPalette(dark);
+    // As the event loop of a running program passes the change on to every control.
+    for (QWidget* widget : QApplication::allWidgets()) {
+        QEvent changed(QEvent::ApplicationPaletteChange);
+        QApplication::sendEvent(widget, &changed);
+    }
+    QCoreApplication::processEvents();
+    const auto* output = FindControl<ListBox>(window.get(), "lstOutputText");
+    QCOMPARE(output->viewport()->palette().color(QPalette::Base),
+             dark.color(QPalette::ToolTipBase));
+    QCOMPARE(output->palette().color(QPalette::Text), dark.color(QPalette::ToolTipText));
+    const auto* counter = FindControl<CounterBox>(window.get(), "txtLinesIn");
+    QCOMPARE(counter->palette().color(QPalette::Base), dark.color(QPalette::Window));
+    QApplication::setPalette(usual);
 }
 
 }  // namespace tessimor

@@ -16,8 +16,8 @@ namespace tessimor {
 QStringList CaptionsThatDoNotFit(const QWidget* window) {
     QStringList failed;
     for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
-        if (qobject_cast<UpDown*>(button->parentWidget()) != nullptr) {
-            continue;  // the arrows have no caption
+        if (qobject_cast<UpDown*>(button->parentWidget()) != nullptr || button->text().isEmpty()) {
+            continue;  // the arrows, and the menu bar's overflow button, have no caption
         }
         const QFontMetrics metrics(button->font());
         QRect room = button->rect();
