@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPoint>
 #include <QRect>
+#include <QRectF>
 #include <QSize>
 
 #include "platform/TwipsScale.h"
@@ -52,6 +53,11 @@ class WindowGeometry : public QObject {
     // or one the window manager refused last time, is not asked for again. A size that came
     // from the window system, stale or not, never becomes the size "asked for".
     void RequestOuterSize(double width, double height);
+
+    // The outer place and size to store, in twips (left, top, width, height): as they are, but
+    // for a maximized or full-screen window its normal place and size, to return to once
+    // un-maximized (when the window system knows them).
+    QRectF StoredPlace() const;
 
     // The maximized state; setting it before the window is shown makes it open maximized.
     bool Maximized() const;

@@ -36,6 +36,7 @@
 #include "settings/SettingsKeys.h"
 #include "settings/StoredSettings.h"
 #include "window/AccessibleNames.h"
+#include "window/ChosenInput.h"
 #include "window/ControlLookup.h"
 #include "window/ControlTable.h"
 #include "window/FileDropFilter.h"
@@ -68,8 +69,6 @@ constexpr double kSmallPoints = 8.25;
 constexpr double kStartButtonPoints = 9.75;
 
 const QString kInputFilter = QStringLiteral("Text Files (*.txt)|*.txt|All Files (*.*)|*.*");
-
-// The "Automatic" item's caption while nothing is loaded.
 
 // Names `object` and returns it, so a menu item is made, named and kept in one statement.
 template <class T>
@@ -465,23 +464,12 @@ void frmTessimor::Shutdown() {
 
 WindowSettings frmTessimor::CurrentSettings() const {
     WindowSettings settings;
-    settings.top = WindowTop();
-    settings.left = WindowLeft();
-    settings.height = WindowHeight();
-    settings.width = WindowWidth();
     // A maximized window stores its normal place and size, to return to once un-maximized.
-    const QRect normal = normalGeometry();
-    if ((isMaximized() || isFullScreen()) && normal.isValid() && !normal.isEmpty()) {
-        const QMargins frame(geometry().left() - frameGeometry().left(),
-                             geometry().top() - frameGeometry().top(),
-                             frameGeometry().right() - geometry().right(),
-                             frameGeometry().bottom() - geometry().bottom());
-        const QRect outer = normal.marginsAdded(frame);
-        settings.top = scale_.ToTwipsY(outer.top());
-        settings.left = scale_.ToTwipsX(outer.left());
-        settings.height = scale_.ToTwipsY(outer.height());
-        settings.width = scale_.ToTwipsX(outer.width());
-    }
+    const QRectF place = geometry_->StoredPlace();
+    settings.top = place.top();
+    settings.left = place.left();
+    settings.height = place.height();
+    settings.width = place.width();
     // Under Wayland a window cannot know its place: the place stored before is kept.
     if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
         settings.top = appliedGeometry_.top;
@@ -767,12 +755,11 @@ Status frmTessimor::LoadChosenFile(const QString& path) {
     const std::string localPath = ToLocal(path);
     // The new text is read beside the one loaded now, which stays until the new one is
     // known to be usable.
-    InputBuffer text;
-    const Expected<LoadOutcome> loaded = LoadInputFile(localPath, text);
-    if (!loaded) {
-        return loaded.error();
+    Expected<ChosenInput> chosen = ChosenInput::Load(localPath, txtQuorvalens->text());
+    if (!chosen) {
+        return chosen.error();
     }
-    if (loaded.value() == LoadOutcome::Empty) {
+    if (chosen.value().empty) {
         lblInputFileName->setText(path);
         strInputText.Release();
         lngInputLength = 0;
@@ -781,17 +768,12 @@ Status frmTessimor::LoadChosenFile(const QString& path) {
         platform_.MsgBox(this, path + QStringLiteral(" input file has no data"));
         return {};
     }
-    const Expected<std::string> outputName =
-        DeriveOutputName(localPath, txtQuorvalens->text().toLatin1().toStdString());
-    if (!outputName) {
-        return outputName.error();
-    }
     std::optional<Preview> preview;
     if (!blnBusy) {
         blnBusy = true;
         platform_.SetPointer(PointerShape::ArrowHourglass);
         bool boxesRead = true;
-        Expected<Preview> built = preview_->PreviewOf(text.view(), boxesRead);
+        Expected<Preview> built = preview_->PreviewOf(chosen.value().text.view(), boxesRead);
         platform_.SetPointer(PointerShape::Default);
         blnBusy = false;
         if (!built) {
@@ -800,7 +782,7 @@ Status frmTessimor::LoadChosenFile(const QString& path) {
         preview = std::move(built.value());
     }
     // Everything worked: the window takes the new text.
-    strInputText = std::move(text);
+    strInputText = std::move(chosen.value().text);
     lngInputLength = static_cast<std::int32_t>(strInputText.size());
     inputIdentity_.Remember(localPath);
     inputPath_ = path;
@@ -808,7 +790,7 @@ Status frmTessimor::LoadChosenFile(const QString& path) {
     lblInputFileName->setText(path);
     ShowAutomaticLineEnds();
     SetCaption(QString::fromLatin1(version::kProductName) + QStringLiteral(" - ") + path);
-    ProposeOutputName(FromLocal(outputName.value()));
+    ProposeOutputName(chosen.value().outputName);
     cmdStartTessimor->setText(QStringLiteral("Start Merge"));
     cmdStartTessimor->setEnabled(true);
     dlgWinDialog.SetInitDir(QDir::toNativeSeparators(QDir::currentPath()));
@@ -838,10 +820,10 @@ void frmTessimor::FollowLineCount() {
     if (outputNameEdited_ || lngInputLength < 1) {
         return;
     }
-    const Expected<std::string> name =
-        DeriveOutputName(ToLocal(inputPath_), txtQuorvalens->text().toLatin1().toStdString());
+    const Expected<QString> name =
+        ChosenInput::OutputName(ToLocal(inputPath_), txtQuorvalens->text());
     if (name) {
-        ProposeOutputName(FromLocal(name.value()));
+        ProposeOutputName(name.value());
     }
 }
 
