@@ -12,7 +12,6 @@
 #include "platform/TwipsScale.h"
 #include "settings/LifeCycleWindow.h"
 #include "settings/MemorySettingsStore.h"
-#include "settings/SettingValue.h"
 #include "settings/WindowSettings.h"
 #include "window/OutputOverInput.h"
 
