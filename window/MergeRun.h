@@ -21,11 +21,12 @@ class MergeRun {
     // (a missing one ends the program); `window` and `options` must outlive this object.
     MergeRun(QWidget* window, const OptionControls& options);
 
-    // Merges `text` into the output file the options name, adding its output lines to
-    // `totalOut` as the run's mode says. A line count below 1 is set to "1" in its box first.
-    // Returns the failure of reading a box, of opening the output (another run holds it, it
-    // is a pipe or a device) or of the run; `outputIntact` then tells whether the output file
-    // is as it was (it is true on success and for a failure before the output was opened).
+    // Merges `text` into the output file the options name. A line count below 1 is set to "1"
+    // in its box first. After a good run `totalOut` is the lines written plus, in append mode,
+    // what it was. Returns the failure of reading a box, of opening the output (another run
+    // holds it, it is a pipe or a device) or of the run, with `totalOut` unchanged;
+    // `outputIntact` then tells whether the output file is as it was (true for a failure before
+    // the output was opened, and on success).
     [[nodiscard]] Expected<MergeResult> MergeInput(std::string_view text, std::int64_t& totalOut,
                                                    bool& outputIntact);
 
