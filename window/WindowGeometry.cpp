@@ -102,6 +102,21 @@ void WindowGeometry::SetScale(TwipsScale scale) {
     askedHeight_ = 0;
 }
 
+QRectF WindowGeometry::StoredPlace() const {
+    const QRect normal = window_.normalGeometry();
+    if ((window_.isMaximized() || window_.isFullScreen()) && normal.isValid() &&
+        !normal.isEmpty()) {
+        const QRect inner = window_.geometry();
+        const QRect frame = window_.frameGeometry();
+        const QMargins margins(inner.left() - frame.left(), inner.top() - frame.top(),
+                               frame.right() - inner.right(), frame.bottom() - inner.bottom());
+        const QRect outer = normal.marginsAdded(margins);
+        return QRectF(scale_.ToTwipsX(outer.left()), scale_.ToTwipsY(outer.top()),
+                      scale_.ToTwipsX(outer.width()), scale_.ToTwipsY(outer.height()));
+    }
+    return QRectF(Left(), Top(), Width(), Height());
+}
+
 bool WindowGeometry::Maximized() const {
     return window_.isMaximized();
 }

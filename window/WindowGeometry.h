@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPoint>
 #include <QRect>
+#include <QRectF>
 #include <QSize>
 
 #include "platform/TwipsScale.h"
@@ -55,6 +56,11 @@ class WindowGeometry : public QObject {
 
     // From now on twips convert at `scale`; the window itself is left as it is.
     void SetScale(TwipsScale scale);
+
+    // The outer place and size to store, in twips (left, top, width, height): as they are, but
+    // for a maximized or full-screen window its normal place and size, to return to once
+    // un-maximized (when the window system knows them).
+    QRectF StoredPlace() const;
 
     // The maximized state; setting it before the window is shown makes it open maximized.
     bool Maximized() const;

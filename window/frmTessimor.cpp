@@ -6,32 +6,26 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
-#include <QDropEvent>
-#include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QMimeData>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
-#include <QUrl>
 
 #include "TessimorVersion.h"
 #include "help/AboutText.h"
 #include "platform/CheckBox.h"
 #include "platform/CounterBox.h"
-#include "platform/DeferredProgressBar.h"
 #include "platform/DesktopFontZoom.h"
 #include "platform/FolderPaths.h"
 #include "platform/ListBox.h"
 #include "platform/PathLabel.h"
 #include "platform/PlatformServices.h"
 #include "platform/QueuedInputFilter.h"
-#include "platform/RepaintThrottle.h"
 #include "platform/RowGutter.h"
 #include "platform/SessionEnd.h"
 #include "platform/SingleClickButton.h"
@@ -43,9 +37,16 @@
 #include "settings/SettingsKeys.h"
 #include "settings/StoredSettings.h"
 #include "window/AccessibleNames.h"
+#include "window/ChosenInput.h"
+#include "window/ControlLookup.h"
 #include "window/ControlTable.h"
-#include "window/MergeCounters.h"
+#include "window/FileDropFilter.h"
+#include "window/InputTranslation.h"
+#include "window/LocalText.h"
+#include "window/MergeRun.h"
+#include "window/OptionControls.h"
 #include "window/OptionsMenu.h"
+#include "window/PreviewLists.h"
 #include "window/RecentFilesMenu.h"
 #include "window/WindowGeometry.h"
 
@@ -69,12 +70,7 @@ constexpr double kMinClientHeight = 3720 + 900;
 constexpr double kSmallPoints = 8.25;
 constexpr double kStartButtonPoints = 9.75;
 
-// Translation progress is reported every 100 characters; read the clock every 64 reports.
-constexpr int kReportsPerClockRead = 64;
-
 const QString kInputFilter = QStringLiteral("Text Files (*.txt)|*.txt|All Files (*.*)|*.*");
-
-// The "Automatic" item's caption while nothing is loaded.
 
 // Names `object` and returns it, so a menu item is made, named and kept in one statement.
 template <class T>
@@ -83,22 +79,9 @@ T* Named(T* object, const char* name) {
     return object;
 }
 
-// The path or message bytes of the engine as text, read in the local 8-bit encoding.
-QString FromLocal(const std::string& bytes) {
-    return QFile::decodeName(QByteArray::fromStdString(bytes));
-}
-std::string ToLocal(const QString& text) {
-    return QFile::encodeName(text).toStdString();
-}
-
-// An engine message as a sentence: first letter capital.
-QString Sentence(const std::string& message) {
-    QString text = FromLocal(message);
-    if (!text.isEmpty()) {
-        text[0] = text[0].toUpper();
-    }
-    return text;
-}
+using local_text::FromLocal;
+using local_text::Sentence;
+using local_text::ToLocal;
 
 }  // namespace
 
@@ -179,11 +162,7 @@ void frmTessimor::CreateControls() {
 
 template <class T>
 T* frmTessimor::Control(const char* name) const {
-    T* control = findChild<T*>(QString::fromLatin1(name));
-    if (control == nullptr) {
-        qFatal("the window has no control %s of the kind it needs", name);
-    }
-    return control;
+    return ControlLookup::Find<T>(this, name);
 }
 
 QWidget* frmTessimor::MakeControl(const ControlRow& row, QWidget* parent) {
@@ -385,6 +364,10 @@ void frmTessimor::CreateMenus() {
 }
 
 void frmTessimor::AcceptFileDrops() {
+    // The file and start commands are disabled while a run lasts.
+    fileDrops_ = std::make_unique<FileDropFilter>(
+        this, [this] { return !blnBusy && cmdInputFile->isEnabled(); },
+        [this](const QString& file) { OpenFile(file); });
     setAcceptDrops(true);
     installEventFilter(this);
     for (QWidget* child : findChildren<QWidget*>()) {
@@ -393,6 +376,9 @@ void frmTessimor::AcceptFileDrops() {
 }
 
 void frmTessimor::ConnectHandlers() {
+    options_ = std::make_unique<OptionControls>(this, mnuOptions, recentFiles_);
+    preview_ = std::make_unique<PreviewLists>(this, *options_);
+    run_ = std::make_unique<MergeRun>(this, *options_);
     connect(cmdInputFile, &QPushButton::clicked, this, &frmTessimor::cmdInputFile_Click);
     connect(mnuFileInput, &QAction::triggered, this, &frmTessimor::cmdInputFile_Click);
     connect(cmdOutputFile, &QPushButton::clicked, this, &frmTessimor::cmdOutputFile_Click);
@@ -472,44 +458,8 @@ void frmTessimor::Startup(const WindowSettings& settings) {
 void frmTessimor::ApplyOptions(const WindowSettings& settings) {
     appliedOptions_ = settings.options;
     appliedGeometry_ = settings;
-    ForEachOption([&](const auto& setting) { PutOption(setting, settings.options.Get(setting)); });
-}
-
-void frmTessimor::PutOption(const SettingValue<QString>& setting, const QString& value) {
-    Control<QLineEdit>(setting.Control())->setText(value);
-}
-
-void frmTessimor::PutOption(const SettingValue<CheckBoxValue>& setting, CheckBoxValue value) {
-    (void)Control<CheckBox>(setting.Control())->SetValue(value.value);
-}
-
-void frmTessimor::PutOption(const SettingValue<LineEnds>&, LineEnds value) {
-    mnuOptions->SetLineEndsChoice(value);
-}
-
-void frmTessimor::PutOption(const SettingValue<Encoding>&, Encoding value) {
-    mnuOptions->SetEncodingChoice(value);
-}
-
-void frmTessimor::PutOption(const SettingValue<SeparatorText>&, const SeparatorText& value) {
-    mnuOptions->SetSeparatorText(value.text);
-}
-
-void frmTessimor::PutOption(const SettingValue<RecentFile>& setting, const RecentFile& value) {
-    recentFiles_->Put(RecentPlace(setting), value.path);
-}
-
-RecentFile frmTessimor::OptionInControl(const SettingValue<RecentFile>& setting) const {
-    return RecentFile{recentFiles_->At(RecentPlace(setting))};
-}
-
-int frmTessimor::RecentPlace(const SettingValue<RecentFile>& setting) {
-    for (std::size_t i = 0; i < options::kRecentFiles.size(); ++i) {
-        if (options::kRecentFiles[i].Key() == setting.Key()) {
-            return static_cast<int>(i);
-        }
-    }
-    return -1;
+    ForEachOption(
+        [&](const auto& setting) { options_->Put(setting, settings.options.Get(setting)); });
 }
 
 void frmTessimor::mnuFileRecent_Chosen(const QString& path) {
@@ -523,26 +473,6 @@ void frmTessimor::mnuFileRecent_Chosen(const QString& path) {
         return;
     }
     OpenFile(path);
-}
-
-QString frmTessimor::OptionInControl(const SettingValue<QString>& setting) const {
-    return Control<QLineEdit>(setting.Control())->text();
-}
-
-CheckBoxValue frmTessimor::OptionInControl(const SettingValue<CheckBoxValue>& setting) const {
-    return CheckBoxValue{Control<CheckBox>(setting.Control())->Value()};
-}
-
-LineEnds frmTessimor::OptionInControl(const SettingValue<LineEnds>&) const {
-    return mnuOptions->LineEndsChoice();
-}
-
-Encoding frmTessimor::OptionInControl(const SettingValue<Encoding>&) const {
-    return mnuOptions->EncodingChoice();
-}
-
-SeparatorText frmTessimor::OptionInControl(const SettingValue<SeparatorText>&) const {
-    return SeparatorText{mnuOptions->SeparatorText()};
 }
 
 void frmTessimor::SetDialogStartFolder(const QString& folder) {
@@ -592,23 +522,12 @@ void frmTessimor::Shutdown() {
 
 WindowSettings frmTessimor::CurrentSettings() const {
     WindowSettings settings;
-    settings.top = WindowTop();
-    settings.left = WindowLeft();
-    settings.height = WindowHeight();
-    settings.width = WindowWidth();
     // A maximized window stores its normal place and size, to return to once un-maximized.
-    const QRect normal = normalGeometry();
-    if ((isMaximized() || isFullScreen()) && normal.isValid() && !normal.isEmpty()) {
-        const QMargins frame(geometry().left() - frameGeometry().left(),
-                             geometry().top() - frameGeometry().top(),
-                             frameGeometry().right() - geometry().right(),
-                             frameGeometry().bottom() - geometry().bottom());
-        const QRect outer = normal.marginsAdded(frame);
-        settings.top = scale_.ToTwipsY(outer.top());
-        settings.left = scale_.ToTwipsX(outer.left());
-        settings.height = scale_.ToTwipsY(outer.height());
-        settings.width = scale_.ToTwipsX(outer.width());
-    }
+    const QRectF place = geometry_->StoredPlace();
+    settings.top = place.top();
+    settings.left = place.left();
+    settings.height = place.height();
+    settings.width = place.width();
     // Under Wayland a window cannot know its place: the place stored before is kept.
     if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
         settings.top = appliedGeometry_.top;
@@ -617,7 +536,7 @@ WindowSettings frmTessimor::CurrentSettings() const {
     // A value the window cannot use (a line count the run refuses) is not stored: the one
     // start-up gave is kept.
     ForEachOption([&](const auto& setting) {
-        auto value = OptionInControl(setting);
+        auto value = options_->InControl(setting);
         settings.options.Set(
             setting, setting.Usable(value) ? std::move(value) : appliedOptions_.Get(setting));
     });
@@ -745,8 +664,7 @@ void frmTessimor::txtQuorvalens_Edited() {
     if (!countPending_) {
         LineCountChanged();
     } else if (!count && !blnBusy) {
-        lstInputText->Clear();
-        lstOutputText->Clear();
+        preview_->Clear();
     }
 }
 
@@ -845,101 +763,16 @@ Status frmTessimor::ShowPreview() {
     }
     blnBusy = true;
     platform_.SetPointer(PointerShape::ArrowHourglass);
-    Status filled = FillPreview();
+    Status filled = preview_->FillPreview(strInputText.view());
     platform_.SetPointer(PointerShape::Default);
     blnBusy = false;
     return filled;
-}
-
-Status frmTessimor::FillPreview() {
-    bool boxesRead = true;
-    Expected<Preview> preview = PreviewOf(strInputText.view(), boxesRead);
-    if (!boxesRead) {
-        return preview.error();
-    }
-    lstInputText->Clear();
-    lstOutputText->Clear();
-    if (!preview) {
-        return preview.error();
-    }
-    ShowRows(preview.value());
-    return {};
-}
-
-Expected<Preview> frmTessimor::PreviewOf(std::string_view text, bool& boxesRead) {
-    boxesRead = false;
-    const Expected<std::int16_t> n = CountAtLeastOne(txtQuorvalens, number_boxes::ReadLineCount);
-    if (!n) {
-        return n.error();
-    }
-    const Expected<std::int16_t> w = CountAtLeastOne(txtMinWidth, number_boxes::ReadMinWidth);
-    if (!w) {
-        return w.error();
-    }
-    boxesRead = true;
-    return BuildPreview(text, ReadMergeOptions(n.value(), w.value()));
-}
-
-void frmTessimor::ShowRows(const Preview& preview) {
-    lstInputText->AddItems(preview.inputRows, [](const PreviewRow& row) {
-        return ListRow{row.text, row.padding};
-    });
-    lstOutputText->AddItems(preview.outputRows, [](const std::string& row) {
-        return ListRow{row, 0};
-    });
 }
 
 void frmTessimor::PreviewForOption() {
     if (Status shown = ShowPreview(); !shown) {
         ShowProblem(QStringLiteral("The preview cannot be shown"), shown.error());
     }
-}
-
-Expected<std::int16_t> frmTessimor::CountAtLeastOne(
-    QLineEdit* box, Expected<std::int16_t> (*read)(const QString&)) {
-    Expected<std::int16_t> value = read(box->text());
-    if (value && value.value() < 1) {
-        box->setText(QStringLiteral("1"));
-        return std::int16_t{1};
-    }
-    return value;
-}
-
-MergeOptions frmTessimor::ReadMergeOptions(std::int16_t linesPerOutput,
-                                           std::int16_t minWidth) const {
-    MergeOptions options;
-    options.linesPerOutput = linesPerOutput;
-    options.minWidth = minWidth;
-    options.padToWidth = chkMinWidth->Value() != 0;
-    options.spaceBetween = chkSpacePad->Value() != 0;
-    options.translate = chkTranTo->Value() != 0;
-    options.translateChar = TranslateChar();
-    options.append = chkAppendFile->Value() != 0;
-    options.outputPath = ToLocal(txtOutputFileName->text());
-    options.lineEnds = mnuOptions->LineEndsChoice();
-    options.encoding = mnuOptions->EncodingChoice();
-    options.translateCharUtf8 = TranslateCharUtf8();
-    options.separator = UnescapeSeparator(mnuOptions->SeparatorText().toStdString());
-    return options;
-}
-
-char frmTessimor::TranslateChar() const {
-    const QString text = txtTranChar->text();
-    if (chkTranSpace->Value() == 1 || text.isEmpty()) {
-        return ' ';
-    }
-    // The replacement is one 8-bit character: a character beyond Latin-1 becomes "?".
-    const char16_t first = text[0].unicode();
-    return first <= 0xFF ? static_cast<char>(first) : '?';
-}
-
-std::string frmTessimor::TranslateCharUtf8() const {
-    const QString text = txtTranChar->text();
-    if (chkTranSpace->Value() == 1 || text.isEmpty()) {
-        return " ";
-    }
-    const qsizetype first = text.size() > 1 && text[0].isHighSurrogate() ? 2 : 1;
-    return text.left(first).toStdString();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -980,12 +813,11 @@ Status frmTessimor::LoadChosenFile(const QString& path) {
     const std::string localPath = ToLocal(path);
     // The new text is read beside the one loaded now, which stays until the new one is
     // known to be usable.
-    InputBuffer text;
-    const Expected<LoadOutcome> loaded = LoadInputFile(localPath, text);
-    if (!loaded) {
-        return loaded.error();
+    Expected<ChosenInput> chosen = ChosenInput::Load(localPath, txtQuorvalens->text());
+    if (!chosen) {
+        return chosen.error();
     }
-    if (loaded.value() == LoadOutcome::Empty) {
+    if (chosen.value().empty) {
         lblInputFileName->setText(path);
         strInputText.Release();
         lngInputLength = 0;
@@ -994,17 +826,12 @@ Status frmTessimor::LoadChosenFile(const QString& path) {
         platform_.MsgBox(this, path + QStringLiteral(" input file has no data"));
         return {};
     }
-    const Expected<std::string> outputName =
-        DeriveOutputName(localPath, txtQuorvalens->text().toLatin1().toStdString());
-    if (!outputName) {
-        return outputName.error();
-    }
     std::optional<Preview> preview;
     if (!blnBusy) {
         blnBusy = true;
         platform_.SetPointer(PointerShape::ArrowHourglass);
         bool boxesRead = true;
-        Expected<Preview> built = PreviewOf(text.view(), boxesRead);
+        Expected<Preview> built = preview_->PreviewOf(chosen.value().text.view(), boxesRead);
         platform_.SetPointer(PointerShape::Default);
         blnBusy = false;
         if (!built) {
@@ -1013,7 +840,7 @@ Status frmTessimor::LoadChosenFile(const QString& path) {
         preview = std::move(built.value());
     }
     // Everything worked: the window takes the new text.
-    strInputText = std::move(text);
+    strInputText = std::move(chosen.value().text);
     lngInputLength = static_cast<std::int32_t>(strInputText.size());
     inputIdentity_.Remember(localPath);
     inputPath_ = path;
@@ -1021,7 +848,7 @@ Status frmTessimor::LoadChosenFile(const QString& path) {
     lblInputFileName->setText(path);
     ShowAutomaticLineEnds();
     SetCaption(QString::fromLatin1(version::kProductName) + QStringLiteral(" - ") + path);
-    ProposeOutputName(FromLocal(outputName.value()));
+    ProposeOutputName(chosen.value().outputName);
     cmdStartTessimor->setText(QStringLiteral("Start Merge"));
     cmdStartTessimor->setEnabled(true);
     dlgWinDialog.SetInitDir(QDir::toNativeSeparators(QDir::currentPath()));
@@ -1029,9 +856,8 @@ Status frmTessimor::LoadChosenFile(const QString& path) {
     txtLinesOut->clear();
     txtTotalLinesOut->clear();
     if (preview) {
-        lstInputText->Clear();
-        lstOutputText->Clear();
-        ShowRows(*preview);
+        preview_->Clear();
+        preview_->ShowRows(*preview);
     }
     return {};
 }
@@ -1052,10 +878,10 @@ void frmTessimor::FollowLineCount() {
     if (outputNameEdited_ || lngInputLength < 1) {
         return;
     }
-    const Expected<std::string> name =
-        DeriveOutputName(ToLocal(inputPath_), txtQuorvalens->text().toLatin1().toStdString());
+    const Expected<QString> name =
+        ChosenInput::OutputName(ToLocal(inputPath_), txtQuorvalens->text());
     if (name) {
-        ProposeOutputName(FromLocal(name.value()));
+        ProposeOutputName(name.value());
     }
 }
 
@@ -1063,19 +889,7 @@ void frmTessimor::FollowLineCount() {
 // Dropping a file on the window
 
 std::optional<QString> frmTessimor::DroppableFile(const QMimeData* data) const {
-    // The file and start commands are disabled while a run lasts.
-    if (data == nullptr || blnBusy || !cmdInputFile->isEnabled()) {
-        return std::nullopt;
-    }
-    const QList<QUrl> urls = data->urls();
-    if (urls.size() != 1 || !urls.front().isLocalFile()) {
-        return std::nullopt;
-    }
-    const QFileInfo file(urls.front().toLocalFile());
-    if (!file.isFile()) {
-        return std::nullopt;
-    }
-    return file.absoluteFilePath();
+    return fileDrops_->DroppableFile(data);
 }
 
 bool frmTessimor::eventFilter(QObject* watched, QEvent* event) {
@@ -1090,42 +904,10 @@ bool frmTessimor::eventFilter(QObject* watched, QEvent* event) {
     if (watched == cmdStartTessimor && event->type() == QEvent::EnabledChange) {
         mnuFileStart->setEnabled(cmdStartTessimor->isEnabled());
     }
-    if (HandleFileDrag(event)) {
+    if (fileDrops_->HandleFileDrag(event)) {
         return true;
     }
     return QMainWindow::eventFilter(watched, event);
-}
-
-bool frmTessimor::HandleFileDrag(QEvent* event) {
-    const QEvent::Type type = event->type();
-    if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop) {
-        return false;
-    }
-    auto* drag = static_cast<QDropEvent*>(event);
-    if (!drag->mimeData()->hasUrls()) {
-        return false;  // a drag of text goes to the text box under it
-    }
-    const std::optional<QString> path = DroppableFile(drag->mimeData());
-    // The file is only read: a copy is all the drop ever takes.
-    if (!path || (drag->possibleActions() & Qt::CopyAction) == 0) {
-        drag->ignore();
-        return true;
-    }
-    drag->setDropAction(Qt::CopyAction);
-    drag->accept();
-    if (type == QEvent::Drop) {
-        // Opened once the drop is over, so the program the file came from is not kept waiting
-        // while the file loads or a message is shown.
-        QMetaObject::invokeMethod(
-            this,
-            [this, file = *path] {
-                if (cmdInputFile->isEnabled() && !blnBusy) {
-                    OpenFile(file);
-                }
-            },
-            Qt::QueuedConnection);
-    }
-    return true;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1163,13 +945,14 @@ void frmTessimor::StartCommand() {
     const bool translates = chkTranTo->Value() != 0;
     Status translated;
     if (translates) {
-        translated = TranslateInput(ReadMergeOptions(1, 1));
+        translated = TranslateInput(options_->ReadMergeOptions(1, 1));
     }
     SetStartCaption(QStringLiteral("Merging"));
     const QString totalShown = txtTotalLinesOut->text();
     bool outputIntact = true;
     const Expected<MergeResult> merged =
-        translated ? MergeInput(outputIntact) : Expected<MergeResult>(translated.error());
+        translated ? run_->MergeInput(strInputText.view(), intTotalOut, outputIntact)
+                   : Expected<MergeResult>(translated.error());
     SetStartCaption(QStringLiteral("Merge Again"));
     SetFileCommandsEnabled(true);
     platform_.SetPointer(PointerShape::Default);
@@ -1200,67 +983,9 @@ void frmTessimor::RestoreFocus(QWidget* widget) {
 
 Status frmTessimor::TranslateInput(const MergeOptions& options) {
     SetStartCaption(QStringLiteral("Translating"));
-    pbTranSpace->setVisible(true);
-    pbTranSpace->setMaximum(lngInputLength);
-    pbTranSpace->repaint();
-    DeferredProgressBar bar(pbTranSpace);
-    RepaintThrottle throttle(50, kReportsPerClockRead);
-    auto progress = [&](std::int64_t position) {
-        bar.Set(position);
-        if (throttle.Due()) {
-            bar.Flush();
-        }
-    };
-    Status translated;
-    if (options.encoding == Encoding::Bytes) {
-        TranslateNonPrinting(strInputText.bytes(), options.translateChar, progress);
-    } else if (Expected<InputBuffer> text = TranslateNonPrintingUtf8(
-                   strInputText.view(), options.translateCharUtf8, progress);
-               !text) {
-        translated = text.error();
-    } else if (static_cast<std::int64_t>(text.value().size()) > kMaxInputLength) {
-        translated =
-            EngineError{EngineError::Kind::InputTooLarge,
-                        "the translated text would have " + std::to_string(text.value().size()) +
-                            " bytes, more than the 2147483647 the window can hold",
-                        {}};
-    } else {
-        strInputText = std::move(text).value();
-        lngInputLength = static_cast<std::int32_t>(strInputText.size());
-    }
-    bar.Flush();
-    pbTranSpace->setVisible(false);
+    const Status translated = InputTranslation::Translate(strInputText, options, pbTranSpace);
+    lngInputLength = static_cast<std::int32_t>(strInputText.size());
     return translated;
-}
-
-Expected<MergeResult> frmTessimor::MergeInput(bool& outputIntact) {
-    outputIntact = true;
-    const Expected<std::int16_t> n = CountAtLeastOne(txtQuorvalens, number_boxes::ReadLineCount);
-    if (!n) {
-        return n.error();
-    }
-    const Expected<std::int16_t> w = number_boxes::ReadMinWidth(txtMinWidth->text());
-    if (!w) {
-        return w.error();
-    }
-    const MergeOptions options = ReadMergeOptions(n.value(), w.value());
-    // The window cannot wait: a file another run holds, or a pipe without a reader, is
-    // reported before anything is written.
-    OutputOpenOptions open;
-    open.lock = LockPolicy::Fail;
-    open.refuseSpecialFiles = true;
-    Expected<OutputFile> file = OutputFile::Open(options.outputPath, options.append, open);
-    if (!file) {
-        return file.error();
-    }
-    MergeCounters counters(txtLinesIn, txtLinesOut, txtTotalLinesOut);
-    Expected<MergeResult> merged =
-        RunMerge(strInputText.view(), options, file.value(), intTotalOut, counters);
-    if (!merged) {
-        outputIntact = file.value().LeftAsItWas();
-        return file.value().WithRestoreFailure(merged.error());
-    }
-    return merged;
 }
 
 void frmTessimor::ShowMergeFailure(const EngineError& error, bool outputIntact,

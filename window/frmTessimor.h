@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -11,7 +12,6 @@
 #include "platform/TwipsScale.h"
 #include "settings/LifeCycleWindow.h"
 #include "settings/MemorySettingsStore.h"
-#include "settings/SettingValue.h"
 #include "settings/WindowSettings.h"
 #include "window/OutputOverInput.h"
 
@@ -29,10 +29,14 @@ namespace tessimor {
 class CheckBox;
 struct ControlRow;
 class CounterBox;
+class FileDropFilter;
+class MergeRun;
 class ListBox;
+class OptionControls;
 class OptionsMenu;
 class PathLabel;
 class PlatformServices;
+class PreviewLists;
 class QueuedInputFilter;
 class RecentFilesMenu;
 class RowGutter;
@@ -192,11 +196,11 @@ class frmTessimor : public QMainWindow, public LifeCycleWindow {
     void RestoreFocus(QWidget* widget);
     // Makes the File, Options and Help menus and the DateTime text at the menu bar's end.
     void CreateMenus();
-    // Makes the window and every control in it pass drags of files to eventFilter.
+    // Makes the window and every control in it pass drags of files to eventFilter, where the
+    // file-drop filter handles them.
     void AcceptFileDrops();
-    // Handles a drag event of files; returns whether `event` is one.
-    bool HandleFileDrag(QEvent* event);
-    // Binds each control's Click or Change to its handler.
+    // Binds the option controls, the preview lists and the merge run to their controls, then
+    // each control's Click or Change to its handler.
     void ConnectHandlers();
     // Makes every control a user acts on a tab stop, in reading order (the line count's box
     // standing for its arrows); the counters take the focus only when clicked. Return presses
@@ -221,61 +225,23 @@ class frmTessimor : public QMainWindow, public LifeCycleWindow {
     // Proposes the output name for the line count in its box, unless the user edited the name
     // or nothing is loaded (or no name can be derived).
     void FollowLineCount();
-    // ShowPreview's work between setting and clearing the busy flag.
-    Status FillPreview();
-    // The preview of `text` with the options in the controls, the number boxes raised to "1"
-    // first. `boxesRead` tells whether the failure, if any, came from reading a box.
-    Expected<Preview> PreviewOf(std::string_view text, bool& boxesRead);
-    // Adds the rows of `preview` to the two lists.
-    void ShowRows(const Preview& preview);
     // A new line count (stepped, or typed and readable): the preview and the proposed name
     // follow it.
     void LineCountChanged();
     // ShowPreview for an option handler: a failure is shown in a message box.
     void PreviewForOption();
     // Replaces the non-printing characters of the loaded text by the replacement of `options`
-    // as its character setting says, showing the progress bar meanwhile. Under Bytes the length
-    // never changes and it never fails; under UTF-8 the text may shrink or grow, and it fails
-    // (leaving the text as it was) when memory is short or the text would grow beyond what the
-    // window can hold.
+    // as its character setting says (InputTranslation), the start button saying "Translating"
+    // and the progress bar showing meanwhile. Under Bytes the length never changes and it never
+    // fails; under UTF-8 the text may shrink or grow, and it fails (leaving the text as it was)
+    // when memory is short or the text would grow beyond what the window can hold.
     Status TranslateInput(const MergeOptions& options);
     // The caption of the "Automatic" item: with the convention the loaded text is read with
     // ("Automatic (Unix, LF)") while a text is loaded, plain "Automatic" otherwise.
     void ShowAutomaticLineEnds();
-    // Puts `value` into the control of `setting` (a text box, a check box, the line-end menu),
-    // raising its handler; and the value the control holds.
-    void PutOption(const SettingValue<QString>& setting, const QString& value);
-    void PutOption(const SettingValue<CheckBoxValue>& setting, CheckBoxValue value);
-    void PutOption(const SettingValue<LineEnds>& setting, LineEnds value);
-    void PutOption(const SettingValue<Encoding>& setting, Encoding value);
-    void PutOption(const SettingValue<SeparatorText>& setting, const SeparatorText& value);
-    void PutOption(const SettingValue<RecentFile>& setting, const RecentFile& value);
-    QString OptionInControl(const SettingValue<QString>& setting) const;
-    CheckBoxValue OptionInControl(const SettingValue<CheckBoxValue>& setting) const;
-    LineEnds OptionInControl(const SettingValue<LineEnds>& setting) const;
-    Encoding OptionInControl(const SettingValue<Encoding>& setting) const;
-    SeparatorText OptionInControl(const SettingValue<SeparatorText>& setting) const;
-    RecentFile OptionInControl(const SettingValue<RecentFile>& setting) const;
-    // The place in the recent files that `setting` stores.
-    static int RecentPlace(const SettingValue<RecentFile>& setting);
-    // Reads the options and runs the merge with the counters bound to their boxes. Returns the
-    // failure of reading a box, of opening the output (another run holds it, it is a pipe or a
-    // device) or of the run; `outputIntact` then tells whether the output file is as it was.
-    Expected<MergeResult> MergeInput(bool& outputIntact);
     // After a failed run: empties the run's counters, shows `totalShown` as the total again and
     // reports `error` (saying that the output was left as it was only when `outputIntact`).
     void ShowMergeFailure(const EngineError& error, bool outputIntact, const QString& totalShown);
-    // The box's number; below 1 the box is set to "1" and 1 is used. Fails for a number
-    // outside the 16-bit range (the box is then unchanged).
-    Expected<std::int16_t> CountAtLeastOne(QLineEdit* box,
-                                           Expected<std::int16_t> (*read)(const QString&));
-    // The options as the controls hold them, with the count and width given.
-    MergeOptions ReadMergeOptions(std::int16_t linesPerOutput, std::int16_t minWidth) const;
-    // A space when "Space" is checked (1) or the character box is empty; otherwise the box's
-    // first character ("?" when it is beyond Latin-1).
-    char TranslateChar() const;
-    // The same character in UTF-8, for the UTF-8 setting (any character).
-    std::string TranslateCharUtf8() const;
     // "Space", the character box and its label show exactly when "Tran to" is 1; then the
     // character box and label follow "Space".
     void ApplyTranslationVisibility();
@@ -345,6 +311,11 @@ class frmTessimor : public QMainWindow, public LifeCycleWindow {
     QAction* mnuHelpAbout;
     OptionsMenu* mnuOptions;  // Line Ends, Characters, Separator...
     QLabel* mnuDateTime;      // the date and time, at the menu bar's end
+
+    std::unique_ptr<OptionControls> options_;  // the options as the controls hold them
+    std::unique_ptr<PreviewLists> preview_;    // the preview in the two lists
+    std::unique_ptr<MergeRun> run_;            // a run with the options in the controls
+    std::unique_ptr<FileDropFilter> fileDrops_;
 
     InputBuffer strInputText;         // the loaded input, translated in place by a run
     std::int32_t lngInputLength = 0;  // its length; 0 while nothing is loaded

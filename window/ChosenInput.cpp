@@ -1,0 +1,36 @@
+#include "window/ChosenInput.h"
+
+#include <utility>
+
+#include "window/LocalText.h"
+
+namespace tessimor {
+
+Expected<ChosenInput> ChosenInput::Load(const std::string& localPath, const QString& lineCount) {
+    ChosenInput chosen;
+    const Expected<LoadOutcome> loaded = LoadInputFile(localPath, chosen.text);
+    if (!loaded) {
+        return loaded.error();
+    }
+    if (loaded.value() == LoadOutcome::Empty) {
+        chosen.empty = true;
+        return chosen;
+    }
+    Expected<QString> outputName = OutputName(localPath, lineCount);
+    if (!outputName) {
+        return outputName.error();
+    }
+    chosen.outputName = std::move(outputName).value();
+    return chosen;
+}
+
+Expected<QString> ChosenInput::OutputName(const std::string& localPath, const QString& lineCount) {
+    const Expected<std::string> name =
+        DeriveOutputName(localPath, lineCount.toLatin1().toStdString());
+    if (!name) {
+        return name.error();
+    }
+    return local_text::FromLocal(name.value());
+}
+
+}  // namespace tessimor

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/Engine.h"
+#include "settings/SettingValue.h"
+
+class QLineEdit;
+class QWidget;
+
+namespace tessimor {
+
+class CheckBox;
+class OptionsMenu;
+class RecentFilesMenu;
+
+// The options as the window's controls hold them: the check boxes and text boxes of the
+// window, its Options menu and its recent files. Start-up puts the stored options into them and
+// shut-down reads them back; a preview or a run reads the merge options from them. Nothing is
+// kept here but the controls: every read sees them as they are at that moment.
+class OptionControls {
+  public:
+    // Binds the controls of `window` by their object names (a missing one ends the program),
+    // with `menu` and `recentFiles`; all three must outlive this object.
+    OptionControls(QWidget* window, OptionsMenu* menu, RecentFilesMenu* recentFiles);
+
+    // The number in `box` as `read` reads it; below 1 the box is set to "1" and 1 is used.
+    // Fails for a number outside the 16-bit range (the box is then unchanged).
+    static Expected<std::int16_t> CountAtLeastOne(QLineEdit* box,
+                                                  Expected<std::int16_t> (*read)(const QString&));
+
+    // The merge options as the controls hold them, with the count and width given.
+    MergeOptions ReadMergeOptions(std::int16_t linesPerOutput, std::int16_t minWidth) const;
+    // A space when "Space" is checked (1) or the character box is empty; otherwise the box's
+    // first character ("?" when it is beyond Latin-1).
+    char TranslateChar() const;
+    // The same character in UTF-8, for the UTF-8 setting (any character).
+    std::string TranslateCharUtf8() const;
+
+    // Puts `value` into the control of `setting` (a text box, a check box, an item of the
+    // Options menu, a place in the recent files), raising its handler.
+    void Put(const SettingValue<QString>& setting, const QString& value);
+    void Put(const SettingValue<CheckBoxValue>& setting, CheckBoxValue value);
+    void Put(const SettingValue<LineEnds>& setting, LineEnds value);
+    void Put(const SettingValue<Encoding>& setting, Encoding value);
+    void Put(const SettingValue<SeparatorText>& setting, const SeparatorText& value);
+    void Put(const SettingValue<RecentFile>& setting, const RecentFile& value);
+    // The value the control of `setting` holds.
+    QString InControl(const SettingValue<QString>& setting) const;
+    CheckBoxValue InControl(const SettingValue<CheckBoxValue>& setting) const;
+    LineEnds InControl(const SettingValue<LineEnds>& setting) const;
+    Encoding InControl(const SettingValue<Encoding>& setting) const;
+    SeparatorText InControl(const SettingValue<SeparatorText>& setting) const;
+    RecentFile InControl(const SettingValue<RecentFile>& setting) const;
+
+  private:
+    // The place in the recent files that `setting` stores.
+    static int RecentPlace(const SettingValue<RecentFile>& setting);
+
+    QWidget* window_;
+    OptionsMenu* menu_;
+    RecentFilesMenu* recentFiles_;
+    CheckBox* chkMinWidth_;
+    CheckBox* chkSpacePad_;
+    CheckBox* chkTranTo_;
+    CheckBox* chkTranSpace_;
+    QLineEdit* txtTranChar_;
+    CheckBox* chkAppendFile_;
+    QLineEdit* txtOutputFileName_;
+};
+
+}  // namespace tessimor

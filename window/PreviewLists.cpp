@@ -1,0 +1,63 @@
+#include "window/PreviewLists.h"
+
+#include <QLineEdit>
+
+#include "platform/ListBox.h"
+#include "settings/NumberBoxes.h"
+#include "window/ControlLookup.h"
+#include "window/OptionControls.h"
+
+namespace tessimor {
+
+PreviewLists::PreviewLists(QWidget* window, const OptionControls& options)
+    : options_(options),
+      txtQuorvalens_(ControlLookup::Find<QLineEdit>(window, "txtQuorvalens")),
+      txtMinWidth_(ControlLookup::Find<QLineEdit>(window, "txtMinWidth")),
+      lstInputText_(ControlLookup::Find<ListBox>(window, "lstInputText")),
+      lstOutputText_(ControlLookup::Find<ListBox>(window, "lstOutputText")) {}
+
+Status PreviewLists::FillPreview(std::string_view text) {
+    bool boxesRead = true;
+    Expected<Preview> preview = PreviewOf(text, boxesRead);
+    if (!boxesRead) {
+        return preview.error();
+    }
+    Clear();
+    if (!preview) {
+        return preview.error();
+    }
+    ShowRows(preview.value());
+    return {};
+}
+
+Expected<Preview> PreviewLists::PreviewOf(std::string_view text, bool& boxesRead) {
+    boxesRead = false;
+    const Expected<std::int16_t> n =
+        OptionControls::CountAtLeastOne(txtQuorvalens_, number_boxes::ReadLineCount);
+    if (!n) {
+        return n.error();
+    }
+    const Expected<std::int16_t> w =
+        OptionControls::CountAtLeastOne(txtMinWidth_, number_boxes::ReadMinWidth);
+    if (!w) {
+        return w.error();
+    }
+    boxesRead = true;
+    return BuildPreview(text, options_.ReadMergeOptions(n.value(), w.value()));
+}
+
+void PreviewLists::ShowRows(const Preview& preview) {
+    lstInputText_->AddItems(preview.inputRows, [](const PreviewRow& row) {
+        return ListRow{row.text, row.padding};
+    });
+    lstOutputText_->AddItems(preview.outputRows, [](const std::string& row) {
+        return ListRow{row, 0};
+    });
+}
+
+void PreviewLists::Clear() {
+    lstInputText_->Clear();
+    lstOutputText_->Clear();
+}
+
+}  // namespace tessimor

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <string_view>
+
+#include "engine/Engine.h"
+
+class QLineEdit;
+class QWidget;
+
+namespace tessimor {
+
+class ListBox;
+class OptionControls;
+
+// The window's preview: the first output lines of a text with the options in the controls,
+// shown in the input list (the input lines they are made of) and the output list. The line
+// count and the width are read from their boxes, raised to "1" first; the other options come
+// from the option controls.
+class PreviewLists {
+  public:
+    // Binds the two number boxes and the two lists of `window` by their object names (a missing
+    // one ends the program); `window` and `options` must outlive this object.
+    PreviewLists(QWidget* window, const OptionControls& options);
+
+    // Rebuilds both lists from `text`. Returns the failure of reading a box (the lists are then
+    // as they were) or of building the preview (the lists are then empty).
+    [[nodiscard]] Status FillPreview(std::string_view text);
+    // The preview of `text`, without touching the lists. `boxesRead` tells whether the failure,
+    // if any, came from reading a box. The rows view `text`, which must outlive the result.
+    [[nodiscard]] Expected<Preview> PreviewOf(std::string_view text, bool& boxesRead);
+    // Adds the rows of `preview` to the two lists.
+    void ShowRows(const Preview& preview);
+    // Empties both lists.
+    void Clear();
+
+  private:
+    const OptionControls& options_;
+    QLineEdit* txtQuorvalens_;
+    QLineEdit* txtMinWidth_;
+    ListBox* lstInputText_;
+    ListBox* lstOutputText_;
+};
+
+}  // namespace tessimor
