@@ -28,8 +28,6 @@
 #include "platform/QueuedInputFilter.h"
 #include "platform/RowGutter.h"
 #include "platform/SessionEnd.h"
-#include "platform/SingleClickButton.h"
-#include "platform/StandInFonts.h"
 #include "platform/UpDown.h"
 #include "settings/LifeCycle.h"
 #include "settings/NumberBoxes.h"
@@ -38,6 +36,7 @@
 #include "settings/StoredSettings.h"
 #include "window/AccessibleNames.h"
 #include "window/ChosenInput.h"
+#include "window/ControlLayout.h"
 #include "window/ControlLookup.h"
 #include "window/ControlTable.h"
 #include "window/FileDropFilter.h"
@@ -65,10 +64,6 @@ constexpr double kListBottomMargin = 60;
 // with a few rows.
 constexpr double kMinClientWidth = 9735 + 120;
 constexpr double kMinClientHeight = 3720 + 900;
-
-// The fonts at the usual desktop font size; they grow with a larger one, as the layout does.
-constexpr double kSmallPoints = 8.25;
-constexpr double kStartButtonPoints = 9.75;
 
 const QString kInputFilter = QStringLiteral("Text Files (*.txt)|*.txt|All Files (*.*)|*.*");
 
@@ -118,13 +113,10 @@ frmTessimor::~frmTessimor() = default;
 void frmTessimor::CreateControls() {
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));
-    client->setFont(StandInFonts::SansSerif(kSmallPoints * zoom_));
+    const ControlLayout layout(zoom_, scale_);
+    client->setFont(layout.ClientFont());
     setCentralWidget(client);
-    for (const ControlRow& row : kControlTable) {
-        QWidget* parent = (row.flags & kInTranslateFrame) != 0 ? Control<QGroupBox>("frmTranslate")
-                                                               : static_cast<QWidget*>(client);
-        (void)MakeControl(row, parent);
-    }
+    layout.MakeControls(client);
 
     txtTranChar = Control<QLineEdit>("txtTranChar");
     chkTranSpace = Control<CheckBox>("chkTranSpace");
@@ -165,101 +157,6 @@ T* frmTessimor::Control(const char* name) const {
     return ControlLookup::Find<T>(this, name);
 }
 
-QWidget* frmTessimor::MakeControl(const ControlRow& row, QWidget* parent) {
-    const QString caption = QString::fromLatin1(row.caption);
-    const bool right = (row.flags & kRightAligned) != 0;
-    QWidget* control = nullptr;
-    switch (row.kind) {
-        case ControlKind::TextBox: {
-            auto* box = new QLineEdit(caption, parent);
-            if (right) {
-                box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            }
-            control = box;
-            break;
-        }
-        case ControlKind::CounterBox:
-            control = new CounterBox(caption, parent);
-            break;
-        case ControlKind::CheckBox:
-            control = new CheckBox(caption, parent);
-            break;
-        case ControlKind::Button:
-            control = (row.flags & kSingleClick) != 0 ? new SingleClickButton(caption, parent)
-                                                      : new QPushButton(caption, parent);
-            break;
-        case ControlKind::ListBox: {
-            auto* list = new ListBox(parent);
-            if (!caption.isEmpty()) {
-                list->AddItem(row.caption);
-            }
-            control = list;
-            break;
-        }
-        case ControlKind::Label: {
-            auto* label = new QLabel(caption, parent);
-            label->setTextFormat(Qt::PlainText);
-            label->setAlignment((right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop);
-            control = label;
-            break;
-        }
-        case ControlKind::RowGutter:
-            control = new RowGutter(caption, parent);
-            break;
-        case ControlKind::PathLabel:
-            control = new PathLabel(caption, parent);
-            break;
-        case ControlKind::Frame:
-            control = new QGroupBox(caption, parent);
-            break;
-        case ControlKind::ProgressBar: {
-            auto* bar = new QProgressBar(parent);
-            bar->setRange(0, 100);
-            bar->setValue(0);
-            bar->setTextVisible(false);
-            control = bar;
-            break;
-        }
-        case ControlKind::UpDown:
-            control = new UpDown(parent);
-            break;
-    }
-    control->setObjectName(QString::fromLatin1(row.name));
-    const QString tooltip = QString::fromLatin1(row.tooltip);
-    if (auto* counter = qobject_cast<CounterBox*>(control)) {
-        counter->SetDescribedToolTip(tooltip);
-    } else {
-        control->setToolTip(tooltip);
-    }
-    PlaceControl(row, control);
-    if ((row.flags & kHidden) != 0) {
-        control->hide();
-    }
-    return control;
-}
-
-void frmTessimor::PlaceControl(const ControlRow& row, QWidget* control) {
-    // Every control is given its font: a frame with a style sheet, or a class the desktop
-    // theme gives a font of its own, would not take the client area's.
-    if (row.font == ControlFont::StartButton) {
-        control->setFont(StandInFonts::SansSerif(kStartButtonPoints * zoom_, true));
-    } else if (row.font == ControlFont::FixedPitch) {
-        control->setFont(StandInFonts::FixedPitch(kSmallPoints * zoom_));
-    } else {
-        control->setFont(StandInFonts::SansSerif(kSmallPoints * zoom_));
-    }
-    const QRect place = scale_.ToPixels(row.left, row.top, row.width, row.height);
-    if (auto* counter = qobject_cast<CounterBox*>(control)) {
-        counter->SetHomeGeometry(place);
-    } else {
-        control->setGeometry(place);
-    }
-    if ((row.flags & kFitCaptionHeight) != 0) {
-        // The stand-in font is larger than the described one: the caption decides the height.
-        control->resize(place.width(), std::max(place.height(), control->sizeHint().height()));
-    }
-}
-
 void frmTessimor::SetMinimumWindowSize() {
     // The window manager is told the smallest size, so the window cannot be dragged smaller.
     setMinimumSize(scale_.ToPixelsX(kMinClientWidth),
@@ -278,10 +175,9 @@ void frmTessimor::FollowDesktopFont() {
     zoom_ = zoom;
     scale_ = scale;
     geometry_->SetScale(scale_);
-    centralWidget()->setFont(StandInFonts::SansSerif(kSmallPoints * zoom_));
-    for (const ControlRow& row : kControlTable) {
-        PlaceControl(row, Control<QWidget>(row.name));
-    }
+    const ControlLayout layout(zoom_, scale_);
+    centralWidget()->setFont(layout.ClientFont());
+    layout.PlaceControls(centralWidget());
     SetMinimumWindowSize();
     if (isMaximized() || isFullScreen() || isMinimized()) {
         ApplyResizeRules();  // the size is the window manager's: only the lists follow

@@ -171,10 +171,6 @@ class frmTessimor : public QMainWindow, public LifeCycleWindow {
     // Makes every control of the control table with its caption, place, font and tooltip, then
     // binds the members to them and gives them the properties the table does not hold.
     void CreateControls();
-    // The control of table row `row`, made, named, placed and given its tooltip and font.
-    QWidget* MakeControl(const ControlRow& row, QWidget* parent);
-    // Gives `control` the place and font of table row `row` at the current zoom.
-    void PlaceControl(const ControlRow& row, QWidget* control);
     // Tells the window manager the smallest size at the current zoom.
     void SetMinimumWindowSize();
     // Lays the window out again when the desktop's font or resolution changed the zoom or the

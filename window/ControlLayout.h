@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QFont>
+
+#include "platform/TwipsScale.h"
+
+class QWidget;
+
+namespace tessimor {
+
+struct ControlRow;
+
+// The window's controls as the control table describes them: made, named, given their
+// captions and tooltips, and placed in their fonts at a scale grown with the desktop's font
+// (DesktopFontZoom). The same table lays them out again when the zoom changes.
+class ControlLayout {
+  public:
+    // The fonts at the usual desktop font size; they grow with a larger one, as the places do.
+    static constexpr double kSmallPoints = 8.25;
+    static constexpr double kStartButtonPoints = 9.75;
+
+    // A layout grown by `zoom` (at least 1), converting twips at `scale` (already grown).
+    ControlLayout(double zoom, TwipsScale scale);
+
+    // The font of the client area: the small font grown by the zoom.
+    QFont ClientFont() const;
+    // Makes every control of the table in `client` (the ones the table puts in frmTranslate in
+    // that frame, made before them), each in its initial state (hidden where the table says).
+    void MakeControls(QWidget* client) const;
+    // Gives every control of the table in `client` its place and font at this layout's zoom;
+    // visibility and contents stay. A missing control ends the program.
+    void PlaceControls(const QWidget* client) const;
+
+  private:
+    QWidget* MakeControl(const ControlRow& row, QWidget* parent) const;
+    void PlaceControl(const ControlRow& row, QWidget* control) const;
+
+    double zoom_;
+    TwipsScale scale_;
+};
+
+}  // namespace tessimor
