@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <limits.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -31,6 +32,21 @@ constexpr int kSteps = 8;
 Step gSteps[kSteps];
 sigset_t gHandled;                  // the signals the handlers catch
 std::atomic<pid_t> gMainThread{0};  // the thread the handlers do their work on
+
+// Output writes under way (BeginOutputWrite), whether this thread's is one of them, and whether
+// a handler has begun, after which none may start.
+std::atomic<int> gWritesUnderWay{0};
+thread_local bool tWriting = false;
+std::atomic<bool> gUndoing{false};
+
+// Lets no output write start, then waits until those of other threads have returned. A write to
+// a regular file returns without waiting for anyone, so the wait is short.
+void StopOutputWrites() {
+    gUndoing.store(true);
+    while (gWritesUnderWay.load() > (tWriting ? 1 : 0)) {
+        (void)::sched_yield();
+    }
+}
 
 pid_t CurrentThread() {
     return static_cast<pid_t>(::syscall(SYS_gettid));
@@ -84,6 +100,7 @@ void HandleSignal(int sig) {
         (void)::syscall(SYS_tgkill, ::getpid(), main, sig);
         return;
     }
+    StopOutputWrites();
     InterruptCleanup::RunAll();
     struct sigaction byDefault {};
     byDefault.sa_handler = SIG_DFL;
@@ -119,6 +136,23 @@ void InterruptCleanup::InstallHandlers(std::initializer_list<int> caught) {
         action.sa_flags = SA_RESTART;
         (void)::sigaction(sig, &action, nullptr);
     }
+}
+
+bool InterruptCleanup::BeginOutputWrite() noexcept {
+    // Counted before the flag is read, as the handler sets the flag before it reads the count:
+    // either the handler waits for this write, or this write sees the flag and does not start.
+    gWritesUnderWay.fetch_add(1);
+    if (gUndoing.load()) {
+        gWritesUnderWay.fetch_sub(1);
+        return false;
+    }
+    tWriting = true;
+    return true;
+}
+
+void InterruptCleanup::EndOutputWrite() noexcept {
+    tWriting = false;
+    gWritesUnderWay.fetch_sub(1);
 }
 
 int InterruptCleanup::AddRemoval(const std::string& path) noexcept {

@@ -196,6 +196,30 @@ inline void PutSpacesAt(char* dst, std::size_t count) {
 #endif
 }
 
+// Whether the `size` bytes at `data` are all ASCII: then a line's display columns are its bytes,
+// and the UTF-8 translation is that of bytes. Reads 16 bytes at a time, stopping at the first
+// byte from 0x80 on.
+inline bool IsAscii(const char* data, std::size_t size) {
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    for (; i + 64 <= size; i += 64) {
+        const auto* p = reinterpret_cast<const __m128i*>(data + i);
+        const __m128i any =
+            _mm_or_si128(_mm_or_si128(_mm_loadu_si128(p), _mm_loadu_si128(p + 1)),
+                         _mm_or_si128(_mm_loadu_si128(p + 2), _mm_loadu_si128(p + 3)));
+        if (_mm_movemask_epi8(any) != 0) {
+            return false;
+        }
+    }
+#endif
+    for (; i < size; ++i) {
+        if (static_cast<unsigned char>(data[i]) >= 0x80) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // The display columns of the line of `length` bytes just written at `line`, which readable
 // room follows: pure ASCII (the common case) is told by 16-byte loads, without decoding.
 inline std::size_t LineColumns(const char* line, std::size_t length) {
@@ -239,6 +263,18 @@ Status MergeCore::Start() {
                                   ? static_cast<std::size_t>(options_.minWidth)
                                   : 0;
     columns_ = utf8 && width != 0;
+    if (setup_.translate && utf8) {
+        // A one-byte ASCII replacement that makes no line end translates an ASCII block as the
+        // byte rules do, on the way through the join.
+        const std::string_view to =
+            options_.translateCharUtf8.empty() ? std::string_view(" ") : options_.translateCharUtf8;
+        asciiTranslate_ = preview_ == nullptr && setup_.output == CoreOutput::Lines &&
+                          to.size() == 1 && static_cast<unsigned char>(to[0]) < 0x80 &&
+                          to[0] != '\r' && to[0] != '\n';
+        if (asciiTranslate_) {
+            translateTo_ = to[0];
+        }
+    }
     if (options_.lineEnds != LineEnds::Automatic) {
         Resolve(options_.lineEnds);
     }
@@ -258,13 +294,15 @@ Status MergeCore::Start() {
     }
     try {
         outCapacity_ = flushAt_ + room_;
-        out_.reset(new char[outCapacity_ + kSlack]);
+        ownOut_.reset(new char[outCapacity_ + kSlack]);
+        out_ = ownOut_.get();
         carry_.reset(new char[kMaxCarry + kSlack]);
         if (setup_.translate && utf8) {
             translator_ = std::make_unique<Utf8Translator>(options_.translateCharUtf8);
         }
     } catch (const std::bad_alloc&) {
-        out_.reset();
+        ownOut_.reset();
+        out_ = nullptr;
         return EngineError{EngineError::Kind::OutOfMemory,
                            "not enough memory to merge: the output block needs " +
                                std::to_string(outCapacity_ + kMaxCarry) + " bytes",
@@ -294,11 +332,27 @@ bool MergeCore::WriteOut(std::size_t length) {
     if (length == 0) {
         return true;
     }
-    if (Status written = sink_->Write(std::string_view(out_.get(), length)); !written) {
-        Fail(written.error());
+    Expected<char*> next = sink_->Hand(out_, length);
+    if (!next) {
+        Fail(next.error());
         return false;
     }
+    // What follows the bytes written goes on at the start of the block to fill next.
+    const std::size_t rest = used_ - length;
+    if (next.value() == out_) {
+        std::memmove(out_, out_ + length, rest);
+    } else {
+        std::memcpy(next.value(), out_ + length, rest);
+        out_ = next.value();
+    }
+    used_ = rest;
+    lineStart_ -= std::min(lineStart_, length);
     return true;
+}
+
+std::size_t MergeCore::OutputBlockBytes() const {
+    const bool mayGrow = setup_.mode == ScanMode::Stop || preview_ != nullptr;
+    return mayGrow ? 0 : outCapacity_ + kSlack;
 }
 
 bool MergeCore::BeginLine(std::uint64_t length) {
@@ -308,22 +362,22 @@ bool MergeCore::BeginLine(std::uint64_t length) {
     }
     if (k_ > 1 && !separator_.empty()) {
         if (separator_.size() <= 16) {
-            std::memcpy(out_.get() + used_, separator16_, 16);
+            std::memcpy(out_ + used_, separator16_, 16);
         } else {
-            std::memcpy(out_.get() + used_, separator_.data(), separator_.size());
+            std::memcpy(out_ + used_, separator_.data(), separator_.size());
         }
         used_ += separator_.size();
     }
     return true;
 }
 
-void MergeCore::PutBytes(const char* src, std::size_t length, const char* srcEnd) {
-    CopyLine(out_.get() + used_, src, length, srcEnd, bytesTranslate_, translateTo_);
+void MergeCore::PutBytes(const char* src, std::size_t length, const char* srcEnd, bool translate) {
+    CopyLine(out_ + used_, src, length, srcEnd, translate, translateTo_);
     used_ += length;
 }
 
 void MergeCore::PutSpaces(std::size_t count) {
-    PutSpacesAt(out_.get() + used_, count);
+    PutSpacesAt(out_ + used_, count);
     used_ += count;
 }
 
@@ -337,7 +391,7 @@ std::size_t MergeCore::PaddingOf(const char* line, std::size_t length) const {
 }
 
 bool MergeCore::EndLine(std::string_view row, std::size_t length) {
-    const std::size_t padding = PaddingOf(out_.get() + used_ - length, length);
+    const std::size_t padding = PaddingOf(out_ + used_ - length, length);
     if (padding != 0) {
         PutSpaces(padding);
     }
@@ -346,7 +400,7 @@ bool MergeCore::EndLine(std::string_view row, std::size_t length) {
         preview_->inputRows.push_back(PreviewRow{row, padding});
     }
     if (setup_.output == CoreOutput::InputRows) {
-        std::memcpy(out_.get() + used_, lineEnd_, 2);
+        std::memcpy(out_ + used_, lineEnd_, 2);
         used_ += lineEndLength_;
     }
     if (k_ == n_) {
@@ -361,10 +415,10 @@ void MergeCore::EndGroup() {
     ++linesOut_;
     progress_.LineBuilt(linesIn_, linesOut_);
     if (preview_ != nullptr) {
-        RecordRow(out_.get() + lineStart_, used_ - lineStart_);
+        RecordRow(out_ + lineStart_, used_ - lineStart_);
         used_ = 0;
     } else if (setup_.output == CoreOutput::Lines) {
-        std::memcpy(out_.get() + used_, lineEnd_, 2);
+        std::memcpy(out_ + used_, lineEnd_, 2);
         used_ += lineEndLength_;
     }
     k_ = 1;
@@ -386,10 +440,12 @@ bool MergeCore::MakeRoom() {
     }
     const bool wholeLinesOnly = setup_.mode == ScanMode::Stop && setup_.output == CoreOutput::Lines;
     if (!wholeLinesOnly) {
-        const bool written = WriteOut(used_);
-        used_ = 0;
-        lineStart_ = 0;
-        return written;
+        if (!WriteOut(used_)) {
+            used_ = 0;
+            lineStart_ = 0;
+            return false;
+        }
+        return true;
     }
     // A preview's line goes out whole or not at all: write the finished lines, then grow the
     // block for the line in progress when it alone fills it.
@@ -397,9 +453,6 @@ bool MergeCore::MakeRoom() {
         if (!WriteOut(lineStart_)) {
             return false;
         }
-        std::memmove(out_.get(), out_.get() + lineStart_, used_ - lineStart_);
-        used_ -= lineStart_;
-        lineStart_ = 0;
     }
     if (used_ <= flushAt_) {
         return true;
@@ -407,8 +460,9 @@ bool MergeCore::MakeRoom() {
     try {
         const std::size_t capacity = 2 * outCapacity_;
         std::unique_ptr<char[]> bigger(new char[capacity + kSlack]);
-        std::memcpy(bigger.get(), out_.get(), used_);
-        out_ = std::move(bigger);
+        std::memcpy(bigger.get(), out_, used_);
+        ownOut_ = std::move(bigger);
+        out_ = ownOut_.get();
         outCapacity_ = capacity;
         flushAt_ = capacity - room_;
     } catch (const std::bad_alloc&) {
@@ -436,7 +490,9 @@ void MergeCore::Carry(const char* data, std::size_t from, std::size_t to) {
         Fail(LineInProgressTooLongError(linesIn_ + 1));
         return;
     }
-    std::memcpy(carry_.get() + carryLength_, data + from, length);
+    // Carried already translated, as the block it comes from is.
+    CopyLine(carry_.get() + carryLength_, data + from, length, data + to, bytesTranslate_,
+             translateTo_);
     carryLength_ = carried;
 }
 
@@ -462,8 +518,8 @@ bool MergeCore::TakeCarriedLine(const char* data, std::size_t& pos, std::size_t 
     if (!BeginLine(length)) {
         return false;
     }
-    PutBytes(carry_.get(), carried, carry_.get() + kMaxCarry + kSlack);
-    PutBytes(data + pos, inBlock, data + size);
+    PutBytes(carry_.get(), carried, carry_.get() + kMaxCarry + kSlack, false);
+    PutBytes(data + pos, inBlock, data + size, bytesTranslate_);
     carryLength_ = 0;
     // Preview rows view only the fed block; a carried line has no view there.
     if (!EndLine(std::string_view(data + pos, inBlock), static_cast<std::size_t>(length))) {
@@ -488,7 +544,7 @@ template <bool kUnix, bool kPlain, bool kColumns>
 void MergeCore::ScanJoin(const char* data, std::size_t pos, std::size_t size) {
     EndFinder finder(data, size, kUnix ? '\n' : '\r', pos);
     const char* const end = data + size;
-    char* out = out_.get();
+    char* out = out_;
     std::size_t used = used_;
     int k = k_;
     std::int64_t linesIn = linesIn_;
@@ -591,7 +647,7 @@ void MergeCore::ScanJoin(const char* data, std::size_t pos, std::size_t size) {
             if (!MakeRoom()) {
                 return;
             }
-            out = out_.get();
+            out = out_;
             used = used_;
         }
     }
@@ -601,8 +657,9 @@ void MergeCore::ScanJoin(const char* data, std::size_t pos, std::size_t size) {
 
 template <bool kUnix, bool kPlain>
 void MergeCore::ScanJoinFor(const char* data, std::size_t pos, std::size_t size) {
-    columns_ ? ScanJoin<kUnix, kPlain, true>(data, pos, size)
-             : ScanJoin<kUnix, kPlain, false>(data, pos, size);
+    // The lines of an ASCII block have as many columns as bytes: no column count.
+    columns_ && !IsAscii(data + pos, size - pos) ? ScanJoin<kUnix, kPlain, true>(data, pos, size)
+                                                 : ScanJoin<kUnix, kPlain, false>(data, pos, size);
 }
 
 Status MergeCore::Feed(std::string_view block) {
@@ -612,7 +669,17 @@ Status MergeCore::Feed(std::string_view block) {
     if (complete_ || block.empty()) {
         return {};
     }
-    return translator_ ? FeedTranslated(block, false) : FeedBlock(block);
+    if (!translator_) {
+        return FeedBlock(block);
+    }
+    if (asciiTranslate_ && !translator_->Holding() && IsAscii(block.data(), block.size())) {
+        // Translated as the lines are copied, with no block of its own.
+        bytesTranslate_ = true;
+        Status fed = FeedBlock(block);
+        bytesTranslate_ = false;
+        return fed;
+    }
+    return FeedTranslated(block, false);
 }
 
 Status MergeCore::FeedTranslated(std::string_view block, bool last) {
@@ -698,9 +765,6 @@ Status MergeCore::FlushOutput() {
     if (!WriteOut(ready)) {
         return *failure_;
     }
-    std::memmove(out_.get(), out_.get() + ready, used_ - ready);
-    used_ -= ready;
-    lineStart_ -= std::min(lineStart_, ready);
     return {};
 }
 
@@ -725,7 +789,7 @@ Expected<MergeResult> MergeCore::Finish() {
             if (!BeginLine(length)) {
                 return *failure_;
             }
-            PutBytes(carry_.get(), carryLength_, carry_.get() + kMaxCarry + kSlack);
+            PutBytes(carry_.get(), carryLength_, carry_.get() + kMaxCarry + kSlack, false);
             carryLength_ = 0;
             if (!EndLine({}, static_cast<std::size_t>(length))) {
                 return *failure_;
@@ -742,8 +806,6 @@ Expected<MergeResult> MergeCore::Finish() {
     if (!WriteOut(used_)) {
         return *failure_;
     }
-    used_ = 0;
-    lineStart_ = 0;
     return MergeResult{linesIn_, linesOut_, stoppedAtCap_};
 }
 
