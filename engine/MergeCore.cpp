@@ -178,24 +178,6 @@ inline void CopyShortLine(char* dst, const char* src, std::size_t length, const 
     CopyLine(dst, src, length, srcEnd, translate, to);
 }
 
-// Writes `count` spaces; may write up to kShortLine bytes (or 15 past the end of a longer run).
-inline void PutSpacesAt(char* dst, std::size_t count) {
-#if defined(__SSE2__)
-    const __m128i spaces = _mm_set1_epi8(' ');
-    if (count <= kShortLine) {
-        for (std::size_t i = 0; i < kShortLine; i += 16) {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), spaces);
-        }
-        return;
-    }
-    for (std::size_t i = 0; i < count; i += 16) {
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), spaces);
-    }
-#else
-    std::memset(dst, ' ', count);
-#endif
-}
-
 // Whether the `size` bytes at `data` are all ASCII: then a line's display columns are its bytes,
 // and the UTF-8 translation is that of bytes. Reads 16 bytes at a time, stopping at the first
 // byte from 0x80 on.
@@ -218,6 +200,54 @@ inline bool IsAscii(const char* data, std::size_t size) {
         }
     }
     return true;
+}
+
+// CopyShortLine that also tells whether the line as copied has a byte from 0x80 on, which its
+// display columns need decoding for: told by the 16-byte pieces the copy stores anyway.
+inline bool CopyShortLineSeeingHigh(char* dst, const char* src, std::size_t length,
+                                    const char* srcEnd, bool translate, char to) {
+#if defined(__SSE2__)
+    if (length <= kShortLine && static_cast<std::size_t>(srcEnd - src) >= kShortLine) {
+        static_assert(kShortLine <= 128 && kShortLine % 16 == 0);
+        const __m128i replacement = _mm_set1_epi8(to);
+        std::uint64_t high[2] = {0, 0};  // a bit for each byte stored from 0x80 on
+        for (std::size_t i = 0; i < kShortLine; i += 16) {
+            __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+            if (translate) {
+                v = Translate16(v, replacement);
+            }
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), v);
+            high[i / 64] |= std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(v))} << (i % 64);
+        }
+        if (length < 64) {
+            high[0] &= (std::uint64_t{1} << length) - 1;
+            high[1] = 0;
+        } else {
+            high[1] &= (std::uint64_t{1} << (length - 64)) - 1;
+        }
+        return (high[0] | high[1]) != 0;
+    }
+#endif
+    CopyLine(dst, src, length, srcEnd, translate, to);
+    return !IsAscii(dst, length);
+}
+
+// Writes `count` spaces; may write up to kShortLine bytes (or 15 past the end of a longer run).
+inline void PutSpacesAt(char* dst, std::size_t count) {
+#if defined(__SSE2__)
+    const __m128i spaces = _mm_set1_epi8(' ');
+    if (count <= kShortLine) {
+        for (std::size_t i = 0; i < kShortLine; i += 16) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), spaces);
+        }
+        return;
+    }
+    for (std::size_t i = 0; i < count; i += 16) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), spaces);
+    }
+#else
+    std::memset(dst, ' ', count);
+#endif
 }
 
 // The display columns of the line of `length` bytes just written at `line`, which readable
@@ -583,13 +613,19 @@ void MergeCore::ScanJoin(const char* data, std::size_t pos, std::size_t size) {
             }
             dst += separatorLength;
         }
-        CopyShortLine(dst, data + pos, length, end, translate, translateTo_);
-        dst += length;
-        std::size_t padding = length < width ? width - length : 0;
+        std::size_t padding = 0;
         if constexpr (kColumns) {
-            const std::size_t columns = LineColumns(dst - length, length);
+            // Only a line with a byte from 0x80 on is decoded to count its columns.
+            const bool high = CopyShortLineSeeingHigh(dst, data + pos, length, end, translate,
+                                                      translateTo_);
+            const std::size_t columns =
+                high ? Utf8Columns(std::string_view(dst, length)) : length;
             padding = columns < width ? width - columns : 0;
+        } else {
+            CopyShortLine(dst, data + pos, length, end, translate, translateTo_);
+            padding = length < width ? width - length : 0;
         }
+        dst += length;
         if (padding != 0) {
             PutSpacesAt(dst, padding);
             dst += padding;
@@ -657,9 +693,8 @@ void MergeCore::ScanJoin(const char* data, std::size_t pos, std::size_t size) {
 
 template <bool kUnix, bool kPlain>
 void MergeCore::ScanJoinFor(const char* data, std::size_t pos, std::size_t size) {
-    // The lines of an ASCII block have as many columns as bytes: no column count.
-    columns_ && !IsAscii(data + pos, size - pos) ? ScanJoin<kUnix, kPlain, true>(data, pos, size)
-                                                 : ScanJoin<kUnix, kPlain, false>(data, pos, size);
+    columns_ ? ScanJoin<kUnix, kPlain, true>(data, pos, size)
+             : ScanJoin<kUnix, kPlain, false>(data, pos, size);
 }
 
 Status MergeCore::Feed(std::string_view block) {
