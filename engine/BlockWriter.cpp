@@ -93,7 +93,11 @@ Status BlockWriter::Write(std::string_view bytes) {
             return *failure_;
         }
     }
-    return sink_ != nullptr ? sink_->Write(bytes) : Status{};
+    if (sink_ == nullptr) {
+        return EngineError{
+            EngineError::Kind::OutputFailed, "cannot write: no output was given", {}};
+    }
+    return sink_->Write(bytes);
 }
 
 Status BlockWriter::Finish() {

@@ -16,8 +16,9 @@
 namespace tessimor {
 namespace {
 
-// Output is handed to the sink in blocks of about this size.
-constexpr std::size_t kOutputBlock = std::size_t{1} << 18;
+// Output is handed to the sink in blocks of about this size: large enough that a thread writing
+// them behind the join wakes rarely.
+constexpr std::size_t kOutputBlock = std::size_t{1} << 20;
 // Copies and stores work in 16-byte pieces and may write up to this many bytes past their end.
 // A line of up to kShortLine bytes is copied as one fixed run of stores.
 constexpr std::size_t kSlack = 128;
@@ -616,10 +617,9 @@ void MergeCore::ScanJoin(const char* data, std::size_t pos, std::size_t size) {
         std::size_t padding = 0;
         if constexpr (kColumns) {
             // Only a line with a byte from 0x80 on is decoded to count its columns.
-            const bool high = CopyShortLineSeeingHigh(dst, data + pos, length, end, translate,
-                                                      translateTo_);
-            const std::size_t columns =
-                high ? Utf8Columns(std::string_view(dst, length)) : length;
+            const bool high =
+                CopyShortLineSeeingHigh(dst, data + pos, length, end, translate, translateTo_);
+            const std::size_t columns = high ? Utf8Columns(std::string_view(dst, length)) : length;
             padding = columns < width ? width - columns : 0;
         } else {
             CopyShortLine(dst, data + pos, length, end, translate, translateTo_);
