@@ -33,23 +33,28 @@ Step gSteps[kSteps];
 sigset_t gHandled;                  // the signals the handlers catch
 std::atomic<pid_t> gMainThread{0};  // the thread the handlers do their work on
 
-// Output writes under way (BeginOutputWrite), whether this thread's is one of them, and whether
-// a handler has begun, after which none may start.
-std::atomic<int> gWritesUnderWay{0};
-thread_local bool tWriting = false;
+pid_t CurrentThread() {
+    return static_cast<pid_t>(::syscall(SYS_gettid));
+}
+
+// The threads with an output write under way (BeginOutputWrite), each in a place of its own
+// (0: free), and whether a handler has begun, after which no write may start. A thread knows
+// its own by its id, so a handler that interrupts its own thread's write never waits for it.
+constexpr int kWriters = 8;
+std::atomic<pid_t> gWriters[kWriters];
 std::atomic<bool> gUndoing{false};
+thread_local int tWriterPlace = -1;
 
 // Lets no output write start, then waits until those of other threads have returned. A write to
 // a regular file returns without waiting for anyone, so the wait is short.
 void StopOutputWrites() {
     gUndoing.store(true);
-    while (gWritesUnderWay.load() > (tWriting ? 1 : 0)) {
-        (void)::sched_yield();
+    const pid_t self = CurrentThread();
+    for (std::atomic<pid_t>& writer : gWriters) {
+        for (pid_t t = writer.load(); t != 0 && t != self; t = writer.load()) {
+            (void)::sched_yield();
+        }
     }
-}
-
-pid_t CurrentThread() {
-    return static_cast<pid_t>(::syscall(SYS_gettid));
 }
 
 int Claim(Kind kind, const std::string& path) {
@@ -139,20 +144,28 @@ void InterruptCleanup::InstallHandlers(std::initializer_list<int> caught) {
 }
 
 bool InterruptCleanup::BeginOutputWrite() noexcept {
-    // Counted before the flag is read, as the handler sets the flag before it reads the count:
-    // either the handler waits for this write, or this write sees the flag and does not start.
-    gWritesUnderWay.fetch_add(1);
+    const pid_t self = CurrentThread();  // not kept: a forked child is another thread
+    // Recorded before the flag is read, as the handler sets the flag before it reads the
+    // places: either the handler waits for this write, or this write sees the flag and does not
+    // start. (With every place taken, which this program never comes near, it goes unrecorded.)
+    for (int i = 0; i < kWriters && tWriterPlace < 0; ++i) {
+        pid_t free = 0;
+        if (gWriters[i].compare_exchange_strong(free, self)) {
+            tWriterPlace = i;
+        }
+    }
     if (gUndoing.load()) {
-        gWritesUnderWay.fetch_sub(1);
+        EndOutputWrite();
         return false;
     }
-    tWriting = true;
     return true;
 }
 
 void InterruptCleanup::EndOutputWrite() noexcept {
-    tWriting = false;
-    gWritesUnderWay.fetch_sub(1);
+    if (tWriterPlace >= 0) {
+        gWriters[tWriterPlace].store(0);
+        tWriterPlace = -1;
+    }
 }
 
 int InterruptCleanup::AddRemoval(const std::string& path) noexcept {
