@@ -1,15 +1,14 @@
 #include "engine/BlockReader.h"
 
-#include <pthread.h>
 #include <sched.h>
-#include <signal.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <new>
 #include <string>
-#include <system_error>
+
+#include "engine/HelperThread.h"
 
 namespace tessimor {
 namespace {
@@ -73,17 +72,9 @@ void BlockReader::StartReadingAhead(ReadAhead mode) {
             return;  // without a way to wake it, no thread: the blocks are read when asked for
         }
     }
-    // The thread starts with every signal blocked, so they reach the caller's thread alone.
-    sigset_t all;
-    sigset_t saved;
-    sigfillset(&all);
-    pthread_sigmask(SIG_SETMASK, &all, &saved);
-    try {
-        thread_ = std::thread([this] { ReadLoop(); });
-    } catch (const std::system_error&) {
-        // No thread to be had: read on the caller's thread, as on one processor.
-    }
-    pthread_sigmask(SIG_SETMASK, &saved, nullptr);
+    // Without a thread to be had, the blocks are read on the caller's thread, as on one
+    // processor.
+    (void)StartWithSignalsBlocked(thread_, [this] { ReadLoop(); });
 }
 
 void BlockReader::ReadLoop() {

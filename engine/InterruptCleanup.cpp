@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <limits.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -34,6 +35,26 @@ std::atomic<pid_t> gMainThread{0};  // the thread the handlers do their work on
 
 pid_t CurrentThread() {
     return static_cast<pid_t>(::syscall(SYS_gettid));
+}
+
+// The threads with an output write under way (BeginOutputWrite), each in a place of its own
+// (0: free), and whether a handler has begun, after which no write may start. A thread knows
+// its own by its id, so a handler that interrupts its own thread's write never waits for it.
+constexpr int kWriters = 8;
+std::atomic<pid_t> gWriters[kWriters];
+std::atomic<bool> gUndoing{false};
+thread_local int tWriterPlace = -1;
+
+// Lets no output write start, then waits until those of other threads have returned. A write to
+// a regular file returns without waiting for anyone, so the wait is short.
+void StopOutputWrites() {
+    gUndoing.store(true);
+    const pid_t self = CurrentThread();
+    for (std::atomic<pid_t>& writer : gWriters) {
+        for (pid_t t = writer.load(); t != 0 && t != self; t = writer.load()) {
+            (void)::sched_yield();
+        }
+    }
 }
 
 int Claim(Kind kind, const std::string& path) {
@@ -84,6 +105,7 @@ void HandleSignal(int sig) {
         (void)::syscall(SYS_tgkill, ::getpid(), main, sig);
         return;
     }
+    StopOutputWrites();
     InterruptCleanup::RunAll();
     struct sigaction byDefault {};
     byDefault.sa_handler = SIG_DFL;
@@ -118,6 +140,31 @@ void InterruptCleanup::InstallHandlers(std::initializer_list<int> caught) {
         action.sa_mask = gHandled;  // one handler at a time
         action.sa_flags = SA_RESTART;
         (void)::sigaction(sig, &action, nullptr);
+    }
+}
+
+bool InterruptCleanup::BeginOutputWrite() noexcept {
+    const pid_t self = CurrentThread();  // not kept: a forked child is another thread
+    // Recorded before the flag is read, as the handler sets the flag before it reads the
+    // places: either the handler waits for this write, or this write sees the flag and does not
+    // start. (With every place taken, which this program never comes near, it goes unrecorded.)
+    for (int i = 0; i < kWriters && tWriterPlace < 0; ++i) {
+        pid_t free = 0;
+        if (gWriters[i].compare_exchange_strong(free, self)) {
+            tWriterPlace = i;
+        }
+    }
+    if (gUndoing.load()) {
+        EndOutputWrite();
+        return false;
+    }
+    return true;
+}
+
+void InterruptCleanup::EndOutputWrite() noexcept {
+    if (tWriterPlace >= 0) {
+        gWriters[tWriterPlace].store(0);
+        tWriterPlace = -1;
     }
 }
 

@@ -40,8 +40,16 @@ class InterruptCleanup {
     static void Remove(int step) noexcept;
     // Carries out every recorded step now and forgets them: what the handlers do.
     static void RunAll() noexcept;
+    // Marks a write to an output file whose steps a handler may undo, so that a handler waits
+    // for it to return before it undoes anything: no write lands after a cut-back or a removal,
+    // whichever thread writes. Returns false, marking nothing, once a handler has begun: the
+    // write must then not start. Async-signal-safe.
+    [[nodiscard]] static bool BeginOutputWrite() noexcept;
+    // The write that BeginOutputWrite marked on this thread has returned.
+    static void EndOutputWrite() noexcept;
     // What the installed handlers do with `sig`, for a handler of the caller's own that wants
-    // the same end: on the thread that installed them, RunAll and then end the process by
+    // the same end: on the thread that installed them, let no output write start, wait for
+    // those of other threads under way (BeginOutputWrite), RunAll and then end the process by
     // `sig`; on any other thread, pass `sig` on to that thread. Async-signal-safe.
     static void EndBySignal(int sig) noexcept;
 

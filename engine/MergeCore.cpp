@@ -16,8 +16,9 @@
 namespace tessimor {
 namespace {
 
-// Output is handed to the sink in blocks of about this size.
-constexpr std::size_t kOutputBlock = std::size_t{1} << 18;
+// Output is handed to the sink in blocks of about this size: large enough that a thread writing
+// them behind the join wakes rarely.
+constexpr std::size_t kOutputBlock = std::size_t{1} << 20;
 // Copies and stores work in 16-byte pieces and may write up to this many bytes past their end.
 // A line of up to kShortLine bytes is copied as one fixed run of stores.
 constexpr std::size_t kSlack = 128;
@@ -178,6 +179,60 @@ inline void CopyShortLine(char* dst, const char* src, std::size_t length, const 
     CopyLine(dst, src, length, srcEnd, translate, to);
 }
 
+// Whether the `size` bytes at `data` are all ASCII: then a line's display columns are its bytes,
+// and the UTF-8 translation is that of bytes. Reads 16 bytes at a time, stopping at the first
+// byte from 0x80 on.
+inline bool IsAscii(const char* data, std::size_t size) {
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    for (; i + 64 <= size; i += 64) {
+        const auto* p = reinterpret_cast<const __m128i*>(data + i);
+        const __m128i any =
+            _mm_or_si128(_mm_or_si128(_mm_loadu_si128(p), _mm_loadu_si128(p + 1)),
+                         _mm_or_si128(_mm_loadu_si128(p + 2), _mm_loadu_si128(p + 3)));
+        if (_mm_movemask_epi8(any) != 0) {
+            return false;
+        }
+    }
+#endif
+    for (; i < size; ++i) {
+        if (static_cast<unsigned char>(data[i]) >= 0x80) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// CopyShortLine that also tells whether the line as copied has a byte from 0x80 on, which its
+// display columns need decoding for: told by the 16-byte pieces the copy stores anyway.
+inline bool CopyShortLineSeeingHigh(char* dst, const char* src, std::size_t length,
+                                    const char* srcEnd, bool translate, char to) {
+#if defined(__SSE2__)
+    if (length <= kShortLine && static_cast<std::size_t>(srcEnd - src) >= kShortLine) {
+        static_assert(kShortLine <= 128 && kShortLine % 16 == 0);
+        const __m128i replacement = _mm_set1_epi8(to);
+        std::uint64_t high[2] = {0, 0};  // a bit for each byte stored from 0x80 on
+        for (std::size_t i = 0; i < kShortLine; i += 16) {
+            __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+            if (translate) {
+                v = Translate16(v, replacement);
+            }
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), v);
+            high[i / 64] |= std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(v))} << (i % 64);
+        }
+        if (length < 64) {
+            high[0] &= (std::uint64_t{1} << length) - 1;
+            high[1] = 0;
+        } else {
+            high[1] &= (std::uint64_t{1} << (length - 64)) - 1;
+        }
+        return (high[0] | high[1]) != 0;
+    }
+#endif
+    CopyLine(dst, src, length, srcEnd, translate, to);
+    return !IsAscii(dst, length);
+}
+
 // Writes `count` spaces; may write up to kShortLine bytes (or 15 past the end of a longer run).
 inline void PutSpacesAt(char* dst, std::size_t count) {
 #if defined(__SSE2__)
@@ -239,6 +294,18 @@ Status MergeCore::Start() {
                                   ? static_cast<std::size_t>(options_.minWidth)
                                   : 0;
     columns_ = utf8 && width != 0;
+    if (setup_.translate && utf8) {
+        // A one-byte ASCII replacement that makes no line end translates an ASCII block as the
+        // byte rules do, on the way through the join.
+        const std::string_view to =
+            options_.translateCharUtf8.empty() ? std::string_view(" ") : options_.translateCharUtf8;
+        asciiTranslate_ = preview_ == nullptr && setup_.output == CoreOutput::Lines &&
+                          to.size() == 1 && static_cast<unsigned char>(to[0]) < 0x80 &&
+                          to[0] != '\r' && to[0] != '\n';
+        if (asciiTranslate_) {
+            translateTo_ = to[0];
+        }
+    }
     if (options_.lineEnds != LineEnds::Automatic) {
         Resolve(options_.lineEnds);
     }
@@ -258,13 +325,15 @@ Status MergeCore::Start() {
     }
     try {
         outCapacity_ = flushAt_ + room_;
-        out_.reset(new char[outCapacity_ + kSlack]);
+        ownOut_.reset(new char[outCapacity_ + kSlack]);
+        out_ = ownOut_.get();
         carry_.reset(new char[kMaxCarry + kSlack]);
         if (setup_.translate && utf8) {
             translator_ = std::make_unique<Utf8Translator>(options_.translateCharUtf8);
         }
     } catch (const std::bad_alloc&) {
-        out_.reset();
+        ownOut_.reset();
+        out_ = nullptr;
         return EngineError{EngineError::Kind::OutOfMemory,
                            "not enough memory to merge: the output block needs " +
                                std::to_string(outCapacity_ + kMaxCarry) + " bytes",
@@ -294,11 +363,27 @@ bool MergeCore::WriteOut(std::size_t length) {
     if (length == 0) {
         return true;
     }
-    if (Status written = sink_->Write(std::string_view(out_.get(), length)); !written) {
-        Fail(written.error());
+    Expected<char*> next = sink_->Hand(out_, length);
+    if (!next) {
+        Fail(next.error());
         return false;
     }
+    // What follows the bytes written goes on at the start of the block to fill next.
+    const std::size_t rest = used_ - length;
+    if (next.value() == out_) {
+        std::memmove(out_, out_ + length, rest);
+    } else {
+        std::memcpy(next.value(), out_ + length, rest);
+        out_ = next.value();
+    }
+    used_ = rest;
+    lineStart_ -= std::min(lineStart_, length);
     return true;
+}
+
+std::size_t MergeCore::OutputBlockBytes() const {
+    const bool mayGrow = setup_.mode == ScanMode::Stop || preview_ != nullptr;
+    return mayGrow ? 0 : outCapacity_ + kSlack;
 }
 
 bool MergeCore::BeginLine(std::uint64_t length) {
@@ -308,22 +393,22 @@ bool MergeCore::BeginLine(std::uint64_t length) {
     }
     if (k_ > 1 && !separator_.empty()) {
         if (separator_.size() <= 16) {
-            std::memcpy(out_.get() + used_, separator16_, 16);
+            std::memcpy(out_ + used_, separator16_, 16);
         } else {
-            std::memcpy(out_.get() + used_, separator_.data(), separator_.size());
+            std::memcpy(out_ + used_, separator_.data(), separator_.size());
         }
         used_ += separator_.size();
     }
     return true;
 }
 
-void MergeCore::PutBytes(const char* src, std::size_t length, const char* srcEnd) {
-    CopyLine(out_.get() + used_, src, length, srcEnd, bytesTranslate_, translateTo_);
+void MergeCore::PutBytes(const char* src, std::size_t length, const char* srcEnd, bool translate) {
+    CopyLine(out_ + used_, src, length, srcEnd, translate, translateTo_);
     used_ += length;
 }
 
 void MergeCore::PutSpaces(std::size_t count) {
-    PutSpacesAt(out_.get() + used_, count);
+    PutSpacesAt(out_ + used_, count);
     used_ += count;
 }
 
@@ -337,7 +422,7 @@ std::size_t MergeCore::PaddingOf(const char* line, std::size_t length) const {
 }
 
 bool MergeCore::EndLine(std::string_view row, std::size_t length) {
-    const std::size_t padding = PaddingOf(out_.get() + used_ - length, length);
+    const std::size_t padding = PaddingOf(out_ + used_ - length, length);
     if (padding != 0) {
         PutSpaces(padding);
     }
@@ -346,7 +431,7 @@ bool MergeCore::EndLine(std::string_view row, std::size_t length) {
         preview_->inputRows.push_back(PreviewRow{row, padding});
     }
     if (setup_.output == CoreOutput::InputRows) {
-        std::memcpy(out_.get() + used_, lineEnd_, 2);
+        std::memcpy(out_ + used_, lineEnd_, 2);
         used_ += lineEndLength_;
     }
     if (k_ == n_) {
@@ -361,10 +446,10 @@ void MergeCore::EndGroup() {
     ++linesOut_;
     progress_.LineBuilt(linesIn_, linesOut_);
     if (preview_ != nullptr) {
-        RecordRow(out_.get() + lineStart_, used_ - lineStart_);
+        RecordRow(out_ + lineStart_, used_ - lineStart_);
         used_ = 0;
     } else if (setup_.output == CoreOutput::Lines) {
-        std::memcpy(out_.get() + used_, lineEnd_, 2);
+        std::memcpy(out_ + used_, lineEnd_, 2);
         used_ += lineEndLength_;
     }
     k_ = 1;
@@ -386,10 +471,12 @@ bool MergeCore::MakeRoom() {
     }
     const bool wholeLinesOnly = setup_.mode == ScanMode::Stop && setup_.output == CoreOutput::Lines;
     if (!wholeLinesOnly) {
-        const bool written = WriteOut(used_);
-        used_ = 0;
-        lineStart_ = 0;
-        return written;
+        if (!WriteOut(used_)) {
+            used_ = 0;
+            lineStart_ = 0;
+            return false;
+        }
+        return true;
     }
     // A preview's line goes out whole or not at all: write the finished lines, then grow the
     // block for the line in progress when it alone fills it.
@@ -397,9 +484,6 @@ bool MergeCore::MakeRoom() {
         if (!WriteOut(lineStart_)) {
             return false;
         }
-        std::memmove(out_.get(), out_.get() + lineStart_, used_ - lineStart_);
-        used_ -= lineStart_;
-        lineStart_ = 0;
     }
     if (used_ <= flushAt_) {
         return true;
@@ -407,8 +491,9 @@ bool MergeCore::MakeRoom() {
     try {
         const std::size_t capacity = 2 * outCapacity_;
         std::unique_ptr<char[]> bigger(new char[capacity + kSlack]);
-        std::memcpy(bigger.get(), out_.get(), used_);
-        out_ = std::move(bigger);
+        std::memcpy(bigger.get(), out_, used_);
+        ownOut_ = std::move(bigger);
+        out_ = ownOut_.get();
         outCapacity_ = capacity;
         flushAt_ = capacity - room_;
     } catch (const std::bad_alloc&) {
@@ -436,7 +521,9 @@ void MergeCore::Carry(const char* data, std::size_t from, std::size_t to) {
         Fail(LineInProgressTooLongError(linesIn_ + 1));
         return;
     }
-    std::memcpy(carry_.get() + carryLength_, data + from, length);
+    // Carried already translated, as the block it comes from is.
+    CopyLine(carry_.get() + carryLength_, data + from, length, data + to, bytesTranslate_,
+             translateTo_);
     carryLength_ = carried;
 }
 
@@ -462,8 +549,8 @@ bool MergeCore::TakeCarriedLine(const char* data, std::size_t& pos, std::size_t 
     if (!BeginLine(length)) {
         return false;
     }
-    PutBytes(carry_.get(), carried, carry_.get() + kMaxCarry + kSlack);
-    PutBytes(data + pos, inBlock, data + size);
+    PutBytes(carry_.get(), carried, carry_.get() + kMaxCarry + kSlack, false);
+    PutBytes(data + pos, inBlock, data + size, bytesTranslate_);
     carryLength_ = 0;
     // Preview rows view only the fed block; a carried line has no view there.
     if (!EndLine(std::string_view(data + pos, inBlock), static_cast<std::size_t>(length))) {
@@ -488,7 +575,7 @@ template <bool kUnix, bool kPlain, bool kColumns>
 void MergeCore::ScanJoin(const char* data, std::size_t pos, std::size_t size) {
     EndFinder finder(data, size, kUnix ? '\n' : '\r', pos);
     const char* const end = data + size;
-    char* out = out_.get();
+    char* out = out_;
     std::size_t used = used_;
     int k = k_;
     std::int64_t linesIn = linesIn_;
@@ -527,13 +614,18 @@ void MergeCore::ScanJoin(const char* data, std::size_t pos, std::size_t size) {
             }
             dst += separatorLength;
         }
-        CopyShortLine(dst, data + pos, length, end, translate, translateTo_);
-        dst += length;
-        std::size_t padding = length < width ? width - length : 0;
+        std::size_t padding = 0;
         if constexpr (kColumns) {
-            const std::size_t columns = LineColumns(dst - length, length);
+            // Only a line with a byte from 0x80 on is decoded to count its columns.
+            const bool high =
+                CopyShortLineSeeingHigh(dst, data + pos, length, end, translate, translateTo_);
+            const std::size_t columns = high ? Utf8Columns(std::string_view(dst, length)) : length;
             padding = columns < width ? width - columns : 0;
+        } else {
+            CopyShortLine(dst, data + pos, length, end, translate, translateTo_);
+            padding = length < width ? width - length : 0;
         }
+        dst += length;
         if (padding != 0) {
             PutSpacesAt(dst, padding);
             dst += padding;
@@ -591,7 +683,7 @@ void MergeCore::ScanJoin(const char* data, std::size_t pos, std::size_t size) {
             if (!MakeRoom()) {
                 return;
             }
-            out = out_.get();
+            out = out_;
             used = used_;
         }
     }
@@ -612,7 +704,17 @@ Status MergeCore::Feed(std::string_view block) {
     if (complete_ || block.empty()) {
         return {};
     }
-    return translator_ ? FeedTranslated(block, false) : FeedBlock(block);
+    if (!translator_) {
+        return FeedBlock(block);
+    }
+    if (asciiTranslate_ && !translator_->Holding() && IsAscii(block.data(), block.size())) {
+        // Translated as the lines are copied, with no block of its own.
+        bytesTranslate_ = true;
+        Status fed = FeedBlock(block);
+        bytesTranslate_ = false;
+        return fed;
+    }
+    return FeedTranslated(block, false);
 }
 
 Status MergeCore::FeedTranslated(std::string_view block, bool last) {
@@ -698,9 +800,6 @@ Status MergeCore::FlushOutput() {
     if (!WriteOut(ready)) {
         return *failure_;
     }
-    std::memmove(out_.get(), out_.get() + ready, used_ - ready);
-    used_ -= ready;
-    lineStart_ -= std::min(lineStart_, ready);
     return {};
 }
 
@@ -725,7 +824,7 @@ Expected<MergeResult> MergeCore::Finish() {
             if (!BeginLine(length)) {
                 return *failure_;
             }
-            PutBytes(carry_.get(), carryLength_, carry_.get() + kMaxCarry + kSlack);
+            PutBytes(carry_.get(), carryLength_, carry_.get() + kMaxCarry + kSlack, false);
             carryLength_ = 0;
             if (!EndLine({}, static_cast<std::size_t>(length))) {
                 return *failure_;
@@ -742,8 +841,6 @@ Expected<MergeResult> MergeCore::Finish() {
     if (!WriteOut(used_)) {
         return *failure_;
     }
-    used_ = 0;
-    lineStart_ = 0;
     return MergeResult{linesIn_, linesOut_, stoppedAtCap_};
 }
 

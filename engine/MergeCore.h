@@ -38,7 +38,8 @@ struct CoreSetup {
     // would. Bytes: to options.translateChar, but not for a CR or LF replacement, which makes
     // new line ends: the caller translates each block with TranslateNonPrinting before feeding
     // it instead. UTF-8: to options.translateCharUtf8, any replacement (each block is translated
-    // before it is cut into lines, a sequence cut by a block's end waiting for the next).
+    // before it is cut into lines, a sequence cut by a block's end waiting for the next; a block
+    // of ASCII alone, with a one-byte ASCII replacement that is no line end, as it is joined).
     bool translate = false;
     std::size_t expectedInput = 0;  // the input's size when known (sizes the output block), or 0
 };
@@ -100,6 +101,7 @@ class MergeCore {
     [[nodiscard]] Status Start();
     // Where the output goes; must be set before the first Feed and outlive the core.
     void SetSink(OutputSink& sink) { sink_ = &sink; }
+    [[nodiscard]] OutputSink* Sink() const { return sink_; }
     // Takes the next block of input (the bytes need to live only during the call). Fails with
     // SegmentTooLong, OutOfMemory or the sink's failure; after a failure every later call gives
     // the same failure. Once Complete() the rest of the input is ignored.
@@ -119,6 +121,11 @@ class MergeCore {
     // Counts so far.
     [[nodiscard]] std::int64_t LinesIn() const { return linesIn_; }
     [[nodiscard]] std::int64_t LinesOut() const { return linesOut_; }
+
+    // The bytes of an output block, for a sink that hands out blocks of its own (Hand), or 0
+    // when the core's block may grow (a pass in Stop mode or recording a preview), so that it
+    // takes only its own block back. Valid after Start.
+    [[nodiscard]] std::size_t OutputBlockBytes() const;
 
     // Records the preview's rows instead of writing lines: input rows view the fed block (so
     // only a single block whose last line needs no carry may be fed), output rows are copied
@@ -141,13 +148,16 @@ class MergeCore {
     bool TakeCarriedLine(const char* data, std::size_t& pos, std::size_t size);
     void Carry(const char* data, std::size_t from, std::size_t to);
     bool BeginLine(std::uint64_t length);
-    void PutBytes(const char* src, std::size_t length, const char* srcEnd);
+    // Copies a line's bytes, translating them with `translate`.
+    void PutBytes(const char* src, std::size_t length, const char* srcEnd, bool translate);
     bool EndLine(std::string_view row, std::size_t length);
     void EndGroup();
     bool MakeRoom();
     void RecordRow(const char* row, std::size_t length);
     void PutSpaces(std::size_t count);
     void Fail(EngineError error);
+    // Hands the first `length` bytes of the output block to the sink; the rest goes on at the
+    // start of the block the sink gives back. False (and failure_ set) when the sink fails.
     bool WriteOut(std::size_t length);
 
     const MergeOptions& options_;
@@ -163,8 +173,9 @@ class MergeCore {
     std::size_t lineEndLength_ = 2;
     LineEnds readWith_ = LineEnds::Automatic;  // Automatic until resolved
     char translateTo_ = ' ';
-    bool bytesTranslate_ = false;                 // translate bytes while copying lines
-    bool columns_ = false;                        // pad to display columns
+    bool bytesTranslate_ = false;  // translate bytes while copying lines
+    bool asciiTranslate_ = false;  // UTF-8: an ASCII block is translated while its lines are copied
+    bool columns_ = false;         // pad to display columns
     std::unique_ptr<Utf8Translator> translator_;  // UTF-8: translates each block first
     std::unique_ptr<char[]> translated_;
     std::size_t translatedCapacity_ = 0;
@@ -179,13 +190,15 @@ class MergeCore {
     bool stoppedAtCap_ = false;
     std::unique_ptr<EngineError> failure_;
 
-    // The line in progress at the end of the last block.
+    // The line in progress at the end of the last block, translated as its block is.
     std::unique_ptr<char[]> carry_;
     std::size_t carryLength_ = 0;
     char lastCarried_ = 0;  // the last byte carried (Unix: a CR before the LF ends the line)
 
-    // The output block: `room_` bytes always fit after used_ <= flushAt_.
-    std::unique_ptr<char[]> out_;
+    // The output block: `room_` bytes always fit after used_ <= flushAt_. It is the core's own
+    // (ownOut_) until the sink hands back one of its own (OutputSink::Hand).
+    std::unique_ptr<char[]> ownOut_;
+    char* out_ = nullptr;
     std::size_t outCapacity_ = 0;
     std::size_t flushAt_ = 0;
     std::size_t room_ = 0;

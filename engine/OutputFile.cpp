@@ -441,7 +441,18 @@ Status OutputFile::Write(std::string_view bytes) {
     while (!bytes.empty()) {
         InterruptCleanup::SetLimit(appendStep_,
                                    originalSize_ + written_ + static_cast<off_t>(bytes.size()));
+        // A file whose run a signal undoes is written only while no handler undoes it. A pipe
+        // or device may wait for its reader as long as it likes: nothing of it is undone.
+        const bool undoable = mode_ != Mode::Direct;
+        if (undoable && !InterruptCleanup::BeginOutputWrite()) {
+            return OutputError("write", path_, EINTR);  // the process ends by the signal now
+        }
         const ssize_t n = calls_->Write(fd_, bytes.data(), bytes.size());
+        if (undoable) {
+            const int saved = errno;
+            InterruptCleanup::EndOutputWrite();
+            errno = saved;
+        }
         if (n < 0) {
             if (errno == EINTR) {
                 continue;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 #include "engine/Expected.h"
@@ -14,6 +15,17 @@ class OutputSink {
     virtual ~OutputSink() = default;
     // Writes all of `bytes`. A failure carries the destination and the system's reason.
     [[nodiscard]] virtual Status Write(std::string_view bytes) = 0;
+    // Hands over a block of output that the caller fills: writes its first `length` bytes and
+    // gives the block the caller fills next. Here that is `block` itself, once written. A sink
+    // that writes on a thread of its own gives another block instead, of the size it was made
+    // for, and writes `block` meanwhile (the caller no longer writes into it, but may still read
+    // it). Fails like Write; such a sink may report an earlier block's failure.
+    [[nodiscard]] virtual Expected<char*> Hand(char* block, std::size_t length) {
+        if (Status written = Write(std::string_view(block, length)); !written) {
+            return written.error();
+        }
+        return block;
+    }
     // Completes the output: flushes and closes it, and makes it final.
     [[nodiscard]] virtual Status Commit() = 0;
     // Undoes the run's output as far as the destination allows.

@@ -1,16 +1,32 @@
 #include "engine/StreamMerge.h"
 
+#include "engine/BlockWriter.h"
 #include "engine/TranslateNonPrinting.h"
 
 namespace tessimor {
 
 Expected<MergeResult> StreamMerge(BlockReader& reader, std::span<char> first, MergeCore& core,
                                   std::optional<char> translateTo) {
-    // The reading of this input ends with this call, however it ends.
-    struct StopReading {
+    // While a thread reads ahead, another writes behind: the join keeps a core of its own.
+    OutputSink& sink = *core.Sink();
+    BlockWriter writer;
+    const bool behind = reader.Threaded() && writer.Start(sink, core.OutputBlockBytes());
+    if (behind) {
+        core.SetSink(writer);
+    }
+    // The reading of this input ends with this call, however it ends, and so does the writing:
+    // on a failure nothing more is written, so the caller may undo the output.
+    struct End {
         BlockReader& reader;
-        ~StopReading() { reader.Stop(); }
-    } stop{reader};
+        BlockWriter& writer;
+        MergeCore& core;
+        OutputSink& sink;
+        ~End() {
+            writer.Abandon();
+            core.SetSink(sink);
+            reader.Stop();
+        }
+    } end{reader, writer, core, sink};
     const auto flush = [&core] { return core.FlushOutput(); };
     for (std::span<char> block = first; !block.empty();) {
         if (translateTo) {
@@ -28,7 +44,14 @@ Expected<MergeResult> StreamMerge(BlockReader& reader, std::span<char> first, Me
         }
         block = next.value();
     }
-    return core.Finish();
+    Expected<MergeResult> result = core.Finish();
+    if (!result) {
+        return result;
+    }
+    if (Status written = writer.Finish(); !written) {
+        return written.error();
+    }
+    return result;
 }
 
 }  // namespace tessimor

@@ -33,6 +33,8 @@ class Utf8Translator {
     // The held-back bytes, each an invalid byte, translated into `out` (room for
     // MaxOutput(0)); returns the bytes written. The translator is then empty again.
     std::size_t Finish(char* out);
+    // Whether the start of a sequence is held back for the next block.
+    [[nodiscard]] bool Holding() const { return heldLength_ != 0; }
 
   private:
     std::size_t TranslateFrom(const unsigned char* data, std::size_t size, std::size_t i,

@@ -6,7 +6,7 @@
 //   - the input fed as blocks cut at random places gives exactly the bytes, counts and failure
 //     of the whole buffer, with the translation done as the blocks pass equal to translating the
 //     buffer first; so does the input streamed through the block reader, read ahead on a thread
-//     or read when asked;
+//     (and written behind on another) or read when asked;
 //   - Automatic gives exactly what the convention ResolveLineEnds names gives;
 //   - on an input without CR, Unix joins the same lines as Windows on the same text with every
 //     LF turned into CR LF;
@@ -79,6 +79,10 @@ Pass BlockRun(const std::string& buffer, const tessimor::MergeOptions& options, 
     tessimor::MergeProgress progress;
     tessimor::CoreSetup setup;
     setup.translate = translate;
+    const std::size_t readBlock = 1 + seed % 61;
+    if (reader) {
+        setup.expectedInput = readBlock;  // small output blocks too: many for a writing thread
+    }
     tessimor::MergeCore core(options, setup, progress);
     core.SetSink(sink);
     Pass pass;
@@ -94,7 +98,7 @@ Pass BlockRun(const std::string& buffer, const tessimor::MergeOptions& options, 
         return pass;
     }
     const tessimor::Expected<tessimor::MergeResult> done =
-        reader ? tessimor::ReaderRun(buffer, 1 + seed % 61, *reader, core) : core.Finish();
+        reader ? tessimor::ReaderRun(buffer, readBlock, *reader, core) : core.Finish();
     pass.ok = done.ok();
     pass.bytes = sink.bytes();
     if (done) {
@@ -173,10 +177,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(BlockRun(raw, options, true, seed) == whole);
     }
     Check(BlockRun(buffer, options, false, seed + 1) == whole);
-    // Streamed through the block reader, with a thread reading ahead and without one.
+    // Streamed through the block reader, with threads reading ahead and writing behind and
+    // without them, translated by the core or before.
     for (const tessimor::ReadAhead mode :
          {tessimor::ReadAhead::Always, tessimor::ReadAhead::Never}) {
         Check(BlockRun(buffer, options, false, seed + 2, mode) == whole);
+        if (options.translate && !makesLineEnds) {
+            Check(BlockRun(raw, options, true, seed + 3, mode) == whole);
+        }
     }
 
     bool ascii = data[3] < 0x80;

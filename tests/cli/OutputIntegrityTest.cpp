@@ -238,24 +238,27 @@ TEST(OutputIntegrity, ASignalWhileWaitingForAPipeUndoesTheRun) {
     }
 }
 
+// An input of one block is merged on one thread; a larger one with threads reading ahead and
+// writing behind, where the failing write is the writing thread's.
 TEST(OutputIntegrity, AFileSizeLimitIsAnOrdinaryWriteFailure) {
-    const std::string text = Lines('x', 2000);
     for (const OutputMode& s : kOutputModes) {
-        SCOPED_TRACE(s.name);
-        TempDir dir;
-        dir.Write("in.txt", text);
-        if (s.exists) {
-            dir.Write("out.txt", kOld);
-        }
-        const auto before = dir.Names();
-        Running run(dir, Args(s.append, "out.txt", "in.txt"), rlim_t{100000});
-        const int status = run.Wait();
-        ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
-        EXPECT_EQ(WEXITSTATUS(status), 1);
-        EXPECT_EQ(run.Err(), "tessimor-merge: cannot write 'out.txt': File too large\n");
-        EXPECT_EQ(dir.Names(), before);
-        if (s.exists) {
-            EXPECT_EQ(TempDir::Read(dir.File("out.txt")), kOld);
+        for (const int lines : {2000, 60000}) {
+            SCOPED_TRACE(std::string(s.name) + ", " + std::to_string(lines) + " lines");
+            TempDir dir;
+            dir.Write("in.txt", Lines('x', lines));
+            if (s.exists) {
+                dir.Write("out.txt", kOld);
+            }
+            const auto before = dir.Names();
+            Running run(dir, Args(s.append, "out.txt", "in.txt"), rlim_t{100000});
+            const int status = run.Wait();
+            ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+            EXPECT_EQ(WEXITSTATUS(status), 1);
+            EXPECT_EQ(run.Err(), "tessimor-merge: cannot write 'out.txt': File too large\n");
+            EXPECT_EQ(dir.Names(), before);
+            if (s.exists) {
+                EXPECT_EQ(TempDir::Read(dir.File("out.txt")), kOld);
+            }
         }
     }
 }

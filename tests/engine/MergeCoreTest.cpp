@@ -11,6 +11,7 @@
 #include "engine/BuildPreview.h"
 #include "engine/RunMerge.h"
 #include "engine/TranslateNonPrinting.h"
+#include "engine/Utf8Translation.h"
 #include "tests/support/MemorySink.h"
 #include "tests/support/ReaderRun.h"
 #include "tests/support/RecordingProgress.h"
@@ -53,11 +54,15 @@ std::ostream& operator<<(std::ostream& out, const Pass& p) {
 
 // Feeds `text` to a core in blocks of `blockSize` bytes (0: the whole text as one block), or,
 // with `reader`, streams it as the batch command does, read in such blocks by a BlockReader
-// in that mode.
+// in that mode (with output blocks of about that size too, so that a thread writing behind has
+// many blocks to take).
 Pass RunInBlocks(std::string_view text, const MergeOptions& options, std::size_t blockSize,
                  CoreSetup setup = {}, std::optional<ReadAhead> reader = std::nullopt) {
     MemorySink sink;
     RecordingProgress progress;
+    if (reader) {
+        setup.expectedInput = blockSize == 0 ? text.size() : blockSize;
+    }
     MergeCore core(options, setup, progress);
     core.SetSink(sink);
     Pass pass;
@@ -152,6 +157,14 @@ TEST(MergeCore, BlockBoundariesChangeNothing) {
          Options(1, false, false, 0)},
         {"translated as it passes", "t\tab\x01\r\n\xe9\x1a\x7f\r\n\n", Options(2, true, true, 4),
          true},
+        // Lines of ASCII alone (translated and padded as they are copied) among lines with
+        // characters, C1 controls, invalid bytes and a sequence cut by the input's end.
+        {"ascii and other lines, translated and padded",
+         Repeat("ab\tc\r\nplain\r\n", 3) + "\xc3\xa9t\xc3\xa9\r\nx\xc2\x85y\x01\r\n" +
+             Repeat("a\x1b\r\n", 4) + "\xe4\xb8\xad\xe4\xb8\xad\r\n\xff\x01z\r\nend\xe2\x82",
+         Options(3, true, true, 6), true},
+        {"ascii and other lines, padded", Repeat("abc\r\n\xe4\xb8\xad\r\n\xc3\xa9\xff\r\n", 5),
+         Options(2, true, true, 5)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -161,7 +174,12 @@ TEST(MergeCore, BlockBoundariesChangeNothing) {
 
         // One block is what RunMerge gives on the (translated) buffer.
         std::string translated = c.text;
-        if (c.translate) {
+        if (c.translate && c.options.encoding == Encoding::Utf8) {
+            Expected<InputBuffer> done =
+                TranslateNonPrintingUtf8(c.text, c.options.translateCharUtf8);
+            ASSERT_TRUE(done.ok());
+            translated = std::string(done.value().view());
+        } else if (c.translate) {
             TranslateNonPrinting(std::span<char>(translated.data(), translated.size()), ' ');
         }
         MemorySink sink;
