@@ -40,8 +40,11 @@ void SpinBoxAccessible::Attach(QLineEdit* box, UpDown* arrows) {
     }
     // The value is announced as the box's text changes, by typing or by the arrows.
     QObject::connect(box, &QLineEdit::textChanged, arrows, [box] {
+        if (!QAccessible::isActive()) {
+            return;  // no assistive technology listens: nothing to make or announce
+        }
         QAccessibleInterface* face = QAccessible::queryAccessibleInterface(box);
-        if (QAccessible::isActive() && face != nullptr && face->valueInterface() != nullptr) {
+        if (face != nullptr && face->valueInterface() != nullptr) {
             QAccessibleValueChangeEvent changed(box, face->valueInterface()->currentValue());
             QAccessible::updateAccessibility(&changed);
         }

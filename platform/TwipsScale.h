@@ -21,6 +21,9 @@ class TwipsScale {
     double TwipsPerPixelX() const { return twipsPerPixelX_; }
     double TwipsPerPixelY() const { return twipsPerPixelY_; }
 
+    // Whether both scales convert alike.
+    bool operator==(const TwipsScale& other) const = default;
+
     // Twips to whole pixels, rounded to the nearest.
     int ToPixelsX(double twips) const;
     int ToPixelsY(double twips) const;

@@ -84,7 +84,7 @@ frmTessimor::frmTessimor(PlatformServices& platform, QWidget* parent)
     : QMainWindow(parent),
       platform_(platform),
       zoom_(DesktopFontZoom::ForApplication()),
-      scale_(TwipsScale::ForScreen(QGuiApplication::primaryScreen()).Zoomed(zoom_)),
+      scale_(DesktopScale(zoom_)),
       geometry_(new WindowGeometry(*this, scale_, [this] { ApplyResizeRules(); })),
       inputFilter_(new QueuedInputFilter(this)),
       dlgWinDialog(platform, this) {
@@ -157,6 +157,10 @@ T* frmTessimor::Control(const char* name) const {
     return ControlLookup::Find<T>(this, name);
 }
 
+TwipsScale frmTessimor::DesktopScale(double zoom) {
+    return TwipsScale::ForScreen(QGuiApplication::primaryScreen()).Zoomed(zoom);
+}
+
 void frmTessimor::SetMinimumWindowSize() {
     // The window manager is told the smallest size, so the window cannot be dragged smaller.
     setMinimumSize(scale_.ToPixelsX(kMinClientWidth),
@@ -165,9 +169,8 @@ void frmTessimor::SetMinimumWindowSize() {
 
 void frmTessimor::FollowDesktopFont() {
     const double zoom = DesktopFontZoom::ForApplication();
-    const TwipsScale scale = TwipsScale::ForScreen(QGuiApplication::primaryScreen()).Zoomed(zoom);
-    if (zoom == zoom_ && scale.TwipsPerPixelX() == scale_.TwipsPerPixelX() &&
-        scale.TwipsPerPixelY() == scale_.TwipsPerPixelY()) {
+    const TwipsScale scale = DesktopScale(zoom);
+    if (zoom == zoom_ && scale == scale_) {
         return;
     }
     const double width = WindowWidth();  // in the twips of the old scale

@@ -171,6 +171,8 @@ class frmTessimor : public QMainWindow, public LifeCycleWindow {
     // Makes every control of the control table with its caption, place, font and tooltip, then
     // binds the members to them and gives them the properties the table does not hold.
     void CreateControls();
+    // The primary screen's scale, grown by `zoom`.
+    static TwipsScale DesktopScale(double zoom);
     // Tells the window manager the smallest size at the current zoom.
     void SetMinimumWindowSize();
     // Lays the window out again when the desktop's font or resolution changed the zoom or the
