@@ -129,6 +129,33 @@ std::optional<char> FirstLatin1Char(const std::string& text) {
     return std::nullopt;
 }
 
+// The value of `option`'s `text`: a whole decimal number (digits alone) from `low` to `high`.
+// Anything else is a usage error naming the option and the text, with the range when the text
+// is a number outside it.
+Expected<int> ReadWholeNumber(const char* option, const std::string& text, int low, int high,
+                              bool classicLimits) {
+    const std::string quoted = std::string(option) + ": '" + text + "'";
+    const bool negative = !text.empty() && text[0] == '-';
+    const std::string digits = negative ? text.substr(1) : text;
+    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) {
+        return EngineError{EngineError::Kind::InputFailed, quoted + " is not a whole number", {}};
+    }
+    // A sign makes no whole number of these ranges; leading zeros are allowed.
+    const std::size_t first = std::min(digits.find_first_not_of('0'), digits.size());
+    const std::string significant = digits.substr(first);
+    const long long value = significant.empty()       ? 0
+                            : significant.size() > 10 ? -1
+                                                      : std::stoll(significant);
+    if (negative || value < low || value > high) {
+        return EngineError{EngineError::Kind::InputFailed,
+                           quoted + " is not a whole number from " + std::to_string(low) + " to " +
+                               std::to_string(high) +
+                               (classicLimits ? " (the classic limits)" : ""),
+                           {}};
+    }
+    return static_cast<int>(value);
+}
+
 // How the user wrote the option that getopt rejected: a long option as typed (without any
 // "=value"), a short one as "-x".
 std::string OptionName(const char* word, int shortOption) {
@@ -141,7 +168,7 @@ std::string OptionName(const char* word, int shortOption) {
 
 // Parses argv into `args`; returns nullopt to go on, or the status to end with.
 std::optional<int> ParseArguments(int argc, char** argv, BatchArguments& args) {
-    enum { kVersionOption = 256, kNoWaitOption };
+    enum { kVersionOption = 256, kNoWaitOption, kClassicLimitsOption };
     static const option kOptions[] = {
         {"lines", required_argument, nullptr, 'n'},
         {"width", required_argument, nullptr, 'w'},
@@ -157,6 +184,7 @@ std::optional<int> ParseArguments(int argc, char** argv, BatchArguments& args) {
         {"help", no_argument, nullptr, 'h'},
         {"version", no_argument, nullptr, kVersionOption},
         {"no-wait", no_argument, nullptr, kNoWaitOption},
+        {"classic-limits", no_argument, nullptr, kClassicLimitsOption},
         {nullptr, 0, nullptr, 0},
     };
     opterr = 0;
@@ -202,6 +230,9 @@ std::optional<int> ParseArguments(int argc, char** argv, BatchArguments& args) {
             case kNoWaitOption:
                 args.noWait = true;
                 break;
+            case kClassicLimitsOption:
+                args.classicLimits = true;
+                break;
             case kVersionOption:
                 std::printf("%s %s\n", kProgram, version::kVersion);
                 return kExitSuccess;
@@ -216,26 +247,29 @@ std::optional<int> ParseArguments(int argc, char** argv, BatchArguments& args) {
         }
     }
     if (optind >= argc) {
-        return UsageError("missing INPUT file");
+        args.inputs.assign(1, "-");  // a filter: standard input
+    } else {
+        args.inputs.assign(argv + optind, argv + argc);
     }
-    args.inputs.assign(argv + optind, argv + argc);
     return std::nullopt;
 }
 
 // Builds the options of the run from the arguments; a usage error ends with its status.
 std::optional<int> ReadOptions(const BatchArguments& args, MergeOptions& options) {
-    const Expected<std::int16_t> lines = TextToInt16(args.linesText);
+    options.classicLimits = args.classicLimits;
+    const Expected<int> lines =
+        ReadWholeNumber("-n", args.linesText, 1,
+                        args.classicLimits ? kClassicMaxLineCount : kMaxCount, args.classicLimits);
     if (!lines) {
-        return UsageError("-n: " + lines.error().message);
+        return UsageError(lines.error().message);
     }
-    options.linesPerOutput = lines.value() < 1 ? std::int16_t{1} : lines.value();
-    if (Status checked = CheckLineCount(options.linesPerOutput); !checked) {
-        return UsageError("-n: " + checked.error().message);
-    }
+    options.linesPerOutput = lines.value();
     if (args.widthText) {
-        const Expected<std::int16_t> width = TextToInt16(*args.widthText);
+        const Expected<int> width =
+            ReadWholeNumber("-w", *args.widthText, 0,
+                            args.classicLimits ? kClassicMaxWidth : kMaxCount, args.classicLimits);
         if (!width) {
-            return UsageError("-w: " + width.error().message);
+            return UsageError(width.error().message);
         }
         options.padToWidth = true;
         options.minWidth = width.value();
@@ -285,9 +319,6 @@ std::optional<int> ReadOptions(const BatchArguments& args, MergeOptions& options
     const auto stdinCount = std::count(args.inputs.begin(), args.inputs.end(), "-");
     if (stdinCount > 1) {
         return UsageError("standard input (\"-\") may be given only once");
-    }
-    if (stdinCount == 1 && !args.output && !args.preview) {
-        return UsageError("-o is required when an INPUT is standard input");
     }
     return std::nullopt;
 }
