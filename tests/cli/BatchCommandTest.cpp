@@ -611,7 +611,7 @@ TEST(BatchCommand, HelpAndVersion) {
     EXPECT_EQ(version.out, "tessimor-merge 1.9.0.30\n");
     const Outcome help = RunMerge(dir, {"-h"});
     EXPECT_EQ(help.status, 0);
-    EXPECT_NE(help.out.find("Usage: tessimor-merge [OPTION]... INPUT"), std::string::npos);
+    EXPECT_NE(help.out.find("Usage: tessimor-merge [OPTION]... [INPUT]"), std::string::npos);
     for (const char* option : {"-d, --separator TEXT", "-L, --line-ends MODE"}) {
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
     }
