@@ -1,5 +1,6 @@
 #include "settings/NumberBoxes.h"
 
+#include <cmath>
 #include <string>
 
 #include "engine/MergeLimits.h"
@@ -20,31 +21,43 @@ EngineError OutOfRange(const char* what, const QString& text, int largest) {
                        {}};
 }
 
-}  // namespace
-
-Expected<std::int16_t> ReadLineCount(const QString& text) {
-    constexpr int kLargest = 32766;
-    const Expected<std::int16_t> value = TextToInt16(Bytes(text));
-    if (!value || !CheckLineCount(value.value())) {
-        return OutOfRange("the line count", text, kLargest);
+// The box's number, rounded, when it is at most `largest`; numbers below 1 stay as they are
+// (down to -2^31) for the caller to raise.
+Expected<int> ReadNumber(const char* what, const QString& text, bool classicLimits, int largest) {
+    if (classicLimits) {
+        const Expected<std::int16_t> value = TextToInt16(Bytes(text));
+        if (!value || value.value() > largest) {
+            return OutOfRange(what, text, largest);
+        }
+        return int{value.value()};
     }
-    return value;
+    const std::optional<double> value = TextToNumber(Bytes(text));
+    // The default rounding mode rounds halves to the even neighbour.
+    const double rounded = value ? std::nearbyint(*value) : 0;
+    if (!value || rounded > largest || rounded < -2147483648.0) {
+        return OutOfRange(what, text, largest);
+    }
+    return static_cast<int>(rounded);
 }
 
-Expected<std::int16_t> ReadMinWidth(const QString& text) {
-    const Expected<std::int16_t> value = TextToInt16(Bytes(text));
-    if (!value) {
-        return OutOfRange("the minimum line width", text, 32767);
-    }
-    return value;
+}  // namespace
+
+Expected<int> ReadLineCount(const QString& text, bool classicLimits) {
+    return ReadNumber("the line count", text, classicLimits,
+                      classicLimits ? kClassicMaxLineCount : kMaxCount);
+}
+
+Expected<int> ReadMinWidth(const QString& text, bool classicLimits) {
+    return ReadNumber("the minimum line width", text, classicLimits,
+                      classicLimits ? kClassicMaxWidth : kMaxCount);
 }
 
 bool LineCountUsable(const QString& text) {
-    return ReadLineCount(text).ok();
+    return ReadLineCount(text, false).ok();
 }
 
 bool MinWidthUsable(const QString& text) {
-    return ReadMinWidth(text).ok();
+    return ReadMinWidth(text, false).ok();
 }
 
 }  // namespace tessimor::number_boxes

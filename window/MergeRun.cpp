@@ -20,12 +20,12 @@ MergeRun::MergeRun(QWidget* window, const OptionControls& options)
 Expected<MergeResult> MergeRun::MergeInput(std::string_view text, std::int64_t& totalOut,
                                            bool& outputIntact) {
     outputIntact = true;
-    const Expected<std::int16_t> n =
-        OptionControls::CountAtLeastOne(txtQuorvalens_, number_boxes::ReadLineCount);
+    const Expected<int> n = options_.CountAtLeastOne(txtQuorvalens_, number_boxes::ReadLineCount);
     if (!n) {
         return n.error();
     }
-    const Expected<std::int16_t> w = number_boxes::ReadMinWidth(txtMinWidth_->text());
+    const Expected<int> w =
+        number_boxes::ReadMinWidth(txtMinWidth_->text(), options_.ClassicLimits());
     if (!w) {
         return w.error();
     }

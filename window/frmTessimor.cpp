@@ -78,6 +78,13 @@ using local_text::FromLocal;
 using local_text::Sentence;
 using local_text::ToLocal;
 
+// After the message of a line too long, what lifts the limit; nothing after any other message.
+QString LimitsHint(const EngineError& error) {
+    return error.kind == EngineError::Kind::SegmentTooLong
+               ? QStringLiteral(" Turn off Options > Classic Limits to load lines of any length.")
+               : QString();
+}
+
 }  // namespace
 
 frmTessimor::frmTessimor(PlatformServices& platform, QWidget* parent)
@@ -297,6 +304,9 @@ void frmTessimor::ConnectHandlers() {
     connect(mnuHelpAbout, &QAction::triggered, this, &frmTessimor::mnuHelpAbout_Click);
     connect(mnuOptions, &OptionsMenu::LineEndsChanged, this, &frmTessimor::mnuLineEnds_Click);
     connect(mnuOptions, &OptionsMenu::EncodingChanged, this, &frmTessimor::mnuCharacters_Click);
+    // The limits change what loads and what the preview can show: it is built again.
+    connect(mnuOptions, &OptionsMenu::ClassicLimitsChanged, this,
+            &frmTessimor::mnuCharacters_Click);
     connect(mnuOptions, &OptionsMenu::SeparatorRequested, this,
             &frmTessimor::mnuOptionsSeparator_Click);
     connect(txtTranChar, &QLineEdit::textChanged, this, &frmTessimor::txtTranChar_Change);
@@ -439,6 +449,7 @@ WindowSettings frmTessimor::CurrentSettings() const {
         settings.options.Set(
             setting, setting.Usable(value) ? std::move(value) : appliedOptions_.Get(setting));
     });
+    settings.options.HoldToClassicLimits(appliedOptions_);
     return settings;
 }
 
@@ -558,7 +569,8 @@ void frmTessimor::updUpDownLines_Change() {
 void frmTessimor::txtQuorvalens_Edited() {
     // While a count is typed, "" or "0" may be the start of a number: the box is set to "1"
     // only once editing ends. A count the run would refuse leaves no preview to show.
-    const Expected<std::int16_t> count = number_boxes::ReadLineCount(txtQuorvalens->text());
+    const Expected<int> count =
+        number_boxes::ReadLineCount(txtQuorvalens->text(), options_->ClassicLimits());
     countPending_ = !count || count.value() < 1;
     if (!countPending_) {
         LineCountChanged();
@@ -763,8 +775,8 @@ Status frmTessimor::LoadChosenFile(const QString& path) {
 
 void frmTessimor::InputError(const EngineError& error, const QString& path) {
     platform_.MsgBox(this,
-                     Sentence(error.message) + QStringLiteral(".\r\nError Inputting ") + path +
-                         QStringLiteral("\r\n"),
+                     Sentence(error.message) + QStringLiteral(".") + LimitsHint(error) +
+                         QStringLiteral("\r\nError Inputting ") + path + QStringLiteral("\r\n"),
                      MessageIcon::Exclamation, QStringLiteral("Input Error"));
 }
 
@@ -866,7 +878,8 @@ void frmTessimor::StartCommand() {
     } else if (merged.value().stoppedAtCap) {
         platform_.MsgBox(this,
                          QStringLiteral("The output stopped at %1 lines: %2 input lines were "
-                                        "taken, and the rest of the input was not written.")
+                                        "taken, and the rest of the input was not written. Turn "
+                                        "off Options > Classic Limits to merge every line.")
                              .arg(kMaxOutputLines)
                              .arg(merged.value().linesIn),
                          MessageIcon::Exclamation);
@@ -936,7 +949,8 @@ void frmTessimor::SetCaption(const QString& text) {
 
 void frmTessimor::ShowProblem(const QString& what, const EngineError& error) {
     platform_.MsgBox(this,
-                     what + QStringLiteral(":\r\n") + Sentence(error.message) + QLatin1Char('.'),
+                     what + QStringLiteral(":\r\n") + Sentence(error.message) + QLatin1Char('.') +
+                         LimitsHint(error),
                      MessageIcon::Exclamation);
 }
 

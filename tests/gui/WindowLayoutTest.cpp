@@ -427,7 +427,9 @@ void WindowLayoutTest::menusHaveTheirItemsAndAccessKeys() {
     }
     QCOMPARE(options,
              QStringList({"mnuOptionsLineEnds=&Line Ends", "mnuOptionsCharacters=&Characters",
-                          "mnuOptionsSeparator=&Separator..."}));
+                          "mnuOptionsSeparator=&Separator...", "=",
+                          "mnuOptionsClassicLimits=Classic Li&mits"}));
+    QVERIFY(Find<QAction>("mnuOptionsClassicLimits")->isCheckable());
     QStringList help;
     for (QAction* item : Find<QMenu>("mnuHelp")->actions()) {
         help << item->objectName() + QLatin1Char('=') + item->text();
