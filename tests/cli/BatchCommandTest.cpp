@@ -208,15 +208,15 @@ TEST(BatchCommand, NumberArgumentsAreWholeDecimalNumbers) {
         {{"--classic-limits", "-w", "32768"},
          "-w: '32768' is not a whole number from 0 to 32767 (the classic limits)"},
         {{"--classic-limits", "-n", "3x"}, "-n: '3x' is not a whole number"},
-        {{"-n", "2147483647"}, nullptr},
-        {{"-n", "100000", "-w", "40000"}, nullptr},
+        {{"-p", "output", "-n", "2147483647"}, nullptr},  // a group never filled: no row
+        {{"-p", "output", "-n", "100000", "-w", "40000"}, nullptr},
         {{"-n", "007", "-w", "0"}, nullptr},
-        {{"--classic-limits", "-n", "32766", "-w", "32767"}, nullptr},
+        {{"--classic-limits", "-p", "output", "-n", "32766", "-w", "32767"}, nullptr},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = c.args;
         SCOPED_TRACE(args.back());
-        args.insert(args.end(), {"-q", "-o", "-"});
+        args.push_back("-q");  // standard input to standard output
         TempDir dir;
         const Outcome run = RunMerge(dir, args, "a\n");
         if (c.error == nullptr) {
