@@ -289,6 +289,24 @@
     </message>
 </context>
 <context>
+    <name>InputTranslation</name>
+    <message>
+        <source>the translated text would have %1 bytes, more than the 2147483647 the window can hold</source>
+        <translation>der Text hätte nach dem Ersetzen %1 Bytes, mehr als die 2147483647, die das Fenster fassen kann</translation>
+    </message>
+</context>
+<context>
+    <name>NumberBoxes</name>
+    <message>
+        <source>the line count %1 is outside the range 1 to %2</source>
+        <translation>die Zeilenzahl %1 liegt außerhalb des Bereichs 1 bis %2</translation>
+    </message>
+    <message>
+        <source>the minimum line width %1 is outside the range 1 to %2</source>
+        <translation>die Mindestbreite %1 liegt außerhalb des Bereichs 1 bis %2</translation>
+    </message>
+</context>
+<context>
     <name>OutputOverInput</name>
     <message>
         <source>Replace the input file %1 with the merged lines?</source>

@@ -289,6 +289,24 @@
     </message>
 </context>
 <context>
+    <name>InputTranslation</name>
+    <message>
+        <source>the translated text would have %1 bytes, more than the 2147483647 the window can hold</source>
+        <translation>le texte remplacé aurait %1 octets, plus que les 2147483647 que la fenêtre peut contenir</translation>
+    </message>
+</context>
+<context>
+    <name>NumberBoxes</name>
+    <message>
+        <source>the line count %1 is outside the range 1 to %2</source>
+        <translation>le nombre de lignes %1 est hors de l&apos;intervalle 1 à %2</translation>
+    </message>
+    <message>
+        <source>the minimum line width %1 is outside the range 1 to %2</source>
+        <translation>la largeur minimale %1 est hors de l&apos;intervalle 1 à %2</translation>
+    </message>
+</context>
+<context>
     <name>OutputOverInput</name>
     <message>
         <source>Replace the input file %1 with the merged lines?</source>

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include <QCoreApplication>
 #include <QProgressBar>
 
 #include "platform/DeferredProgressBar.h"
@@ -40,8 +41,11 @@ Status InputTranslation::Translate(InputBuffer& text, const MergeOptions& option
     } else if (static_cast<std::int64_t>(result.value().size()) > kMaxInputLength) {
         translated =
             EngineError{EngineError::Kind::InputTooLarge,
-                        "the translated text would have " + std::to_string(result.value().size()) +
-                            " bytes, more than the 2147483647 the window can hold",
+                        QCoreApplication::translate("InputTranslation",
+                                                    "the translated text would have %1 bytes, "
+                                                    "more than the 2147483647 the window can hold")
+                            .arg(result.value().size())
+                            .toStdString(),
                         {}};
     } else {
         text = std::move(result).value();

@@ -115,13 +115,17 @@ TEST(BatchLanguage, RunMessagesNameThePathFirstInEveryLanguage) {
         Environment environment;
         std::string emptyMessage;  // after "tessimor-merge: " and the path
         std::string counts;
+        std::string cannotOpen;  // the start of the message for a missing file; %1 its path
     };
     const std::vector<Case> cases = {
-        {Language("de"), ": Die Eingabedatei enthält keine Daten\n",
-         "Zeilen ein 2\nZeilen aus 1\n"},
+        {Language("de"), ": Die Eingabedatei enthält keine Daten\n", "Zeilen ein 2\nZeilen aus 1\n",
+         "tessimor-merge: „%1“ kann nicht geöffnet werden: "},
         {Language("fr"), " : le fichier d'entrée ne contient aucune donnée\n",
-         "Lignes lues 2\nLignes écrites 1\n"},
-        {{{"LC_ALL", "C"}}, " input file has no data\n", "Lines In 2\nLines Out 1\n"},
+         "Lignes lues 2\nLignes écrites 1\n", "tessimor-merge: impossible d'ouvrir « %1 » : "},
+        {{{"LC_ALL", "C"}},
+         " input file has no data\n",
+         "Lines In 2\nLines Out 1\n",
+         "tessimor-merge: cannot open '%1': "},
     };
     for (const Case& c : cases) {
         const ProgramRun empty = Merge(dir, {dir.File("empty.txt")}, c.environment);
@@ -133,6 +137,13 @@ TEST(BatchLanguage, RunMessagesNameThePathFirstInEveryLanguage) {
         EXPECT_EQ(merged.err, c.counts);
         // The output is the same in every language.
         EXPECT_EQ(TempDir::Read(dir.File("out.txt")), "a b\n");
+        // An engine message (the reason after it is the C library's, in its own language).
+        const std::string missing = dir.File("missing.txt");
+        const ProgramRun failed = Merge(dir, {missing}, c.environment);
+        EXPECT_EQ(failed.status, 1);
+        std::string start = c.cannotOpen;
+        start.replace(start.find("%1"), 2, missing);
+        EXPECT_EQ(failed.err.rfind(start, 0), 0u) << failed.err;
     }
 }
 

@@ -1,6 +1,7 @@
 // The window in the user's language: its menus, buttons, messages and dialogs in German and
 // French from the program's translations, Qt's own buttons in the same language, and English
 // where the locale asks for no translation the program has.
+#include <clocale>
 #include <memory>
 
 #include <QAction>
@@ -10,6 +11,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "engine/MessageText.h"
 #include "platform/UiTranslations.h"
 #include "tests/support/LanguageScope.h"
 #include "tests/support/WindowFixture.h"
@@ -90,6 +92,7 @@ void WindowLanguageTest::messagesMenusAndDialogsSpeakTheLanguage_data() {
     QTest::addColumn<QStringList>("captions");  // the start button: loaded, after a run
     QTest::addColumn<QStringList>("dialog");    // the open dialog: title, filter, button
     QTest::addColumn<QString>("aboutTitle");
+    QTest::addColumn<QStringList>("inputError");  // an engine message's start, the box's title
     QTest::newRow("German") << "de"
                             << " – die Eingabedatei enthält keine Daten"
                             << QStringList{"Zeilen&enden",
@@ -103,7 +106,9 @@ void WindowLanguageTest::messagesMenusAndDialogsSpeakTheLanguage_data() {
                             << QStringList{"Zusammenführen", "Erneut zusammenführen"}
                             << QStringList{"Quorvalen – Datei wählen",
                                            "Textdateien (*.txt);;Alle Dateien (*.*)", "Öffnen"}
-                            << "Über Tessimor";
+                            << "Über Tessimor"
+                            << QStringList{"Aus „%1“ kann kein Ausgabename abgeleitet werden: ",
+                                           "Eingabefehler"};
     QTest::newRow("French") << "fr"
                             << " : le fichier d'entrée ne contient aucune donnée"
                             << QStringList{"Fins de &ligne",
@@ -118,7 +123,9 @@ void WindowLanguageTest::messagesMenusAndDialogsSpeakTheLanguage_data() {
                             << QStringList{"Quorvalen – Choix de fichier",
                                            "Fichiers texte (*.txt);;Tous les fichiers (*.*)",
                                            "Ouvrir"}
-                            << "À propos de Tessimor";
+                            << "À propos de Tessimor"
+                            << QStringList{"Impossible de déduire un nom de sortie de « %1 » : ",
+                                           "Erreur d'entrée"};
     // The English texts are the program's own, exactly as they were.
     QTest::newRow("English under C")
         << "C"
@@ -133,7 +140,8 @@ void WindowLanguageTest::messagesMenusAndDialogsSpeakTheLanguage_data() {
                        "&Separator..."}
         << QStringList{"Start Merge", "Merge Again"}
         << QStringList{"Quorvalen File Dialog", "Text Files (*.txt);;All Files (*.*)", "Open"}
-        << "About Tessimor";
+        << "About Tessimor"
+        << QStringList{"Cannot derive an output name from '%1': ", "Input Error"};
 }
 
 void WindowLanguageTest::messagesMenusAndDialogsSpeakTheLanguage() {
@@ -143,7 +151,13 @@ void WindowLanguageTest::messagesMenusAndDialogsSpeakTheLanguage() {
     QFETCH(QStringList, captions);
     QFETCH(QStringList, dialog);
     QFETCH(QString, aboutTitle);
+    QFETCH(QStringList, inputError);
     const LanguageScope scope(language);
+    // The engine's messages come from the batch command's catalogues, as the program binds
+    // them at start-up; LANGUAGE picks the language beside the test's C.UTF-8 locale.
+    message_text::BindCatalogue();
+    qputenv("LANGUAGE", language.toLatin1());
+    std::setlocale(LC_MESSAGES, "");  // gettext forgets the messages of the language before
     OpenWindow();
 
     // A message box: the path of an empty file, then the message in the language.
@@ -166,6 +180,15 @@ void WindowLanguageTest::messagesMenusAndDialogsSpeakTheLanguage() {
 
     Find<QAction>("mnuHelpAbout")->trigger();
     QCOMPARE(platform_->messages.back().title, aboutTitle);
+
+    // An engine message: no output name can be made for a file name without ".".
+    const QString noDot = Write(QStringLiteral("names"), "a\nb\n");
+    Load(noDot);
+    QCOMPARE(platform_->messages.back().title, inputError[1]);
+    QVERIFY2(platform_->messages.back().text.startsWith(inputError[0].arg(noDot)),
+             qPrintable(platform_->messages.back().text));
+    qputenv("LANGUAGE", "");
+    std::setlocale(LC_MESSAGES, "");
 }
 
 void WindowLanguageTest::qtButtonsSpeakTheSameLanguage_data() {
