@@ -506,7 +506,7 @@ TEST(OutputIntegrity, AFolderThatTakesNoNewFile) {
         {"a failing append",
          {"-q", "-a", "-n", "1", "-o", "out.txt", "long.txt"},
          1,
-         "tessimor-merge: input line 30001 has 40000 characters, more than the 32767 a line may "
+         "tessimor-merge: input line 30001 has 40000 bytes, more than the 32767 a line may "
          "have\n",
          kOld + "a b\r\n"},
     };

@@ -252,7 +252,7 @@ TEST(OutputSafety, ADanglingLinkGetsItsTargetMade) {
 TEST(OutputSafety, AnEndlessLineFailsAtOnce) {
     TempDir dir;
     const std::string message =
-        "tessimor-merge: input line 1 has more than 32767 characters, the most a line may have\n";
+        "tessimor-merge: input line 1 has more than 32767 bytes, the most a line may have\n";
     EXPECT_EQ(Shell(dir, "timeout 20 \"$M\" -n 1 -o o.txt - < /dev/zero 2> e"), 1);
     EXPECT_EQ(TempDir::Read(dir.File("e")), message);
     EXPECT_EQ(Shell(dir, "timeout 20 \"$M\" -p output - < /dev/zero 2> e"), 1);
