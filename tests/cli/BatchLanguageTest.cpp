@@ -79,10 +79,10 @@ TEST(BatchLanguage, HelpIsWhollyInGermanAndUnchangedInEnglish) {
     TempDir dir;
     const ProgramRun german = Merge(dir, {"--help"}, Language("de"));
     ASSERT_EQ(german.status, 0);
-    EXPECT_EQ(german.out.rfind("Aufruf: tessimor-merge [OPTION]... EINGABE...\n", 0), 0u)
+    EXPECT_EQ(german.out.rfind("Aufruf: tessimor-merge [OPTION]... [EINGABE]...\n", 0), 0u)
         << german.out;
     for (const char* part :
-         {"  -n, --lines TEXT      Zeilen, die zu einer Ausgabezeile verbunden werden",
+         {"  -n, --lines N         Zeilen, die zu einer Ausgabezeile verbunden werden",
           "  -h, --help            diese Hilfe anzeigen und beenden\n", "\nRückgabewert: 0 Erfolg",
           "\nBeispiele:\n"}) {
         EXPECT_NE(german.out.find(part), std::string::npos) << part;
@@ -93,7 +93,7 @@ TEST(BatchLanguage, HelpIsWhollyInGermanAndUnchangedInEnglish) {
     }
     const ProgramRun english = Merge(dir, {"--help"}, {{"LC_ALL", "C"}, {"LANGUAGE", "de"}});
     ASSERT_EQ(english.status, 0);
-    EXPECT_EQ(english.out.rfind("Usage: tessimor-merge [OPTION]... INPUT...\n", 0), 0u);
+    EXPECT_EQ(english.out.rfind("Usage: tessimor-merge [OPTION]... [INPUT]...\n", 0), 0u);
     EXPECT_NE(english.out.find("\n\nExit status: 0 success"), std::string::npos);
     // Both have the same paragraphs: one blank line between each two.
     auto blankLines = [](const std::string& text) {
