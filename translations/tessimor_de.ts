@@ -289,10 +289,14 @@
     </message>
 </context>
 <context>
-    <name>InputTranslation</name>
+    <name>MergeRun</name>
     <message>
-        <source>the translated text would have %1 bytes, more than the 2147483647 the window can hold</source>
-        <translation>der Text hätte nach dem Ersetzen %1 Bytes, mehr als die 2147483647, die das Fenster fassen kann</translation>
+        <source>no thread could be had for the merge</source>
+        <translation>für das Zusammenführen war kein Thread zu bekommen</translation>
+    </message>
+    <message>
+        <source>no merge is under way</source>
+        <translation>es läuft kein Zusammenführen</translation>
     </message>
 </context>
 <context>
@@ -525,11 +529,6 @@
         <translation>Eingabefehler</translation>
     </message>
     <message>
-        <source>Merging</source>
-        <extracomment>The start button while the lines are joined</extracomment>
-        <translation>Wird zusammengeführt</translation>
-    </message>
-    <message>
         <source>Merge Again</source>
         <extracomment>The start button after a run</extracomment>
         <translation>Erneut zusammenführen</translation>
@@ -537,11 +536,6 @@
     <message>
         <source>The output stopped at %1 lines: %2 input lines were taken, and the rest of the input was not written.</source>
         <translation>Die Ausgabe hat bei %1 Zeilen angehalten: %2 Eingabezeilen wurden übernommen, der Rest der Eingabe wurde nicht geschrieben.</translation>
-    </message>
-    <message>
-        <source>Translating</source>
-        <extracomment>The start button while non-printing characters are replaced</extracomment>
-        <translation>Zeichen ersetzen</translation>
     </message>
     <message>
         <source>Nothing was merged.</source>
@@ -554,6 +548,23 @@
     <message>
         <source>The merge failed</source>
         <translation>Das Zusammenführen ist fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>The input file %1 has changed since it was loaded. Load it again?</source>
+        <translation>Die Eingabedatei %1 hat sich seit dem Laden geändert. Erneut laden?</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <extracomment>The start button while a run is under way: a click stops it (bold, about 160 pixels)</extracomment>
+        <translation>Anhalten</translation>
+    </message>
+    <message>
+        <source>The merge was stopped. The output file was left as it was before the merge, and the total is unchanged.</source>
+        <translation>Das Zusammenführen wurde angehalten. Die Ausgabedatei blieb, wie sie vor dem Zusammenführen war, und die Summe ist unverändert.</translation>
+    </message>
+    <message>
+        <source>The merge was stopped, but the output file could not be put back as it was: </source>
+        <translation>Das Zusammenführen wurde angehalten, aber die Ausgabedatei konnte nicht wiederhergestellt werden: </translation>
     </message>
 </context>
 </TS>

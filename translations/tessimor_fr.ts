@@ -289,10 +289,14 @@
     </message>
 </context>
 <context>
-    <name>InputTranslation</name>
+    <name>MergeRun</name>
     <message>
-        <source>the translated text would have %1 bytes, more than the 2147483647 the window can hold</source>
-        <translation>le texte remplacé aurait %1 octets, plus que les 2147483647 que la fenêtre peut contenir</translation>
+        <source>no thread could be had for the merge</source>
+        <translation>aucun thread n&apos;a pu être obtenu pour la fusion</translation>
+    </message>
+    <message>
+        <source>no merge is under way</source>
+        <translation>aucune fusion n&apos;est en cours</translation>
     </message>
 </context>
 <context>
@@ -525,11 +529,6 @@
         <translation>Erreur d&apos;entrée</translation>
     </message>
     <message>
-        <source>Merging</source>
-        <extracomment>The start button while the lines are joined</extracomment>
-        <translation>Fusion en cours</translation>
-    </message>
-    <message>
         <source>Merge Again</source>
         <extracomment>The start button after a run</extracomment>
         <translation>Fusionner à nouveau</translation>
@@ -537,11 +536,6 @@
     <message>
         <source>The output stopped at %1 lines: %2 input lines were taken, and the rest of the input was not written.</source>
         <translation>La sortie s&apos;est arrêtée à %1 lignes : %2 lignes d&apos;entrée ont été prises, et le reste de l&apos;entrée n&apos;a pas été écrit.</translation>
-    </message>
-    <message>
-        <source>Translating</source>
-        <extracomment>The start button while non-printing characters are replaced</extracomment>
-        <translation>Remplacement</translation>
     </message>
     <message>
         <source>Nothing was merged.</source>
@@ -554,6 +548,23 @@
     <message>
         <source>The merge failed</source>
         <translation>La fusion a échoué</translation>
+    </message>
+    <message>
+        <source>The input file %1 has changed since it was loaded. Load it again?</source>
+        <translation>Le fichier d&apos;entrée %1 a changé depuis son chargement. Le recharger ?</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <extracomment>The start button while a run is under way: a click stops it (bold, about 160 pixels)</extracomment>
+        <translation>Arrêter</translation>
+    </message>
+    <message>
+        <source>The merge was stopped. The output file was left as it was before the merge, and the total is unchanged.</source>
+        <translation>La fusion a été arrêtée. Le fichier de sortie est resté tel qu&apos;il était avant la fusion, et le total n&apos;a pas changé.</translation>
+    </message>
+    <message>
+        <source>The merge was stopped, but the output file could not be put back as it was: </source>
+        <translation>La fusion a été arrêtée, mais le fichier de sortie n&apos;a pas pu être remis tel qu&apos;il était : </translation>
     </message>
 </context>
 </TS>

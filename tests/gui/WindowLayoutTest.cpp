@@ -201,7 +201,7 @@ void WindowLayoutTest::everyCaptionFitsInEachLanguage() {
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char(' '))));
     // The start button's other captions, each in the button's own place and font.
     auto* start = FindControl<QPushButton>(&window, "cmdStartTessimor");
-    for (const char* caption : {"Start Merge", "Translating", "Merging", "Merge Again"}) {
+    for (const char* caption : {"Start Merge", "Stop", "Merge Again"}) {
         start->setText(QCoreApplication::translate("tessimor::frmTessimor", caption));
         cut = CaptionsThatDoNotFit(&window);
         QVERIFY2(cut.isEmpty(),
