@@ -3,6 +3,8 @@
 #include <cmath>
 #include <string>
 
+#include <QCoreApplication>
+
 #include "engine/MergeLimits.h"
 #include "engine/TextToInt16.h"
 
@@ -14,20 +16,24 @@ std::string Bytes(const QString& text) {
     return text.toLatin1().toStdString();
 }
 
-EngineError OutOfRange(const char* what, const QString& text, int largest) {
+// `pattern` names the box, %1 its text and %2 the largest value it takes.
+EngineError OutOfRange(const char* pattern, const QString& text, int largest) {
     return EngineError{EngineError::Kind::NumberOutOfRange,
-                       std::string(what) + " " + text.trimmed().toStdString() +
-                           " is outside the range 1 to " + std::to_string(largest),
+                       QCoreApplication::translate("NumberBoxes", pattern)
+                           .arg(text.trimmed())
+                           .arg(largest)
+                           .toStdString(),
                        {}};
 }
 
 // The box's number, rounded, when it is at most `largest`; numbers below 1 stay as they are
-// (down to -2^31) for the caller to raise.
-Expected<int> ReadNumber(const char* what, const QString& text, bool classicLimits, int largest) {
+// (down to -2^31) for the caller to raise. `pattern` as OutOfRange takes it.
+Expected<int> ReadNumber(const char* pattern, const QString& text, bool classicLimits,
+                         int largest) {
     if (classicLimits) {
         const Expected<std::int16_t> value = TextToInt16(Bytes(text));
         if (!value || value.value() > largest) {
-            return OutOfRange(what, text, largest);
+            return OutOfRange(pattern, text, largest);
         }
         return int{value.value()};
     }
@@ -35,7 +41,7 @@ Expected<int> ReadNumber(const char* what, const QString& text, bool classicLimi
     // The default rounding mode rounds halves to the even neighbour.
     const double rounded = value ? std::nearbyint(*value) : 0;
     if (!value || rounded > largest || rounded < -2147483648.0) {
-        return OutOfRange(what, text, largest);
+        return OutOfRange(pattern, text, largest);
     }
     return static_cast<int>(rounded);
 }
@@ -43,13 +49,15 @@ Expected<int> ReadNumber(const char* what, const QString& text, bool classicLimi
 }  // namespace
 
 Expected<int> ReadLineCount(const QString& text, bool classicLimits) {
-    return ReadNumber("the line count", text, classicLimits,
-                      classicLimits ? kClassicMaxLineCount : kMaxCount);
+    return ReadNumber(
+        QT_TRANSLATE_NOOP("NumberBoxes", "the line count %1 is outside the range 1 to %2"), text,
+        classicLimits, classicLimits ? kClassicMaxLineCount : kMaxCount);
 }
 
 Expected<int> ReadMinWidth(const QString& text, bool classicLimits) {
-    return ReadNumber("the minimum line width", text, classicLimits,
-                      classicLimits ? kClassicMaxWidth : kMaxCount);
+    return ReadNumber(
+        QT_TRANSLATE_NOOP("NumberBoxes", "the minimum line width %1 is outside the range 1 to %2"),
+        text, classicLimits, classicLimits ? kClassicMaxWidth : kMaxCount);
 }
 
 bool LineCountUsable(const QString& text) {
