@@ -26,9 +26,10 @@ struct Output {
     }
 };
 
-// Whether the runs write to standard output rather than to a file.
-bool ToStandardOutput(const BatchArguments& args) {
-    return args.preview || (args.output && *args.output == "-");
+// Whether the run of `input` writes to standard output rather than to a file: a preview, -o -,
+// or standard input without -o.
+bool ToStandardOutput(const BatchArguments& args, const std::string& input) {
+    return args.preview || (args.output && *args.output == "-") || (!args.output && input == "-");
 }
 
 // The file the output of `input`'s run goes to: the -o file or, without -o, the name derived
@@ -57,7 +58,7 @@ Expected<std::string> OutputPath(const BatchArguments& args, const std::string& 
 // or with --no-wait fails at once.
 Expected<Output> OpenOutput(const BatchArguments& args, const std::string& input) {
     Output output;
-    if (ToStandardOutput(args)) {
+    if (ToStandardOutput(args, input)) {
         output.sink = std::make_unique<FdOutput>(STDOUT_FILENO, "standard output", true);
         return output;
     }
@@ -102,7 +103,7 @@ class Runs {
                               const std::function<Expected<OutputSink*>()>& output) {
         // Everything that can fail without the input is checked before it is opened: opening
         // and closing a named pipe unread would throw its writer's data away.
-        if (!ToStandardOutput(args_)) {
+        if (!ToStandardOutput(args_, input)) {
             if (Expected<std::string> path = OutputPath(args_, input); !path) {
                 return path.error();
             }

@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "engine/SystemCalls.h"
+
 namespace tessimor {
 namespace {
 
@@ -62,13 +64,25 @@ InputStream InputStream::FromDescriptor(int fd, std::string name) {
     return stream;
 }
 
+InputStream InputStream::FromLoaded(int fd, std::string name, std::uint64_t length,
+                                    SystemCalls& calls) {
+    InputStream stream(fd, std::move(name), false);
+    stream.regular_ = true;
+    stream.sized_ = true;
+    stream.remaining_ = static_cast<std::size_t>(length);
+    stream.positioned_ = &calls;
+    return stream;
+}
+
 InputStream::InputStream(InputStream&& other) noexcept
     : fd_(other.fd_),
       name_(std::move(other.name_)),
       owned_(other.owned_),
       regular_(other.regular_),
       sized_(other.sized_),
-      remaining_(other.remaining_) {
+      remaining_(other.remaining_),
+      positioned_(other.positioned_),
+      offset_(other.offset_) {
     other.fd_ = -1;
     other.owned_ = false;
 }
@@ -87,7 +101,9 @@ Expected<std::size_t> InputStream::Read(char* into, std::size_t capacity) {
         capacity = capacity < remaining_ ? capacity : remaining_;
     }
     for (;;) {
-        const ssize_t n = ::read(fd_, into, capacity);
+        const ssize_t n = positioned_ != nullptr
+                              ? positioned_->Pread(fd_, into, capacity, static_cast<off_t>(offset_))
+                              : ::read(fd_, into, capacity);
         if (n < 0) {
             if (errno == EINTR) {
                 continue;
@@ -106,6 +122,7 @@ Expected<std::size_t> InputStream::Read(char* into, std::size_t capacity) {
         if (sized_) {
             remaining_ -= static_cast<std::size_t>(n);
         }
+        offset_ += static_cast<std::uint64_t>(n);
         return static_cast<std::size_t>(n);
     }
 }

@@ -15,6 +15,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 
 #include "TessimorVersion.h"
 #include "help/AboutText.h"
@@ -41,7 +42,6 @@
 #include "window/ControlLookup.h"
 #include "window/ControlTable.h"
 #include "window/FileDropFilter.h"
-#include "window/InputTranslation.h"
 #include "window/LocalText.h"
 #include "window/MenuBarClock.h"
 #include "window/MergeRun.h"
@@ -298,6 +298,11 @@ void frmTessimor::ConnectHandlers() {
             cmdStartTessimor_Click();
         }
     });
+    // Escape stops a run, as the start button does while it reads "Stop".
+    escapeStops_ = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escapeStops_->setObjectName(QStringLiteral("escapeStops"));
+    escapeStops_->setEnabled(false);
+    connect(escapeStops_, &QShortcut::activated, this, &frmTessimor::StopCommand);
     connect(cmdExit, &QPushButton::clicked, this, &frmTessimor::cmdExit_Click);
     connect(mnuFileExit, &QAction::triggered, this, &frmTessimor::cmdExit_Click);
     connect(cmdHelp, &QPushButton::clicked, this, &frmTessimor::cmdHelp_Click);
@@ -395,7 +400,7 @@ void frmTessimor::ResetWorkingState() {
     txtTotalLinesOut->setVisible(chkAppendFile->Value() != 0);
     intTotalOut = 0;
     ApplyTranslationVisibility();
-    strInputText.Release();
+    strInputText.reset();
     lngInputLength = 0;
     lstInputText->Clear();
     lstOutputText->Clear();
@@ -453,6 +458,7 @@ WindowSettings frmTessimor::CurrentSettings() const {
 }
 
 void frmTessimor::EndSession() {
+    StopRunForShutdown();
     if (!shutDown_) {
         Shutdown();
     }
@@ -460,6 +466,7 @@ void frmTessimor::EndSession() {
 }
 
 void frmTessimor::closeEvent(QCloseEvent* event) {
+    StopRunForShutdown();
     if (!shutDown_) {
         Shutdown();
     }
@@ -648,10 +655,8 @@ void frmTessimor::mnuOptionsSeparator_Click() {
 }
 
 void frmTessimor::ShowAutomaticLineEnds() {
-    mnuOptions->ShowAutomaticReadAs(
-        lngInputLength > 0
-            ? std::optional<LineEnds>(ResolveLineEnds(LineEnds::Automatic, strInputText.view()))
-            : std::nullopt);
+    mnuOptions->ShowAutomaticReadAs(lngInputLength > 0 ? preview_->AutomaticReadAs()
+                                                       : std::nullopt);
 }
 
 void frmTessimor::ApplyTranslationVisibility() {
@@ -673,7 +678,8 @@ Status frmTessimor::ShowPreview() {
     }
     blnBusy = true;
     platform_.SetPointer(PointerShape::ArrowHourglass);
-    Status filled = preview_->FillPreview(strInputText.view());
+    Status filled = preview_->FillPreview(*strInputText);
+    ShowAutomaticLineEnds();
     platform_.SetPointer(PointerShape::Default);
     blnBusy = false;
     return filled;
@@ -729,19 +735,20 @@ Status frmTessimor::LoadChosenFile(const QString& path) {
     }
     if (chosen.value().empty) {
         lblInputFileName->setText(path);
-        strInputText.Release();
+        strInputText.reset();
         lngInputLength = 0;
+        preview_->ForgetText();
         inputIdentity_.Forget();
         ShowAutomaticLineEnds();
         platform_.MsgBox(this, path + QStringLiteral(" input file has no data"));
         return {};
     }
-    std::optional<Preview> preview;
+    std::optional<LoadedPreview> preview;
     if (!blnBusy) {
         blnBusy = true;
         platform_.SetPointer(PointerShape::ArrowHourglass);
         bool boxesRead = true;
-        Expected<Preview> built = preview_->PreviewOf(chosen.value().text.view(), boxesRead);
+        Expected<LoadedPreview> built = preview_->PreviewOf(*chosen.value().text, boxesRead);
         platform_.SetPointer(PointerShape::Default);
         blnBusy = false;
         if (!built) {
@@ -751,7 +758,7 @@ Status frmTessimor::LoadChosenFile(const QString& path) {
     }
     // Everything worked: the window takes the new text.
     strInputText = std::move(chosen.value().text);
-    lngInputLength = static_cast<std::int32_t>(strInputText.size());
+    lngInputLength = static_cast<std::int64_t>(strInputText->Input().size());
     inputIdentity_.Remember(localPath);
     inputPath_ = path;
     recentFiles_->Add(QFileInfo(path).absoluteFilePath());
@@ -767,9 +774,28 @@ Status frmTessimor::LoadChosenFile(const QString& path) {
     txtTotalLinesOut->clear();
     if (preview) {
         preview_->Clear();
-        preview_->ShowRows(*preview);
+        preview_->ShowRows(preview->preview);
     }
     return {};
+}
+
+std::int64_t frmTessimor::InputLength() const {
+    if (strInputText && !strInputText->Translations().empty()) {
+        return static_cast<std::int64_t>(InputText().size());
+    }
+    return lngInputLength;
+}
+
+std::string_view frmTessimor::InputText() const {
+    inputCopy_.clear();
+    if (strInputText) {
+        bool whole = false;
+        if (Expected<InputBuffer> text = strInputText->Prefix(strInputText->Input().size(), whole);
+            text) {
+            inputCopy_.assign(text.value().view());
+        }
+    }
+    return inputCopy_;
 }
 
 void frmTessimor::InputError(const EngineError& error, const QString& path) {
@@ -812,7 +838,11 @@ bool frmTessimor::eventFilter(QObject* watched, QEvent* event) {
         QMetaObject::invokeMethod(this, &frmTessimor::ColourOutputList, Qt::QueuedConnection);
     }
     if (watched == cmdStartTessimor && event->type() == QEvent::EnabledChange) {
-        mnuFileStart->setEnabled(cmdStartTessimor->isEnabled());
+        mnuFileStart->setEnabled(cmdStartTessimor->isEnabled() && !Running());
+    }
+    // The second click of a double click on Start would be a Stop: it is no click at all.
+    if (watched == cmdStartTessimor && event->type() == QEvent::MouseButtonDblClick && Running()) {
+        return true;
     }
     if (fileDrops_->HandleFileDrag(event)) {
         return true;
@@ -837,42 +867,108 @@ void frmTessimor::OutputFileCommand() {
 // The Start command
 
 void frmTessimor::StartCommand() {
+    if (Running()) {
+        StopCommand();  // the button reads "Stop" during a run
+        return;
+    }
     if (lngInputLength < 1) {
         return;  // the button is enabled only while a text is loaded
+    }
+    if (!InputUnchanged()) {
+        return;
     }
     if (!inputIdentity_.MayWrite(ToLocal(txtOutputFileName->text()), chkAppendFile->Value() != 0,
                                  platform_, this)) {
         return;  // the user keeps the input file
     }
+    MergeLoadedText();
+}
+
+bool frmTessimor::Running() const {
+    return run_ && run_->Running();
+}
+
+void frmTessimor::StopCommand() {
+    if (Running()) {
+        run_->Stop();
+    }
+}
+
+bool frmTessimor::InputUnchanged() {
+    if (!strInputText->Input().ChangedInPlace()) {
+        return true;
+    }
+    if (platform_.AskYesNo(this,
+                           QStringLiteral("The input file %1 has changed since it was loaded. "
+                                          "Load it again?")
+                               .arg(inputPath_),
+                           QString::fromLatin1(version::kProductName))) {
+        OpenFile(inputPath_);
+    }
+    return false;
+}
+
+void frmTessimor::MergeLoadedText() {
+    const QString totalShown = txtTotalLinesOut->text();
+    Expected<MergeOptions> read = run_->ReadOptions();
+    if (!read) {
+        ShowMergeFailure(read.error(), true, totalShown);
+        return;
+    }
+    const MergeOptions options = std::move(read).value();
+    // A run appending to the loaded file itself changes it: that change is the program's own.
+    const bool appendsToInput = options.append && inputIdentity_.NamesInput(options.outputPath);
+    // The run's translation is one of the loaded text from now on, as a translation of a copy
+    // in memory would be (a stopped run takes it back).
+    const TranslationChain translatedBefore = strInputText->Translations();
+    if (options.translate) {
+        strInputText->Translations().Add(TranslationChain::LayerOf(options));
+    }
+    if (Status begun = run_->Begin(*strInputText, options, intTotalOut); !begun) {
+        ShowMergeFailure(begun.error(), true, totalShown);
+        return;
+    }
     // A SIGTERM from here on undoes the run's output and ends the program.
     const SessionEnd::RunScope running;
     platform_.SetPointer(PointerShape::Hourglass);
-    // Disabling the focused start button would hand the focus on to the output name, selecting
-    // its text; the focus waits on the client area instead and comes back after the run.
-    const QPointer<QWidget> focusBefore = QApplication::focusWidget();
-    centralWidget()->setFocus(Qt::OtherFocusReason);
     SetFileCommandsEnabled(false);
-    const bool translates = chkTranTo->Value() != 0;
-    Status translated;
-    if (translates) {
-        translated = TranslateInput(options_->ReadMergeOptions(1, 1));
-    }
-    SetStartCaption(QStringLiteral("Merging"));
-    const QString totalShown = txtTotalLinesOut->text();
+    SetStartCaption(QStringLiteral("Stop"));
+    escapeStops_->setEnabled(true);
     bool outputIntact = true;
-    const Expected<MergeResult> merged =
-        translated ? run_->MergeInput(strInputText.view(), intTotalOut, outputIntact)
-                   : Expected<MergeResult>(translated.error());
+    const Expected<MergeResult> merged = run_->AwaitEnd(intTotalOut, outputIntact);
+    escapeStops_->setEnabled(false);
     SetStartCaption(QStringLiteral("Merge Again"));
     SetFileCommandsEnabled(true);
     platform_.SetPointer(PointerShape::Default);
-    // Clicks and keys made during the run were queued: none of them is carried out now.
+    // Clicks and keys still queued from the run are not carried out now.
     inputFilter_->DiscardInputMadeUntilNow();
-    RestoreFocus(focusBefore);
-    if (translates) {
-        PreviewForOption();  // the lists show the text as it now is
+    const bool stopped = !merged && merged.error().kind == EngineError::Kind::Stopped;
+    if (stopped) {
+        strInputText->Translations() = translatedBefore;
     }
-    if (!merged) {
+    if (appendsToInput && merged) {
+        strInputText->Input().AcceptCurrentState();
+    }
+    if (shutDown_) {
+        return;  // the window closed during the run, which was stopped first
+    }
+    if (options.translate && !stopped) {
+        PreviewForOption();  // the lists show the text as it now reads
+    }
+    if (stopped) {
+        txtLinesIn->clear();
+        txtLinesOut->clear();
+        txtTotalLinesOut->setText(totalShown);
+        platform_.MsgBox(this,
+                         outputIntact
+                             ? QStringLiteral("The merge was stopped. The output file was left "
+                                              "as it was before the merge, and the total is "
+                                              "unchanged.")
+                             : QStringLiteral("The merge was stopped, but the output file could "
+                                              "not be put back as it was: ") +
+                                   Sentence(merged.error().message) + QLatin1Char('.'),
+                         MessageIcon::Exclamation);
+    } else if (!merged) {
         ShowMergeFailure(merged.error(), outputIntact, totalShown);
     } else if (merged.value().stoppedAtCap) {
         platform_.MsgBox(this,
@@ -884,18 +980,10 @@ void frmTessimor::StartCommand() {
     }
 }
 
-void frmTessimor::RestoreFocus(QWidget* widget) {
-    QWidget* target = widget != nullptr && widget->isEnabled() && widget->isVisible()
-                          ? widget
-                          : static_cast<QWidget*>(cmdStartTessimor);
-    target->setFocus(Qt::OtherFocusReason);
-}
-
-Status frmTessimor::TranslateInput(const MergeOptions& options) {
-    SetStartCaption(QStringLiteral("Translating"));
-    const Status translated = InputTranslation::Translate(strInputText, options, pbTranSpace);
-    lngInputLength = static_cast<std::int32_t>(strInputText.size());
-    return translated;
+void frmTessimor::StopRunForShutdown() {
+    if (run_) {
+        run_->StopAndWait();
+    }
 }
 
 void frmTessimor::ShowMergeFailure(const EngineError& error, bool outputIntact,
@@ -921,10 +1009,11 @@ void frmTessimor::ShowMergeFailure(const EngineError& error, bool outputIntact,
 }
 
 void frmTessimor::SetFileCommandsEnabled(bool enabled) {
-    for (QPushButton* button : {cmdStartTessimor, cmdInputFile, cmdOutputFile}) {
+    for (QPushButton* button : {cmdInputFile, cmdOutputFile}) {
         button->setEnabled(enabled);
-        button->repaint();
     }
+    // The start menu item would start a second run: during a run Stop is the button's.
+    mnuFileStart->setEnabled(enabled && cmdStartTessimor->isEnabled());
     mnuFileInput->setEnabled(enabled);
     mnuFileOutput->setEnabled(enabled);
     recentFiles_->MenuAction()->setEnabled(enabled);
@@ -932,7 +1021,6 @@ void frmTessimor::SetFileCommandsEnabled(bool enabled) {
 
 void frmTessimor::SetStartCaption(const QString& caption) {
     cmdStartTessimor->setText(caption);
-    cmdStartTessimor->repaint();
 }
 
 // ---------------------------------------------------------------------------------------------
