@@ -4,6 +4,7 @@
 
 #include "engine/BlockReader.h"
 #include "engine/HelperThread.h"
+#include "engine/MessageText.h"
 #include "engine/RunMerge.h"
 #include "engine/StreamMerge.h"
 
@@ -31,7 +32,7 @@ class BackgroundRun::ReadFilter final : public BlockFilter {
 
     Expected<std::span<char>> Filter(std::span<char> block) override {
         if (run_.stop_.load(std::memory_order_relaxed)) {
-            return EngineError{EngineError::Kind::Stopped, "the merge was stopped", {}};
+            return EngineError{EngineError::Kind::Stopped, Gettext("the merge was stopped"), {}};
         }
         run_.bytesRead_.fetch_add(block.size(), std::memory_order_relaxed);
         try {
@@ -42,7 +43,7 @@ class BackgroundRun::ReadFilter final : public BlockFilter {
     }
     Expected<std::span<char>> End() override {
         if (run_.stop_.load(std::memory_order_relaxed)) {
-            return EngineError{EngineError::Kind::Stopped, "the merge was stopped", {}};
+            return EngineError{EngineError::Kind::Stopped, Gettext("the merge was stopped"), {}};
         }
         try {
             return pass_.End();
@@ -53,8 +54,9 @@ class BackgroundRun::ReadFilter final : public BlockFilter {
 
   private:
     static EngineError OutOfMemory() {
-        return EngineError{
-            EngineError::Kind::OutOfMemory, "not enough memory to translate the input", {}};
+        return EngineError{EngineError::Kind::OutOfMemory,
+                           Gettext("not enough memory to translate the input"),
+                           {}};
     }
     BackgroundRun& run_;
     TranslationChain::Pass pass_;

@@ -1,4 +1,5 @@
 #include "engine/InputStream.h"
+#include "engine/MessageText.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -45,7 +46,7 @@ Expected<InputStream> InputStream::Open(const std::string& path) {
         return stream;
     }
     if (!S_ISREG(st.st_mode)) {
-        return InputError("read", path, "not a regular file");
+        return InputError("read", path, Gettext("not a regular file"));
     }
     (void)::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     stream.regular_ = true;
@@ -117,7 +118,7 @@ Expected<std::size_t> InputStream::Read(char* into, std::size_t capacity) {
             return InputError("read", name_, std::strerror(errno));
         }
         if (n == 0 && sized_) {
-            return InputError("read", name_, "the file became shorter while it was read");
+            return InputError("read", name_, Gettext("the file became shorter while it was read"));
         }
         if (sized_) {
             remaining_ -= static_cast<std::size_t>(n);

@@ -1,4 +1,5 @@
 #include "engine/LoadedInput.h"
+#include "engine/MessageText.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -34,10 +35,10 @@ Expected<LoadedInput> LoadedInput::Open(const std::string& path, Outcome& outcom
     }
     if (!S_ISREG(st.st_mode)) {
         // A pipe, a device or a socket may never end (or never begin): it is not loaded.
-        const char* what = S_ISFIFO(st.st_mode)   ? "a named pipe"
-                           : S_ISSOCK(st.st_mode) ? "a socket"
-                                                  : "a device";
-        return InputError("read", path, std::string("it is ") + what + ", not a regular file");
+        const char* why = S_ISFIFO(st.st_mode)   ? Gettext("it is a named pipe, not a regular file")
+                          : S_ISSOCK(st.st_mode) ? Gettext("it is a socket, not a regular file")
+                                                 : Gettext("it is a device, not a regular file");
+        return InputError("read", path, why);
     }
     (void)::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     input.size_ = st.st_size > 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
@@ -95,7 +96,7 @@ Expected<std::size_t> LoadedInput::ReadAt(std::uint64_t offset, char* into,
             return InputError("read", name_, std::strerror(errno));
         }
         if (n == 0) {
-            return InputError("read", name_, "the file became shorter while it was read");
+            return InputError("read", name_, Gettext("the file became shorter while it was read"));
         }
         done += static_cast<std::size_t>(n);
     }

@@ -1,4 +1,5 @@
 #include "engine/LoadedText.h"
+#include "engine/MessageText.h"
 
 #include <algorithm>
 #include <new>
@@ -28,9 +29,10 @@ Expected<InputBuffer> LoadedText::Prefix(std::uint64_t bytes, bool& whole) const
         }
         return InputBuffer::FromBytes(std::string_view(text.data(), text.size()));
     } catch (const std::bad_alloc&) {
-        return EngineError{EngineError::Kind::OutOfMemory,
-                           "not enough memory to read the start of " + input_.name(),
-                           input_.name()};
+        return EngineError{
+            EngineError::Kind::OutOfMemory,
+            FormatMessage(Gettext("not enough memory to read the start of %1"), {input_.name()}),
+            input_.name()};
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QLineEdit>
 #include <QPointer>
@@ -87,7 +88,10 @@ Status MergeRun::Begin(const LoadedText& text, const MergeOptions& options, std:
         });
     if (!started) {
         return EngineError{
-            EngineError::Kind::OutOfMemory, "no thread could be had for the merge", {}};
+            EngineError::Kind::OutOfMemory,
+            QCoreApplication::translate("MergeRun", "no thread could be had for the merge")
+                .toStdString(),
+            {}};
     }
     run_ = std::move(run);
     length_ = text.Input().size();
@@ -129,7 +133,10 @@ void MergeRun::ShowCounts() {
 Expected<MergeResult> MergeRun::AwaitEnd(std::int64_t& totalOut, bool& outputIntact) {
     if (!run_) {
         outputIntact = true;
-        return EngineError{EngineError::Kind::Stopped, "no merge is under way", {}};
+        return EngineError{
+            EngineError::Kind::Stopped,
+            QCoreApplication::translate("MergeRun", "no merge is under way").toStdString(),
+            {}};
     }
     QEventLoop loop;
     const QMetaObject::Connection ended = connect(this, &MergeRun::Ended, &loop, [this, &loop] {

@@ -67,8 +67,6 @@ constexpr double kListBottomMargin = 60;
 constexpr double kMinClientWidth = 9735 + 120;
 constexpr double kMinClientHeight = 3720 + 900;
 
-const QString kInputFilter = QStringLiteral("Text Files (*.txt)|*.txt|All Files (*.*)|*.*");
-
 // Names `object` and returns it, so a menu item is made, named and kept in one statement.
 template <class T>
 T* Named(T* object, const char* name) {
@@ -103,7 +101,8 @@ frmTessimor::frmTessimor(PlatformServices& platform, QWidget* parent)
         connect(screen, &QScreen::logicalDotsPerInchChanged, this, &frmTessimor::FollowDesktopFont);
     }
     AccessibleNames::Apply(this);
-    dlgWinDialog.SetDialogTitle(QStringLiteral("Quorvalen File Dialog"));
+    //: The title of the file dialogs; "Quorvalen" is a made-up word, usually kept
+    dlgWinDialog.SetDialogTitle(tr("Quorvalen File Dialog"));
     dlgWinDialog.SetInitDir(QStringLiteral("c:\\"));
 }
 
@@ -240,10 +239,10 @@ void frmTessimor::FitCounters() {
 }
 
 void frmTessimor::CreateMenus() {
-    mnuFile = Named(menuBar()->addMenu(QStringLiteral("&File")), "mnuFile");
-    mnuFileInput = Named(mnuFile->addAction(QStringLiteral("&Input File...")), "mnuFileInput");
-    mnuFileOutput = Named(mnuFile->addAction(QStringLiteral("&Output File...")), "mnuFileOutput");
-    mnuFileStart = Named(mnuFile->addAction(QStringLiteral("&Start Merge")), "mnuFileStart");
+    mnuFile = Named(menuBar()->addMenu(tr("&File")), "mnuFile");
+    mnuFileInput = Named(mnuFile->addAction(tr("&Input File...")), "mnuFileInput");
+    mnuFileOutput = Named(mnuFile->addAction(tr("&Output File...")), "mnuFileOutput");
+    mnuFileStart = Named(mnuFile->addAction(tr("&Start Merge")), "mnuFileStart");
     mnuFileInput->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     mnuFileOutput->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
     // The start command is given like the start button, only while the button is enabled.
@@ -251,13 +250,13 @@ void frmTessimor::CreateMenus() {
         {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
     mnuFileStart->setEnabled(false);
     recentFiles_ = new RecentFilesMenu(mnuFile);
-    mnuFileExit = Named(mnuFile->addAction(QStringLiteral("E&xit")), "mnuFileExit");
+    mnuFileExit = Named(mnuFile->addAction(tr("E&xit")), "mnuFileExit");
     mnuFileExit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
-    mnuHelp = Named(menuBar()->addMenu(QStringLiteral("&Help")), "mnuHelp");
-    mnuHelpTopics = Named(mnuHelp->addAction(QStringLiteral("&Topics")), "mnuHelpTopics");
-    mnuHelpUse = Named(mnuHelp->addAction(QStringLiteral("How to &use")), "mnuHelpUse");
+    mnuHelp = Named(menuBar()->addMenu(tr("&Help")), "mnuHelp");
+    mnuHelpTopics = Named(mnuHelp->addAction(tr("&Topics")), "mnuHelpTopics");
+    mnuHelpUse = Named(mnuHelp->addAction(tr("How to &use")), "mnuHelpUse");
     mnuHelpUse->setShortcut(QKeySequence(Qt::Key_F1));
-    mnuHelpAbout = Named(mnuHelp->addAction(QStringLiteral("&About")), "mnuHelpAbout");
+    mnuHelpAbout = Named(mnuHelp->addAction(tr("&About")), "mnuHelpAbout");
     // Each change of a choice in it, by the user or by the program, raises its handler once.
     mnuOptions = new OptionsMenu(menuBar(), mnuHelp->menuAction(), this);
     // The clock is text at the menu bar's end, not an item: it opens nothing, so the arrow keys
@@ -380,8 +379,8 @@ void frmTessimor::mnuFileRecent_Chosen(const QString& path) {
     if (!QFileInfo(path).isFile()) {
         recentFiles_->Remove(path);
         platform_.MsgBox(this,
-                         QStringLiteral("The file %1 no longer exists. It was removed from the "
-                                        "recent files.")
+                         tr("The file %1 no longer exists. It was removed from the "
+                            "recent files.")
                              .arg(path),
                          MessageIcon::Exclamation);
         return;
@@ -428,8 +427,8 @@ void frmTessimor::Shutdown() {
     shutDown_ = true;
     if (const std::optional<QString> failed = LifeCycle::Shutdown(*this, *store_)) {
         platform_.MsgBox(this,
-                         *failed + QStringLiteral("\n\nThe options, the window's place and "
-                                                  "the folder were not saved."),
+                         *failed + QStringLiteral("\n\n") +
+                             tr("The options, the window's place and the folder were not saved."),
                          MessageIcon::Exclamation);
     }
 }
@@ -687,7 +686,7 @@ Status frmTessimor::ShowPreview() {
 
 void frmTessimor::PreviewForOption() {
     if (Status shown = ShowPreview(); !shown) {
-        ShowProblem(QStringLiteral("The preview cannot be shown"), shown.error());
+        ShowProblem(tr("The preview cannot be shown"), shown.error());
     }
 }
 
@@ -699,7 +698,8 @@ void frmTessimor::InputFileCommand() {
     cmdStartTessimor->setEnabled(false);
     dlgWinDialog.SetCancelError(true);
     dlgWinDialog.SetFlags(CommonDialog::kFileMustExist | CommonDialog::kHideReadOnly);
-    dlgWinDialog.SetFilter(kInputFilter);
+    //: The file dialog's filter: the names before "|", the patterns after it
+    dlgWinDialog.SetFilter(tr("Text Files (*.txt)|*.txt|All Files (*.*)|*.*"));
     if (!dlgWinDialog.ShowOpen()) {
         platform_.SetPointer(PointerShape::Default);
         return;
@@ -740,7 +740,8 @@ Status frmTessimor::LoadChosenFile(const QString& path) {
         preview_->ForgetText();
         inputIdentity_.Forget();
         ShowAutomaticLineEnds();
-        platform_.MsgBox(this, path + QStringLiteral(" input file has no data"));
+        //: Follows the path of an empty input file
+        platform_.MsgBox(this, path + tr(" input file has no data"));
         return {};
     }
     std::optional<LoadedPreview> preview;
@@ -766,7 +767,8 @@ Status frmTessimor::LoadChosenFile(const QString& path) {
     ShowAutomaticLineEnds();
     SetCaption(QString::fromLatin1(version::kProductName) + QStringLiteral(" - ") + path);
     ProposeOutputName(chosen.value().outputName);
-    cmdStartTessimor->setText(QStringLiteral("Start Merge"));
+    //: The start button once a file is loaded (bold, about 160 pixels)
+    cmdStartTessimor->setText(tr("Start Merge"));
     cmdStartTessimor->setEnabled(true);
     dlgWinDialog.SetInitDir(QDir::toNativeSeparators(QDir::currentPath()));
     txtLinesIn->clear();
@@ -800,9 +802,10 @@ std::string_view frmTessimor::InputText() const {
 
 void frmTessimor::InputError(const EngineError& error, const QString& path) {
     platform_.MsgBox(this,
-                     Sentence(error.message) + QStringLiteral(".\r\nError Inputting ") + path +
-                         QStringLiteral("\r\n"),
-                     MessageIcon::Exclamation, QStringLiteral("Input Error"));
+                     Sentence(error.message) + QStringLiteral(".\r\n") +
+                         //: Followed by the path of the input file that could not be loaded
+                         tr("Error Inputting ") + path + QStringLiteral("\r\n"),
+                     MessageIcon::Exclamation, tr("Input Error"));
 }
 
 void frmTessimor::ProposeOutputName(const QString& name) {
@@ -899,8 +902,8 @@ bool frmTessimor::InputUnchanged() {
         return true;
     }
     if (platform_.AskYesNo(this,
-                           QStringLiteral("The input file %1 has changed since it was loaded. "
-                                          "Load it again?")
+                           tr("The input file %1 has changed since it was loaded. "
+                              "Load it again?")
                                .arg(inputPath_),
                            QString::fromLatin1(version::kProductName))) {
         OpenFile(inputPath_);
@@ -932,12 +935,14 @@ void frmTessimor::MergeLoadedText() {
     const SessionEnd::RunScope running;
     platform_.SetPointer(PointerShape::Hourglass);
     SetFileCommandsEnabled(false);
-    SetStartCaption(QStringLiteral("Stop"));
+    //: The start button while a run is under way: a click stops it (bold, about 160 pixels)
+    SetStartCaption(tr("Stop"));
     escapeStops_->setEnabled(true);
     bool outputIntact = true;
     const Expected<MergeResult> merged = run_->AwaitEnd(intTotalOut, outputIntact);
     escapeStops_->setEnabled(false);
-    SetStartCaption(QStringLiteral("Merge Again"));
+    //: The start button after a run
+    SetStartCaption(tr("Merge Again"));
     SetFileCommandsEnabled(true);
     platform_.SetPointer(PointerShape::Default);
     // Clicks and keys still queued from the run are not carried out now.
@@ -961,19 +966,18 @@ void frmTessimor::MergeLoadedText() {
         txtTotalLinesOut->setText(totalShown);
         platform_.MsgBox(this,
                          outputIntact
-                             ? QStringLiteral("The merge was stopped. The output file was left "
-                                              "as it was before the merge, and the total is "
-                                              "unchanged.")
-                             : QStringLiteral("The merge was stopped, but the output file could "
-                                              "not be put back as it was: ") +
+                             ? tr("The merge was stopped. The output file was left as it was "
+                                  "before the merge, and the total is unchanged.")
+                             : tr("The merge was stopped, but the output file could not be put "
+                                  "back as it was: ") +
                                    Sentence(merged.error().message) + QLatin1Char('.'),
                          MessageIcon::Exclamation);
     } else if (!merged) {
         ShowMergeFailure(merged.error(), outputIntact, totalShown);
     } else if (merged.value().stoppedAtCap) {
         platform_.MsgBox(this,
-                         QStringLiteral("The output stopped at %1 lines: %2 input lines were "
-                                        "taken, and the rest of the input was not written.")
+                         tr("The output stopped at %1 lines: %2 input lines were "
+                            "taken, and the rest of the input was not written.")
                              .arg(kMaxOutputLines)
                              .arg(merged.value().linesIn),
                          MessageIcon::Exclamation);
@@ -998,13 +1002,13 @@ void frmTessimor::ShowMergeFailure(const EngineError& error, bool outputIntact,
     }
     if (error.kind == EngineError::Kind::NumberOutOfRange) {
         // A box the run refuses: nothing was opened or written.
-        platform_.MsgBox(this, Sentence(error.message) + QStringLiteral(". Nothing was merged."),
+        platform_.MsgBox(this,
+                         Sentence(error.message) + QStringLiteral(". ") + tr("Nothing was merged."),
                          MessageIcon::Exclamation);
         return;
     }
-    ShowProblem(outputIntact
-                    ? QStringLiteral("The merge failed; the output file was left as it was")
-                    : QStringLiteral("The merge failed"),
+    ShowProblem(outputIntact ? tr("The merge failed; the output file was left as it was")
+                             : tr("The merge failed"),
                 error);
 }
 
