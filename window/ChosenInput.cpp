@@ -6,10 +6,11 @@
 
 namespace tessimor {
 
-Expected<ChosenInput> ChosenInput::Load(const std::string& localPath, const QString& lineCount) {
+Expected<ChosenInput> ChosenInput::Load(const std::string& localPath, const QString& lineCount,
+                                        SystemCalls& calls) {
     ChosenInput chosen;
     LoadedInput::Outcome outcome = LoadedInput::Outcome::Empty;
-    Expected<LoadedInput> loaded = LoadedInput::Open(localPath, outcome);
+    Expected<LoadedInput> loaded = LoadedInput::Open(localPath, outcome, calls);
     if (!loaded) {
         return loaded.error();
     }

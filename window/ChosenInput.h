@@ -17,8 +17,10 @@ struct ChosenInput {
     // data, proposes the output name for it and `lineCount` (the line count box's text).
     // Returns the failure of opening the file or of proposing the name. An empty file is no
     // failure: then only `empty` is set.
+    // The file is read through `calls` (tests pass calls that fail), which must outlive it.
     [[nodiscard]] static Expected<ChosenInput> Load(const std::string& localPath,
-                                                    const QString& lineCount);
+                                                    const QString& lineCount,
+                                                    SystemCalls& calls = RealSystemCalls());
     // The output name proposed for the input at `localPath` and the line count box's text
     // `lineCount`; fails when the file name holds no "." or the count is too large.
     [[nodiscard]] static Expected<QString> OutputName(const std::string& localPath,

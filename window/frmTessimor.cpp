@@ -718,7 +718,8 @@ Status frmTessimor::LoadChosenFile(const QString& path) {
     const std::string localPath = ToLocal(path);
     // The new text is read beside the one loaded now, which stays until the new one is
     // known to be usable.
-    Expected<ChosenInput> chosen = ChosenInput::Load(localPath, txtQuorvalens->text());
+    Expected<ChosenInput> chosen =
+        ChosenInput::Load(localPath, txtQuorvalens->text(), *inputCalls_);
     if (!chosen) {
         return chosen.error();
     }

@@ -133,6 +133,10 @@ class frmTessimor : public QMainWindow, public LifeCycleWindow {
     void SetHelpFile(const QString& path) override;
     void SetDateTimeCaption(const QString& caption) override;
 
+    // The system calls through which the files loaded from now on are read; `calls` must
+    // outlive the window (tests give calls that fail or wait).
+    void SetInputCalls(SystemCalls& calls) { inputCalls_ = &calls; }
+
     // The working state, for checks.
     bool Busy() const { return blnBusy; }
     // The length of the loaded text as it reads now (a translation under UTF-8 may change it;
@@ -338,7 +342,8 @@ class frmTessimor : public QMainWindow, public LifeCycleWindow {
     std::int64_t lngInputLength = 0;           // its length; 0 while nothing is loaded
     mutable std::string inputCopy_;            // InputText's copy
     QShortcut* escapeStops_;                   // Escape during a run
-    bool blnBusy = false;                      // a preview is being built
+    SystemCalls* inputCalls_ = &RealSystemCalls();
+    bool blnBusy = false;          // a preview is being built
     std::int64_t intTotalOut = 0;  // output lines over the runs since the last new-mode run
 
     QString inputPath_;               // the path of the loaded input, as chosen
