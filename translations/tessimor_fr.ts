@@ -221,7 +221,7 @@
     <message>
         <source>Non-Printing</source>
         <extracomment>Frame title over the translation of non-printing characters</extracomment>
-        <translation>Non imprimables</translation>
+        <translation>Invisibles</translation>
     </message>
     <message>
         <source> Char</source>

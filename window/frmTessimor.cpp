@@ -24,6 +24,7 @@
 #include "platform/DesktopFontZoom.h"
 #include "platform/FolderPaths.h"
 #include "platform/ListBox.h"
+#include "platform/NumberBoxFit.h"
 #include "platform/PathLabel.h"
 #include "platform/PlatformServices.h"
 #include "platform/QueuedInputFilter.h"
@@ -42,6 +43,7 @@
 #include "window/ControlTable.h"
 #include "window/FileDropFilter.h"
 #include "window/LocalText.h"
+#include "window/MenuBarClock.h"
 #include "window/MergeRun.h"
 #include "window/OptionControls.h"
 #include "window/OptionsMenu.h"
@@ -204,6 +206,11 @@ void frmTessimor::SetControlDetails() {
     updUpDownLines->SetBuddy(txtQuorvalens);
     updUpDownLines->SetRange(1, 99);
 
+    // The numbers typed into the number boxes show whole once the focus moves on.
+    for (QLineEdit* box : {txtQuorvalens, txtMinWidth}) {
+        NumberBoxFit::Attach(box);
+    }
+
     // The row numbers follow the rows of the list beside them.
     lblInputLineNum->SetList(lstInputText);
     lblOutputLineNum->SetList(lstOutputText);
@@ -268,6 +275,8 @@ void frmTessimor::CreateMenus() {
     mnuDateTime->setAlignment(Qt::AlignVCenter);
     mnuDateTime->setContentsMargins(6, 0, 6, 0);
     menuBar()->setCornerWidget(mnuDateTime, Qt::TopRightCorner);
+    clock_ = new MenuBarClock(
+        mnuDateTime, [this] { return platform_.CurrentDateTime(); }, this);
 }
 
 void frmTessimor::AcceptFileDrops() {
@@ -360,6 +369,7 @@ void frmTessimor::SetTabCycle() {
 void frmTessimor::Startup(SettingsStore& store) {
     store_ = &store;
     LifeCycle::Startup(*this, store);
+    clock_->Start();
     cmdInputFile->setFocus();
 }
 
@@ -541,6 +551,7 @@ void frmTessimor::ApplyResizeRules() {
         outputHeight = std::min(outputHeight, std::max(room, 0));
     }
     lstOutputText->resize(lstInputText->width(), outputHeight);
+    lblOutputLineNum->FitList();
     FitCounters();
     if (!sizeFixed) {
         geometry_->RequestOuterSize(width, height);
