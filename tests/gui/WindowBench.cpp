@@ -5,10 +5,15 @@
 // rebuilds, and the peak resident memory (VmHWM) after each step. INPUT defaults to a 1 GiB text
 // of random lines of 10 to 90 characters written to a temporary folder. Prints medians of five
 // runs, the window and the batch command taken in turns; never fails on a figure.
+//
+// window_bench --run N INPUT OUTPUT: one run of the window as a process of its own (start, load
+// INPUT, line count N, Start into OUTPUT, end), to be timed from outside against the batch
+// command's `tessimor-merge -n N -o OUTPUT INPUT`.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -130,6 +135,18 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication application(argc, argv);
+    if (argc == 5 && std::string_view(argv[1]) == "--run") {
+        FakePlatform platform;
+        frmTessimor window(platform);
+        window.Startup();
+        window.show();
+        window.findChild<QLineEdit*>("txtQuorvalens")->setText(QString::fromLocal8Bit(argv[2]));
+        platform.Choose(QString::fromLocal8Bit(argv[3]));
+        window.findChild<QPushButton*>("cmdInputFile")->click();
+        window.findChild<QLineEdit*>("txtOutputFileName")->setText(QString::fromLocal8Bit(argv[4]));
+        window.findChild<QPushButton*>("cmdStartTessimor")->click();
+        return platform.messages.empty() ? 0 : 1;
+    }
     QTemporaryDir folder;
     QString input = argc > 1 ? QString::fromLocal8Bit(argv[1]) : folder.filePath("bench.txt");
     if (argc <= 1 && !WriteInput(input, qint64{1} << 30)) {
