@@ -38,7 +38,7 @@ Expected<MergeResult> RunMerge(std::string_view buffer, const MergeOptions& opti
 
 Expected<MergeResult> RunMerge(std::string_view buffer, const MergeOptions& options,
                                std::int64_t& intTotalOut, MergeProgress& progress) {
-    if (Status checked = CheckLineCount(options.linesPerOutput); !checked) {
+    if (Status checked = CheckLineCount(options.linesPerOutput, options.classicLimits); !checked) {
         return checked.error();  // refused before the output is touched
     }
     Expected<OutputFile> file = OutputFile::Open(options.outputPath, options.append);
