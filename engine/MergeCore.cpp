@@ -25,6 +25,8 @@ constexpr std::size_t kSlack = 128;
 // The most a carried line may hold: the longest line and a CR that may belong to its line end.
 constexpr std::size_t kMaxCarry = kMaxSegmentLength + 1;
 constexpr std::size_t kShortLine = 96;
+// The longest output line a pass in Stop mode holds back until it is complete.
+constexpr std::size_t kMaxHeldLine = std::size_t{8} << 20;
 
 // Finds the line-end bytes of a block in order, looking at 64 bytes at a time.
 class EndFinder {
@@ -279,9 +281,19 @@ MergeCore::MergeCore(const MergeOptions& options, const CoreSetup& setup, MergeP
 MergeCore::~MergeCore() = default;
 
 Status MergeCore::Start() {
+    counted_ = options_.groupBy == GroupBy::Lines;
     n_ = options_.linesPerOutput < 1 ? 1 : options_.linesPerOutput;
-    if (Status checked = CheckLineCount(n_); !checked) {
-        return checked;
+    if (counted_) {
+        if (Status checked = CheckLineCount(static_cast<int>(n_)); !checked) {
+            return checked;
+        }
+    } else {
+        Expected<Grouping> grouping =
+            Grouping::Make(options_.groupBy, options_.groupPattern, options_.encoding);
+        if (!grouping) {
+            return grouping.error();
+        }
+        grouping_ = std::move(grouping).value();
     }
     if (options_.spaceBetween && setup_.output == CoreOutput::Lines) {
         separator_ = options_.separator;
@@ -386,76 +398,6 @@ std::size_t MergeCore::OutputBlockBytes() const {
     return mayGrow ? 0 : outCapacity_ + kSlack;
 }
 
-bool MergeCore::BeginLine(std::uint64_t length) {
-    if (length > kMaxSegmentLength) {
-        Fail(SegmentTooLongError(length, linesIn_ + 1));
-        return false;
-    }
-    if (k_ > 1 && !separator_.empty()) {
-        if (separator_.size() <= 16) {
-            std::memcpy(out_ + used_, separator16_, 16);
-        } else {
-            std::memcpy(out_ + used_, separator_.data(), separator_.size());
-        }
-        used_ += separator_.size();
-    }
-    return true;
-}
-
-void MergeCore::PutBytes(const char* src, std::size_t length, const char* srcEnd, bool translate) {
-    CopyLine(out_ + used_, src, length, srcEnd, translate, translateTo_);
-    used_ += length;
-}
-
-void MergeCore::PutSpaces(std::size_t count) {
-    PutSpacesAt(out_ + used_, count);
-    used_ += count;
-}
-
-std::size_t MergeCore::PaddingOf(const char* line, std::size_t length) const {
-    if (!columns_) {
-        return PaddingFor(length, options_);
-    }
-    const auto width = static_cast<std::size_t>(options_.minWidth);
-    const std::size_t columns = LineColumns(line, length);
-    return columns < width ? width - columns : 0;
-}
-
-bool MergeCore::EndLine(std::string_view row, std::size_t length) {
-    const std::size_t padding = PaddingOf(out_ + used_ - length, length);
-    if (padding != 0) {
-        PutSpaces(padding);
-    }
-    ++linesIn_;
-    if (preview_ != nullptr) {
-        preview_->inputRows.push_back(PreviewRow{row, padding});
-    }
-    if (setup_.output == CoreOutput::InputRows) {
-        std::memcpy(out_ + used_, lineEnd_, 2);
-        used_ += lineEndLength_;
-    }
-    if (k_ == n_) {
-        EndGroup();
-    } else {
-        ++k_;
-    }
-    return used_ <= flushAt_ || MakeRoom();
-}
-
-void MergeCore::EndGroup() {
-    ++linesOut_;
-    progress_.LineBuilt(linesIn_, linesOut_);
-    if (preview_ != nullptr) {
-        RecordRow(out_ + lineStart_, used_ - lineStart_);
-        used_ = 0;
-    } else if (setup_.output == CoreOutput::Lines) {
-        std::memcpy(out_ + used_, lineEnd_, 2);
-        used_ += lineEndLength_;
-    }
-    k_ = 1;
-    lineStart_ = used_;
-}
-
 void MergeCore::RecordRow(const char* row, std::size_t length) {
     preview_->outputRows.emplace_back(row, std::min(length, kPreviewRowBytes));
     preview_->outputLengths.push_back(rowCut_ + length);
@@ -486,6 +428,14 @@ bool MergeCore::MakeRoom() {
         }
     }
     if (used_ <= flushAt_) {
+        return true;
+    }
+    if (used_ > kMaxHeldLine) {
+        // A line in progress this long (a group of a grouping has no set size) goes out in part,
+        // so that memory stays bounded: should its group end unfinished, the part stays.
+        if (!WriteOut(used_)) {
+            return false;
+        }
         return true;
     }
     try {
@@ -536,26 +486,26 @@ bool MergeCore::TakeCarriedLine(const char* data, std::size_t& pos, std::size_t 
         return !failure_;
     }
     const std::size_t e = static_cast<std::size_t>(static_cast<const char*>(hit) - data);
-    std::size_t inBlock = e - pos;
-    std::size_t carried = carryLength_;
+    std::size_t stop = e;
+    bool carriedCr = false;  // Unix: the carried line's last byte is the CR of its line end
     if (unix) {
-        if (inBlock > 0) {
-            inBlock -= data[e - 1] == '\r' ? 1 : 0;
-        } else if (lastCarried_ == '\r') {
-            carried -= carried > 0 ? 1 : 0;
+        if (stop > pos) {
+            stop -= data[stop - 1] == '\r' ? 1 : 0;
+        } else {
+            carriedCr = lastCarried_ == '\r';
         }
     }
-    const std::uint64_t length = carried + inBlock;
-    if (!BeginLine(length)) {
+    const std::uint64_t length = carryLength_ - (carriedCr ? 1 : 0) + (stop - pos);
+    if (length > kMaxSegmentLength) {
+        Fail(SegmentTooLongError(length, linesIn_ + 1));
         return false;
     }
-    PutBytes(carry_.get(), carried, carry_.get() + kMaxCarry + kSlack, false);
-    PutBytes(data + pos, inBlock, data + size, bytesTranslate_);
-    carryLength_ = 0;
-    // Preview rows view only the fed block; a carried line has no view there.
-    if (!EndLine(std::string_view(data + pos, inBlock), static_cast<std::size_t>(length))) {
+    // The line is completed in the carry, translated as it goes there, and joined from it.
+    Carry(data, pos, stop);
+    if (failure_) {
         return false;
     }
+    const std::string_view inBlock(data + pos, stop - pos);  // a preview row views the block
     pos = e + 1;
     if (!unix) {
         if (pos < size) {
@@ -564,84 +514,235 @@ bool MergeCore::TakeCarriedLine(const char* data, std::size_t& pos, std::size_t 
             pendingLf_ = true;
         }
     }
-    if (k_ == 1 && linesOut_ == setup_.maxLines && pos < size) {
+    carryLength_ = 0;
+    JoinOne(carry_.get(), static_cast<std::size_t>(length), inBlock, pos < size);
+    return !failure_;
+}
+
+// The line is copied (translated on the way when the copy translates) after the separator of
+// the group in progress, and the grouping is asked about the copy: it sees the line as joined,
+// before padding. A line that begins a group moves to after the line end of the group it ends.
+template <bool kPlain, bool kColumns, bool kCount>
+[[gnu::always_inline]] inline bool MergeCore::JoinLine(Cursor& c, const JoinConstants& j,
+                                                       const char* src, std::size_t length,
+                                                       const char* srcEnd, std::string_view row,
+                                                       bool more) {
+    if (length > kMaxSegmentLength) [[unlikely]] {
+        Keep(c);
+        Fail(SegmentTooLongError(length, c.linesIn + 1));
+        return false;
+    }
+    const std::size_t mark = c.used;  // where the separator and the line go
+    char* dst = c.out + mark;
+    if (c.k > 1 && j.separatorLength != 0) {
+        if (j.separatorLength <= 16) {
+            std::memcpy(dst, separator16_, 16);
+        } else {
+            std::memcpy(dst, separator_.data(), j.separatorLength);
+        }
+        dst += j.separatorLength;
+    }
+    bool high = false;
+    if constexpr (kColumns) {
+        // Only a line with a byte from 0x80 on is decoded to count its columns.
+        high = CopyShortLineSeeingHigh(dst, src, length, srcEnd, j.translate, j.translateTo);
+    } else {
+        CopyShortLine(dst, src, length, srcEnd, j.translate, j.translateTo);
+    }
+    [[maybe_unused]] LineRole role = LineRole::Member;
+    if constexpr (!kCount) {
+        role = grouping_.Classify(dst, length);
+        if (role == LineRole::Failed) [[unlikely]] {
+            Keep(c);
+            Fail(grouping_.FailureAt(c.linesIn + 1));
+            return false;
+        }
+        if (role == LineRole::Blank) {
+            return SkipBlank(c, dst, length, row);
+        }
+        if (role == LineRole::Begins && c.k > 1) {
+            // The group in progress ends before this line, which goes on after its line end.
+            const bool rows = !kPlain && preview_ != nullptr;
+            const bool ends = !rows && (kPlain || setup_.output == CoreOutput::Lines);
+            std::size_t to = mark;
+            if (rows) {
+                RecordRow(c.out + lineStart_, mark - lineStart_);
+                to = 0;
+            } else if (ends) {
+                to = mark + lineEndLength_;
+            }
+            std::memmove(c.out + to, dst, length);
+            if (ends) {
+                std::memcpy(c.out + mark, lineEnd_, lineEndLength_);
+            }
+            CountGroup(c);
+            lineStart_ = to;
+            dst = c.out + to;
+        }
+        if (c.k == 1 && linesOut_ == setup_.maxLines) [[unlikely]] {
+            // The line would begin a group past the last: the pass ends before it.
+            c.used = static_cast<std::size_t>(dst - c.out);
+            Keep(c);
+            complete_ = true;
+            stoppedAtCap_ = setup_.mode == ScanMode::Remainder;
+            return false;
+        }
+    }
+    std::size_t padding = 0;
+    if constexpr (kColumns) {
+        const std::size_t columns = high ? Utf8Columns(std::string_view(dst, length)) : length;
+        padding = columns < j.width ? j.width - columns : 0;
+    } else {
+        padding = length < j.width ? j.width - length : 0;
+    }
+    dst += length;
+    if (padding != 0) {
+        PutSpacesAt(dst, padding);
+        dst += padding;
+    }
+    c.used = static_cast<std::size_t>(dst - c.out);
+    ++c.linesIn;
+    if constexpr (!kPlain) {
+        if (preview_ != nullptr) {
+            preview_->inputRows.push_back(PreviewRow{row, padding});
+        }
+        if (setup_.output == CoreOutput::InputRows) {
+            std::memcpy(c.out + c.used, lineEnd_, 2);
+            c.used += lineEndLength_;
+        }
+    }
+    bool endsGroup = false;
+    if constexpr (kCount) {
+        endsGroup = c.k == j.n;
+    } else {
+        endsGroup = role == LineRole::Ends;
+    }
+    if (endsGroup) {
+        EndGroup<kPlain>(c);
+        if (linesOut_ == setup_.maxLines) [[unlikely]] {
+            // Any line that follows begins a group past the last.
+            Keep(c);
+            if (more) {
+                complete_ = true;
+                stoppedAtCap_ = setup_.mode == ScanMode::Remainder;
+            }
+            return false;
+        }
+    } else {
+        ++c.k;
+    }
+    return Made<kPlain>(c);
+}
+
+template <bool kPlain>
+[[gnu::always_inline]] inline void MergeCore::EndGroup(Cursor& c) {
+    const std::size_t at = c.used;
+    CountGroup(c);
+    if (!kPlain && preview_ != nullptr) {
+        RecordRow(c.out + lineStart_, at - lineStart_);
+        c.used = 0;
+    } else if (kPlain || setup_.output == CoreOutput::Lines) {
+        std::memcpy(c.out + at, lineEnd_, 2);
+        c.used = at + lineEndLength_;
+    }
+    lineStart_ = c.used;
+}
+
+void MergeCore::CountGroup(Cursor& c) {
+    ++linesOut_;
+    progress_.LineBuilt(c.linesIn, linesOut_);
+    c.k = 1;
+}
+
+bool MergeCore::SkipBlank(Cursor& c, char* dst, std::size_t length, std::string_view row) {
+    ++c.linesIn;
+    if (preview_ != nullptr) {
+        preview_->inputRows.push_back(PreviewRow{row, 0});
+    }
+    if (setup_.output == CoreOutput::InputRows) {
+        // Each input line is a row, this one too (nothing goes between lines there).
+        c.used = static_cast<std::size_t>(dst - c.out) + length;
+        std::memcpy(c.out + c.used, lineEnd_, 2);
+        c.used += lineEndLength_;
+    }
+    // Otherwise nothing of the line stays: c.used is still where it would have gone.
+    if (c.k > 1) {
+        EndGroup<false>(c);
+    }
+    return Made<false>(c);
+}
+
+template <bool kPlain>
+bool MergeCore::Made(Cursor& c) {
+    if (c.used > flushAt_) [[unlikely]] {
+        Keep(c);
+        if (!MakeRoom()) {
+            return false;
+        }
+        c.out = out_;
+        c.used = used_;
+    }
+    if constexpr (kPlain) {
+        return true;
+    }
+    if (setup_.mode == ScanMode::Stop && c.k > 1 && c.linesIn >= kMaxPreviewInputRows)
+        [[unlikely]] {
+        // A preview reads no further into a group than its rows can show: that group is
+        // not shown.
+        if (preview_ == nullptr && setup_.output == CoreOutput::Lines) {
+            c.used = lineStart_;
+        }
+        Keep(c);
         complete_ = true;
-        stoppedAtCap_ = setup_.mode == ScanMode::Remainder;
+        return false;
     }
     return true;
 }
 
-template <bool kUnix, bool kPlain, bool kColumns>
+MergeCore::JoinConstants MergeCore::Constants() const {
+    JoinConstants j;
+    j.separatorLength = separator_.size();
+    j.width = options_.padToWidth && options_.minWidth > 0
+                  ? static_cast<std::size_t>(options_.minWidth)
+                  : 0;
+    j.n = n_;
+    j.translate = bytesTranslate_;
+    j.translateTo = translateTo_;
+    return j;
+}
+
+void MergeCore::JoinOne(const char* line, std::size_t length, std::string_view row, bool more) {
+    JoinConstants j = Constants();
+    j.translate = false;  // a carried line was translated as it was carried
+    Cursor c = Load();
+    // `line` is the carry, or any readable bytes for an empty line: both are readable for the
+    // copy's fixed stores.
+    const char* end = carry_.get() + kMaxCarry + kSlack;
+    bool goOn = false;
+    if (counted_) {
+        goOn = columns_ ? JoinLine<false, true, true>(c, j, line, length, end, row, more)
+                        : JoinLine<false, false, true>(c, j, line, length, end, row, more);
+    } else {
+        goOn = columns_ ? JoinLine<false, true, false>(c, j, line, length, end, row, more)
+                        : JoinLine<false, false, false>(c, j, line, length, end, row, more);
+    }
+    if (goOn) {
+        Keep(c);
+    }
+}
+
+template <bool kUnix, bool kPlain, bool kColumns, bool kCount>
 void MergeCore::ScanJoin(const char* data, std::size_t pos, std::size_t size) {
     EndFinder finder(data, size, kUnix ? '\n' : '\r', pos);
     const char* const end = data + size;
-    char* out = out_;
-    std::size_t used = used_;
-    int k = k_;
-    std::int64_t linesIn = linesIn_;
-    const int n = n_;
-    const std::size_t separatorLength = separator_.size();
-    const bool shortSeparator = separatorLength <= 16;
-    const std::size_t width = options_.padToWidth && options_.minWidth > 0
-                                  ? static_cast<std::size_t>(options_.minWidth)
-                                  : 0;
-    const bool translate = bytesTranslate_;
-    auto keep = [&] {
-        used_ = used;
-        k_ = k;
-        linesIn_ = linesIn;
-    };
-    for (std::size_t e = finder.Next(pos);; e = finder.Following()) {
-        if (e == size) {
-            break;
-        }
+    const JoinConstants j = Constants();
+    Cursor c = Load();
+    for (std::size_t e = finder.Next(pos); e != size; e = finder.Following()) {
         std::size_t stop = e;
         if constexpr (kUnix) {
             stop -= (stop > pos && data[stop - 1] == '\r') ? 1 : 0;
         }
-        const std::size_t length = stop - pos;
-        if (length > kMaxSegmentLength) [[unlikely]] {
-            keep();
-            Fail(SegmentTooLongError(length, linesIn + 1));
-            return;
-        }
-        char* dst = out + used;
-        if (k > 1 && separatorLength != 0) {
-            if (shortSeparator) {
-                std::memcpy(dst, separator16_, 16);
-            } else {
-                std::memcpy(dst, separator_.data(), separatorLength);
-            }
-            dst += separatorLength;
-        }
-        std::size_t padding = 0;
-        if constexpr (kColumns) {
-            // Only a line with a byte from 0x80 on is decoded to count its columns.
-            const bool high =
-                CopyShortLineSeeingHigh(dst, data + pos, length, end, translate, translateTo_);
-            const std::size_t columns = high ? Utf8Columns(std::string_view(dst, length)) : length;
-            padding = columns < width ? width - columns : 0;
-        } else {
-            CopyShortLine(dst, data + pos, length, end, translate, translateTo_);
-            padding = length < width ? width - length : 0;
-        }
-        dst += length;
-        if (padding != 0) {
-            PutSpacesAt(dst, padding);
-            dst += padding;
-        }
-        used = static_cast<std::size_t>(dst - out);
-        ++linesIn;
-        if constexpr (!kPlain) {
-            if (preview_ != nullptr) {
-                preview_->inputRows.push_back(
-                    PreviewRow{std::string_view(data + pos, length), padding});
-            }
-            if (setup_.output == CoreOutput::InputRows) {
-                std::memcpy(out + used, lineEnd_, 2);
-                used += lineEndLength_;
-            }
-        }
+        const std::size_t from = pos;
         pos = e + 1;
         if constexpr (!kUnix) {
             if (pos < size) {
@@ -650,51 +751,25 @@ void MergeCore::ScanJoin(const char* data, std::size_t pos, std::size_t size) {
                 pendingLf_ = true;
             }
         }
-        if (k == n) {
-            ++linesOut_;
-            progress_.LineBuilt(linesIn, linesOut_);
-            if constexpr (!kPlain) {
-                if (preview_ != nullptr) {
-                    RecordRow(out + lineStart_, used - lineStart_);
-                    used = 0;
-                } else if (setup_.output == CoreOutput::Lines) {
-                    std::memcpy(out + used, lineEnd_, 2);
-                    used += lineEndLength_;
-                }
-            } else {
-                std::memcpy(out + used, lineEnd_, 2);
-                used += lineEndLength_;
-            }
-            k = 1;
-            lineStart_ = used;
-            if (linesOut_ == setup_.maxLines) [[unlikely]] {
-                keep();
-                if (pos < size) {
-                    complete_ = true;
-                    stoppedAtCap_ = setup_.mode == ScanMode::Remainder;
-                }
-                return;
-            }
-        } else {
-            ++k;
-        }
-        if (used > flushAt_) [[unlikely]] {
-            keep();
-            if (!MakeRoom()) {
-                return;
-            }
-            out = out_;
-            used = used_;
+        const std::string_view line(data + from, stop - from);
+        if (!JoinLine<kPlain, kColumns, kCount>(c, j, line.data(), line.size(), end, line,
+                                                pos < size)) {
+            return;
         }
     }
-    keep();
+    Keep(c);
     Carry(data, pos, size);
 }
 
 template <bool kUnix, bool kPlain>
 void MergeCore::ScanJoinFor(const char* data, std::size_t pos, std::size_t size) {
-    columns_ ? ScanJoin<kUnix, kPlain, true>(data, pos, size)
-             : ScanJoin<kUnix, kPlain, false>(data, pos, size);
+    if (counted_) {
+        columns_ ? ScanJoin<kUnix, kPlain, true, true>(data, pos, size)
+                 : ScanJoin<kUnix, kPlain, false, true>(data, pos, size);
+    } else {
+        columns_ ? ScanJoin<kUnix, kPlain, true, false>(data, pos, size)
+                 : ScanJoin<kUnix, kPlain, false, false>(data, pos, size);
+    }
 }
 
 Status MergeCore::Feed(std::string_view block) {
@@ -750,8 +825,11 @@ Status MergeCore::FeedBlock(std::string_view block) {
             return {};
         }
     }
-    if (k_ == 1 && linesOut_ == setup_.maxLines && carryLength_ == 0) {
-        complete_ = true;  // the last line ended the previous block, and input is left
+    if (k_ == 1 && linesOut_ == setup_.maxLines && carryLength_ == 0 &&
+        grouping_.By() != GroupBy::Paragraphs) {
+        // The last line ended the previous block, and input is left (for paragraphs it may be
+        // blank lines alone, which make nothing).
+        complete_ = true;
         stoppedAtCap_ = setup_.mode == ScanMode::Remainder;
         return {};
     }
@@ -774,7 +852,8 @@ Status MergeCore::FeedBlock(std::string_view block) {
             return {};
         }
     }
-    const bool plainJoin = preview_ == nullptr && setup_.output == CoreOutput::Lines;
+    const bool plainJoin = preview_ == nullptr && setup_.output == CoreOutput::Lines &&
+                           setup_.mode == ScanMode::Remainder;
     if (readWith_ == LineEnds::Unix) {
         plainJoin ? ScanJoinFor<true, true>(data, pos, size)
                   : ScanJoinFor<true, false>(data, pos, size);
@@ -803,6 +882,45 @@ Status MergeCore::FlushOutput() {
     return {};
 }
 
+void MergeCore::FinishCounted() {
+    const bool atGroupStart = fedAny_ && k_ == 1 && carryLength_ == 0;
+    if (!atGroupStart && setup_.mode == ScanMode::Remainder) {
+        // The rest is the last line, and empty lines fill its group.
+        const std::size_t length = carryLength_;
+        carryLength_ = 0;
+        JoinOne(carry_.get(), length, {}, false);
+        while (k_ != 1 && !failure_) {
+            JoinOne(carry_.get(), 0, {}, false);
+        }
+    } else if (!atGroupStart && setup_.output == CoreOutput::Lines) {
+        used_ = lineStart_;  // the unfinished group gives no output line
+    }
+}
+
+void MergeCore::FinishGrouped() {
+    // A group has no set size: the input's end ends the last one, and nothing fills it.
+    const bool unended = carryLength_ != 0 || lastLineUnfed_;
+    if (carryLength_ != 0 && setup_.mode == ScanMode::Remainder) {
+        const std::size_t length = carryLength_;
+        carryLength_ = 0;
+        JoinOne(carry_.get(), length, {}, false);
+        if (failure_ || complete_) {
+            return;
+        }
+    }
+    if (k_ == 1) {
+        return;
+    }
+    if (setup_.mode == ScanMode::Remainder || !unended) {
+        Cursor c = Load();
+        EndGroup<false>(c);
+        Keep(c);
+    } else if (preview_ == nullptr && setup_.output == CoreOutput::Lines) {
+        // Stop: a last line without a line end may belong to the group, which is not shown.
+        used_ = lineStart_;
+    }
+}
+
 Expected<MergeResult> MergeCore::Finish() {
     if (failure_) {
         return *failure_;
@@ -817,25 +935,13 @@ Expected<MergeResult> MergeCore::Finish() {
         if (readWith_ == LineEnds::Automatic) {
             Resolve(LineEnds::Windows);  // no line end at all: both read it alike
         }
-        const bool atGroupStart = fedAny_ && k_ == 1 && carryLength_ == 0;
-        if (!atGroupStart && setup_.mode == ScanMode::Remainder) {
-            // The rest is the last line, and empty lines fill its group.
-            const std::uint64_t length = carryLength_;
-            if (!BeginLine(length)) {
-                return *failure_;
-            }
-            PutBytes(carry_.get(), carryLength_, carry_.get() + kMaxCarry + kSlack, false);
-            carryLength_ = 0;
-            if (!EndLine({}, static_cast<std::size_t>(length))) {
-                return *failure_;
-            }
-            while (k_ != 1) {
-                if (!BeginLine(0) || !EndLine({}, 0)) {
-                    return *failure_;
-                }
-            }
-        } else if (!atGroupStart && setup_.output == CoreOutput::Lines) {
-            used_ = lineStart_;  // the unfinished group gives no output line
+        if (counted_) {
+            FinishCounted();
+        } else {
+            FinishGrouped();
+        }
+        if (failure_) {
+            return *failure_;
         }
     }
     if (!WriteOut(used_)) {

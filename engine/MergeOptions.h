@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/Encoding.h"
+#include "engine/Grouping.h"
 #include "engine/LineEnds.h"
 
 namespace tessimor {
@@ -23,6 +24,8 @@ struct MergeOptions {
     std::string outputPath;           // the output file
     LineEnds lineEnds = LineEnds::Automatic;  // how lines end in the input and the output
     Encoding encoding = Encoding::Utf8;       // how bytes are read as characters (widths, -t)
+    GroupBy groupBy = GroupBy::Lines;         // where an output line ends
+    std::string groupPattern;                 // the pattern of GroupBy::Start and GroupBy::End
 };
 
 }  // namespace tessimor
