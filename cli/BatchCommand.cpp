@@ -25,12 +25,24 @@ constexpr const char* kProgram = "tessimor-merge";
 
 constexpr const char* kUsage =
     "Usage: tessimor-merge [OPTION]... INPUT...\n"
-    "Join every N lines of each INPUT into one line. Each INPUT is one run of its own: its lines\n"
-    "are joined on their own, its last group is completed, and it stops at 99999 output lines.\n"
-    "An INPUT is read as it comes, in blocks, so it may be of any size; lines end as -L says.\n"
+    "Join every N lines of each INPUT into one line, or the records that --start, --end or\n"
+    "--paragraphs find. Each INPUT is one run of its own: its lines are joined on their own, its\n"
+    "last group of N is completed, and it stops at 99999 output lines. An INPUT is read as it\n"
+    "comes, in blocks, so it may be of any size; lines end as -L says.\n"
     "\n"
     "  -n, --lines TEXT      lines joined into one output line, a number read as the window\n"
     "                        reads its boxes (default \"2\"); below 1 counts as 1\n"
+    "      --start REGEX     each line that matches REGEX begins a new output line; the lines\n"
+    "                        before the first match make one of their own\n"
+    "      --end REGEX       each line that matches REGEX ends its output line; the lines\n"
+    "                        after the last match make one of their own\n"
+    "      --paragraphs      blank lines (empty, or spaces and tabs only) end an output line\n"
+    "                        and are not written; a run of them counts once\n"
+    "                        REGEX is Perl-compatible (as grep -P; (?i) ignores case), matched\n"
+    "                        against each line without its line end, after -t and before -w;\n"
+    "                        under utf-8 by characters (an invalid byte matches none), under\n"
+    "                        bytes byte by byte. At most one of the three, and not with -n;\n"
+    "                        their last output line is written as it is, never filled up\n"
     "  -w, --width TEXT      pad each line with spaces to at least this width, read the same\n"
     "                        way; without -w nothing is padded\n"
     "  -S, --no-space        nothing between joined lines (by default one space)\n"
@@ -49,7 +61,8 @@ constexpr const char* kUsage =
     "  -a, --append          append to the output file instead of replacing it\n"
     "  -o, --output PATH     the output file, \"-\" for standard output, for every INPUT in\n"
     "                        the order given; by default each INPUT's own name with \"Merge\"\n"
-    "                        and the -n value before the last \".\" of its file name; a path\n"
+    "                        and the -n value (or \"Merged\" with --start, --end or\n"
+    "                        --paragraphs) before the last \".\" of its file name; a path\n"
     "                        naming an open descriptor (/dev/stdout, /dev/fd/N) is written\n"
     "                        through it\n"
     "  -p, --preview WHICH   write the preview rows of one INPUT instead of merging: WHICH is\n"
@@ -61,7 +74,8 @@ constexpr const char* kUsage =
     "  -h, --help            show this help and exit\n"
     "      --version         show the version and exit\n"
     "An INPUT \"-\" reads standard input (at most once); then -o is required. With -o -, each\n"
-    "output line is written as soon as its group is complete and no more input is waiting.\n"
+    "output line is written as soon as its group is complete and no more input is waiting (a\n"
+    "record of --start is complete at the next start line or the end of the input).\n"
     "\n"
     "Without -o, a failing INPUT gets its message and the others still run. With -o and several\n"
     "INPUTs the call is one output: a failure in any INPUT leaves the output as it was before\n"
@@ -76,6 +90,9 @@ constexpr const char* kUsage =
     "  tessimor-merge -n 3 -w 10 list.txt          writes listMerge3.txt\n"
     "  tessimor-merge -n 3 *.txt                   each NAME.txt into NAMEMerge3.txt\n"
     "  tessimor-merge -n 3 -o all.txt a.txt b.txt  combines both merges in all.txt\n"
+    "  tessimor-merge --start '^\\d{4}-\\d\\d-\\d\\d ' app.log     # one line per log record\n"
+    "  tessimor-merge --start '^>' -S -o joined.fa seqs.fa      # FASTA records on one line each\n"
+    "  tessimor-merge --paragraphs -o - notes.txt               # unwrap paragraphs\n"
     "  printf 'café\\n日本\\n' | tessimor-merge -w 6 -o - -\n"
     "      pads each line to 6 columns and writes \"café   日本  \"\n"
     "  printf 'a\\tb\\377\\n' | tessimor-merge -n 1 -t '·' -o - -\n"
@@ -141,7 +158,7 @@ std::string OptionName(const char* word, int shortOption) {
 
 // Parses argv into `args`; returns nullopt to go on, or the status to end with.
 std::optional<int> ParseArguments(int argc, char** argv, BatchArguments& args) {
-    enum { kVersionOption = 256, kNoWaitOption };
+    enum { kVersionOption = 256, kNoWaitOption, kStartOption, kEndOption, kParagraphsOption };
     static const option kOptions[] = {
         {"lines", required_argument, nullptr, 'n'},
         {"width", required_argument, nullptr, 'w'},
@@ -157,6 +174,9 @@ std::optional<int> ParseArguments(int argc, char** argv, BatchArguments& args) {
         {"help", no_argument, nullptr, 'h'},
         {"version", no_argument, nullptr, kVersionOption},
         {"no-wait", no_argument, nullptr, kNoWaitOption},
+        {"start", required_argument, nullptr, kStartOption},
+        {"end", required_argument, nullptr, kEndOption},
+        {"paragraphs", no_argument, nullptr, kParagraphsOption},
         {nullptr, 0, nullptr, 0},
     };
     opterr = 0;
@@ -165,6 +185,18 @@ std::optional<int> ParseArguments(int argc, char** argv, BatchArguments& args) {
         switch (c) {
             case 'n':
                 args.linesText = optarg;
+                args.linesGiven = true;
+                break;
+            case kStartOption:
+                args.groupings.emplace_back("--start");
+                args.groupPattern = optarg;
+                break;
+            case kEndOption:
+                args.groupings.emplace_back("--end");
+                args.groupPattern = optarg;
+                break;
+            case kParagraphsOption:
+                args.groupings.emplace_back("--paragraphs");
                 break;
             case 'w':
                 args.widthText = optarg;
@@ -261,6 +293,25 @@ std::optional<int> ReadOptions(const BatchArguments& args, MergeOptions& options
         options.encoding = Encoding::Bytes;
     } else {
         return UsageError("-E: ENC must be \"utf-8\" or \"bytes\", not \"" + args.encoding + "\"");
+    }
+    if (args.groupings.size() > 1) {
+        return UsageError(args.groupings[0] + " and " + args.groupings[1] +
+                          " cannot be given together");
+    }
+    if (!args.groupings.empty()) {
+        if (args.linesGiven) {
+            return UsageError("-n and " + args.groupings[0] + " cannot be given together");
+        }
+        const std::string& which = args.groupings[0];
+        options.groupBy = which == "--start" ? GroupBy::Start
+                          : which == "--end" ? GroupBy::End
+                                             : GroupBy::Paragraphs;
+        options.groupPattern = args.groupPattern;
+        if (Expected<Grouping> grouping =
+                Grouping::Make(options.groupBy, options.groupPattern, options.encoding);
+            !grouping) {
+            return UsageError(which + ": " + grouping.error().message);
+        }
     }
     if (args.translateText && options.encoding == Encoding::Utf8) {
         options.translate = true;

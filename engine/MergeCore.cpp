@@ -874,8 +874,9 @@ Status MergeCore::FlushOutput() {
     if (preview_ != nullptr) {
         return {};
     }
-    const bool wholeLinesOnly = setup_.mode == ScanMode::Stop && setup_.output == CoreOutput::Lines;
-    const std::size_t ready = wholeLinesOnly ? lineStart_ : used_;
+    // Only whole output lines: a reader of a pipe sees each line once it is complete (the part
+    // of a line in progress goes out only when it fills the block).
+    const std::size_t ready = setup_.output == CoreOutput::Lines ? lineStart_ : used_;
     if (!WriteOut(ready)) {
         return *failure_;
     }

@@ -112,8 +112,8 @@ class MergeCore {
     [[nodiscard]] Status Feed(std::string_view block);
     // True when the pass needs no more input: its last line was written and input was left.
     [[nodiscard]] bool Complete() const { return complete_; }
-    // Gives the sink what is ready in the output block now (a stream's reader calls it before a
-    // read that may wait). In Stop mode an unfinished output line is kept back.
+    // Gives the sink the complete output lines (or input rows) in the output block now (a
+    // stream's reader calls it before a read that may wait); a line in progress is kept back.
     [[nodiscard]] Status FlushOutput();
     // The input has ended: completes (Remainder) or drops (Stop) the last group and writes the
     // rest of the output block to the sink. Fails like Feed.
