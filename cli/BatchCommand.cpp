@@ -24,14 +24,14 @@ namespace {
 constexpr const char* kProgram = "tessimor-merge";
 
 constexpr const char* kUsage =
-    "Usage: tessimor-merge [OPTION]... INPUT...\n"
+    "Usage: tessimor-merge [OPTION]... [INPUT]...\n"
     "Join every N lines of each INPUT into one line, or the records that --start, --end or\n"
-    "--paragraphs find. Each INPUT is one run of its own: its lines are joined on their own, its\n"
-    "last group of N is completed, and it stops at 99999 output lines. An INPUT is read as it\n"
-    "comes, in blocks, so it may be of any size; lines end as -L says.\n"
+    "--paragraphs find. Each INPUT is one run of its own: its lines are joined on their own and\n"
+    "its last group of N is completed. An INPUT is read as it comes, in blocks, so it and its\n"
+    "lines may be of any length; lines end as -L says. With no INPUT, standard input is read.\n"
     "\n"
-    "  -n, --lines TEXT      lines joined into one output line, a number read as the window\n"
-    "                        reads its boxes (default \"2\"); below 1 counts as 1\n"
+    "  -n, --lines N         lines joined into one output line, a whole number from 1\n"
+    "                        (default 2)\n"
     "      --start REGEX     each line that matches REGEX begins a new output line; the lines\n"
     "                        before the first match make one of their own\n"
     "      --end REGEX       each line that matches REGEX ends its output line; the lines\n"
@@ -41,10 +41,11 @@ constexpr const char* kUsage =
     "                        REGEX is Perl-compatible (as grep -P; (?i) ignores case), matched\n"
     "                        against each line without its line end, after -t and before -w;\n"
     "                        under utf-8 by characters (an invalid byte matches none), under\n"
-    "                        bytes byte by byte. At most one of the three, and not with -n;\n"
-    "                        their last output line is written as it is, never filled up\n"
-    "  -w, --width TEXT      pad each line with spaces to at least this width, read the same\n"
-    "                        way; without -w nothing is padded\n"
+    "                        bytes byte by byte; a line it is matched against may have up to\n"
+    "                        8 MiB. At most one of the three, and not with -n; their last\n"
+    "                        output line is written as it is, never filled up\n"
+    "  -w, --width W         pad each line with spaces to at least W, a whole number from 0\n"
+    "                        (0 pads nothing); without -w nothing is padded\n"
     "  -S, --no-space        nothing between joined lines (by default one space)\n"
     "  -d, --separator TEXT  put TEXT between joined lines instead of one space; \\t is a tab,\n"
     "                        \\\\ a backslash and \\0 a NUL byte; -d '' is -S\n"
@@ -61,21 +62,25 @@ constexpr const char* kUsage =
     "  -a, --append          append to the output file instead of replacing it\n"
     "  -o, --output PATH     the output file, \"-\" for standard output, for every INPUT in\n"
     "                        the order given; by default each INPUT's own name with \"Merge\"\n"
-    "                        and the -n value (or \"Merged\" with --start, --end or\n"
-    "                        --paragraphs) before the last \".\" of its file name; a path\n"
-    "                        naming an open descriptor (/dev/stdout, /dev/fd/N) is written\n"
-    "                        through it\n"
+    "                        and the -n value before the last \".\" of its file name (\"Merged\"\n"
+    "                        instead for records and paragraphs); a path naming an open\n"
+    "                        descriptor (/dev/stdout, /dev/fd/N) is written through it\n"
     "  -p, --preview WHICH   write the preview rows of one INPUT instead of merging: WHICH is\n"
     "                        \"input\" or \"output\"; each row to standard output with the\n"
     "                        output line end\n"
     "  -q, --quiet           do not print the counts\n"
     "      --no-wait         fail at once when another run is writing the output file\n"
     "                        (by default the run says once that it waits, and waits)\n"
+    "      --classic-limits  the limits of the window's Classic Limits: lines of at most 32767\n"
+    "                        bytes, -n at most 32766, -w at most 32767, and a run stops at\n"
+    "                        99999 output lines (status 3); without it N and W go up to\n"
+    "                        2147483647 and nothing else is limited\n"
     "  -h, --help            show this help and exit\n"
     "      --version         show the version and exit\n"
-    "An INPUT \"-\" reads standard input (at most once); then -o is required. With -o -, each\n"
-    "output line is written as soon as its group is complete and no more input is waiting (a\n"
-    "record of --start is complete at the next start line or the end of the input).\n"
+    "An INPUT \"-\" reads standard input (at most once); without -o its output goes to\n"
+    "standard output. There each output line is written as soon as its group is complete and\n"
+    "no more input is waiting (a record of --start is complete at the next start line or the\n"
+    "end of the input).\n"
     "\n"
     "Without -o, a failing INPUT gets its message and the others still run. With -o and several\n"
     "INPUTs the call is one output: a failure in any INPUT leaves the output as it was before\n"
@@ -84,7 +89,7 @@ constexpr const char* kUsage =
     "\"Total Out n\" last.\n"
     "\n"
     "Exit status: 0 success, 1 an input or output failure (that output is left as it was),\n"
-    "2 usage error, 3 a run stopped at 99999 output lines.\n"
+    "2 usage error, 3 a run stopped at 99999 output lines (--classic-limits only).\n"
     "\n"
     "Examples:\n"
     "  tessimor-merge -n 3 -w 10 list.txt          writes listMerge3.txt\n"
@@ -93,9 +98,10 @@ constexpr const char* kUsage =
     "  tessimor-merge --start '^\\d{4}-\\d\\d-\\d\\d ' app.log     # one line per log record\n"
     "  tessimor-merge --start '^>' -S -o joined.fa seqs.fa      # FASTA records on one line each\n"
     "  tessimor-merge --paragraphs -o - notes.txt               # unwrap paragraphs\n"
-    "  printf 'café\\n日本\\n' | tessimor-merge -w 6 -o - -\n"
+    "  seq 1000000 | tessimor-merge -n 2           a million lines in pairs, to standard output\n"
+    "  printf 'café\\n日本\\n' | tessimor-merge -w 6\n"
     "      pads each line to 6 columns and writes \"café   日本  \"\n"
-    "  printf 'a\\tb\\377\\n' | tessimor-merge -n 1 -t '·' -o - -\n"
+    "  printf 'a\\tb\\377\\n' | tessimor-merge -n 1 -t '·'\n"
     "      writes \"a·b·\" (a tab and an invalid byte replaced); with -E bytes the\n"
     "      replacement is the one byte 0xB7\n";
 
@@ -146,6 +152,33 @@ std::optional<char> FirstLatin1Char(const std::string& text) {
     return std::nullopt;
 }
 
+// The value of `option`'s `text`: a whole decimal number (digits alone) from `low` to `high`.
+// Anything else is a usage error naming the option and the text, with the range when the text
+// is a number outside it.
+Expected<int> ReadWholeNumber(const char* option, const std::string& text, int low, int high,
+                              bool classicLimits) {
+    const std::string quoted = std::string(option) + ": '" + text + "'";
+    const bool negative = !text.empty() && text[0] == '-';
+    const std::string digits = negative ? text.substr(1) : text;
+    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) {
+        return EngineError{EngineError::Kind::InputFailed, quoted + " is not a whole number", {}};
+    }
+    // A sign makes no whole number of these ranges; leading zeros are allowed.
+    const std::size_t first = std::min(digits.find_first_not_of('0'), digits.size());
+    const std::string significant = digits.substr(first);
+    const long long value = significant.empty()       ? 0
+                            : significant.size() > 10 ? -1
+                                                      : std::stoll(significant);
+    if (negative || value < low || value > high) {
+        return EngineError{EngineError::Kind::InputFailed,
+                           quoted + " is not a whole number from " + std::to_string(low) + " to " +
+                               std::to_string(high) +
+                               (classicLimits ? " (the classic limits)" : ""),
+                           {}};
+    }
+    return static_cast<int>(value);
+}
+
 // How the user wrote the option that getopt rejected: a long option as typed (without any
 // "=value"), a short one as "-x".
 std::string OptionName(const char* word, int shortOption) {
@@ -158,7 +191,14 @@ std::string OptionName(const char* word, int shortOption) {
 
 // Parses argv into `args`; returns nullopt to go on, or the status to end with.
 std::optional<int> ParseArguments(int argc, char** argv, BatchArguments& args) {
-    enum { kVersionOption = 256, kNoWaitOption, kStartOption, kEndOption, kParagraphsOption };
+    enum {
+        kVersionOption = 256,
+        kNoWaitOption,
+        kClassicLimitsOption,
+        kStartOption,
+        kEndOption,
+        kParagraphsOption
+    };
     static const option kOptions[] = {
         {"lines", required_argument, nullptr, 'n'},
         {"width", required_argument, nullptr, 'w'},
@@ -174,6 +214,7 @@ std::optional<int> ParseArguments(int argc, char** argv, BatchArguments& args) {
         {"help", no_argument, nullptr, 'h'},
         {"version", no_argument, nullptr, kVersionOption},
         {"no-wait", no_argument, nullptr, kNoWaitOption},
+        {"classic-limits", no_argument, nullptr, kClassicLimitsOption},
         {"start", required_argument, nullptr, kStartOption},
         {"end", required_argument, nullptr, kEndOption},
         {"paragraphs", no_argument, nullptr, kParagraphsOption},
@@ -234,6 +275,9 @@ std::optional<int> ParseArguments(int argc, char** argv, BatchArguments& args) {
             case kNoWaitOption:
                 args.noWait = true;
                 break;
+            case kClassicLimitsOption:
+                args.classicLimits = true;
+                break;
             case kVersionOption:
                 std::printf("%s %s\n", kProgram, version::kVersion);
                 return kExitSuccess;
@@ -248,26 +292,29 @@ std::optional<int> ParseArguments(int argc, char** argv, BatchArguments& args) {
         }
     }
     if (optind >= argc) {
-        return UsageError("missing INPUT file");
+        args.inputs.assign(1, "-");  // a filter: standard input
+    } else {
+        args.inputs.assign(argv + optind, argv + argc);
     }
-    args.inputs.assign(argv + optind, argv + argc);
     return std::nullopt;
 }
 
 // Builds the options of the run from the arguments; a usage error ends with its status.
 std::optional<int> ReadOptions(const BatchArguments& args, MergeOptions& options) {
-    const Expected<std::int16_t> lines = TextToInt16(args.linesText);
+    options.classicLimits = args.classicLimits;
+    const Expected<int> lines =
+        ReadWholeNumber("-n", args.linesText, 1,
+                        args.classicLimits ? kClassicMaxLineCount : kMaxCount, args.classicLimits);
     if (!lines) {
-        return UsageError("-n: " + lines.error().message);
+        return UsageError(lines.error().message);
     }
-    options.linesPerOutput = lines.value() < 1 ? std::int16_t{1} : lines.value();
-    if (Status checked = CheckLineCount(options.linesPerOutput); !checked) {
-        return UsageError("-n: " + checked.error().message);
-    }
+    options.linesPerOutput = lines.value();
     if (args.widthText) {
-        const Expected<std::int16_t> width = TextToInt16(*args.widthText);
+        const Expected<int> width =
+            ReadWholeNumber("-w", *args.widthText, 0,
+                            args.classicLimits ? kClassicMaxWidth : kMaxCount, args.classicLimits);
         if (!width) {
-            return UsageError("-w: " + width.error().message);
+            return UsageError(width.error().message);
         }
         options.padToWidth = true;
         options.minWidth = width.value();
@@ -336,9 +383,6 @@ std::optional<int> ReadOptions(const BatchArguments& args, MergeOptions& options
     const auto stdinCount = std::count(args.inputs.begin(), args.inputs.end(), "-");
     if (stdinCount > 1) {
         return UsageError("standard input (\"-\") may be given only once");
-    }
-    if (stdinCount == 1 && !args.output && !args.preview) {
-        return UsageError("-o is required when an INPUT is standard input");
     }
     return std::nullopt;
 }

@@ -26,9 +26,10 @@ struct Output {
     }
 };
 
-// Whether the runs write to standard output rather than to a file.
-bool ToStandardOutput(const BatchArguments& args) {
-    return args.preview || (args.output && *args.output == "-");
+// Whether the run of `input` writes to standard output rather than to a file: a preview, -o -,
+// or standard input without -o.
+bool ToStandardOutput(const BatchArguments& args, const std::string& input) {
+    return args.preview || (args.output && *args.output == "-") || (!args.output && input == "-");
 }
 
 // The file the output of `input`'s run goes to: the -o file or, without -o, the name derived
@@ -59,7 +60,7 @@ Expected<std::string> OutputPath(const BatchArguments& args, const std::string& 
 // or with --no-wait fails at once.
 Expected<Output> OpenOutput(const BatchArguments& args, const std::string& input) {
     Output output;
-    if (ToStandardOutput(args)) {
+    if (ToStandardOutput(args, input)) {
         output.sink = std::make_unique<FdOutput>(STDOUT_FILENO, "standard output", true);
         return output;
     }
@@ -123,7 +124,7 @@ class Runs {
         if (Status started = core.Start(); !started) {
             return started.error();
         }
-        if (!ToStandardOutput(args_)) {
+        if (!ToStandardOutput(args_, input)) {
             if (Expected<std::string> path = OutputPath(args_, input); !path) {
                 return path.error();
             }

@@ -10,8 +10,8 @@ namespace tessimor {
 struct EngineError {
     enum class Kind {
         NumberOutOfRange,   // a box value outside -32768..32767
-        LineCountTooLarge,  // a line count of 32767 (the group counter is 16-bit)
-        SegmentTooLong,     // an input line longer than 32767 characters
+        LineCountTooLarge,  // under the classic limits, a line count above 32766
+        SegmentTooLong,     // under the classic limits, an input line longer than 32767 bytes
         InputFailed,        // the input file cannot be opened, is not a file, or cannot be read
         InputTooLarge,      // the input file is larger than 2147483647 bytes (the window)
         OutOfMemory,        // the memory an operation needs cannot be had

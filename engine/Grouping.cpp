@@ -67,6 +67,13 @@ pcre2_code* CompilePattern(std::string_view pattern, Encoding encoding, std::str
 
 }  // namespace
 
+EngineError LineTooLongToMatchError(std::int64_t lineNumber) {
+    return EngineError{EngineError::Kind::SegmentTooLong,
+                       "input line " + std::to_string(lineNumber) +
+                           " is longer than 8 MiB, the longest line a grouping can look at",
+                       {}};
+}
+
 std::string PatternProblem(std::string_view pattern, Encoding encoding) {
     std::string problem;
     pcre2_code_free(CompilePattern(pattern, encoding, problem));

@@ -11,6 +11,10 @@
 
 namespace tessimor {
 
+// The longest line a grouping is asked about: a line is held whole until the grouping has seen
+// it, so that memory stays bounded a longer one fails the run.
+inline constexpr std::size_t kMaxMatchedLine = std::size_t{8} << 20;
+
 // Where one output line (a group of input lines) ends.
 enum class GroupBy {
     Lines,       // after every N lines
@@ -67,6 +71,10 @@ class Grouping {
     std::unique_ptr<Compiled> compiled_;
     int lastError_ = 0;
 };
+
+// The SegmentTooLong failure of the `lineNumber`-th input line under a grouping: it is longer
+// than kMaxMatchedLine.
+[[nodiscard]] EngineError LineTooLongToMatchError(std::int64_t lineNumber);
 
 // Why `pattern` is no valid pattern under `encoding` ("missing closing parenthesis at offset
 // 4"), or an empty text when it is one.

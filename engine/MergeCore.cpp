@@ -281,10 +281,12 @@ MergeCore::MergeCore(const MergeOptions& options, const CoreSetup& setup, MergeP
 MergeCore::~MergeCore() = default;
 
 Status MergeCore::Start() {
-    counted_ = options_.groupBy == GroupBy::Lines;
     n_ = options_.linesPerOutput < 1 ? 1 : options_.linesPerOutput;
+    classic_ = options_.classicLimits;
+    maxLines_ = classic_ ? std::min(setup_.maxLines, kMaxOutputLines) : setup_.maxLines;
+    counted_ = options_.groupBy == GroupBy::Lines;
     if (counted_) {
-        if (Status checked = CheckLineCount(static_cast<int>(n_)); !checked) {
+        if (Status checked = CheckLineCount(static_cast<int>(n_), classic_); !checked) {
             return checked;
         }
     } else {
@@ -295,6 +297,9 @@ Status MergeCore::Start() {
         }
         grouping_ = std::move(grouping).value();
     }
+    // A grouping asks about a line before any of it is written, so a line that crosses blocks is
+    // held whole (up to kMaxMatchedLine bytes) instead of streamed.
+    carryCapacity_ = counted_ || classic_ ? kMaxCarry : kMaxMatchedLine + 1;
     if (options_.spaceBetween && setup_.output == CoreOutput::Lines) {
         separator_ = options_.separator;
     }
@@ -321,10 +326,10 @@ Status MergeCore::Start() {
     if (options_.lineEnds != LineEnds::Automatic) {
         Resolve(options_.lineEnds);
     }
-    // One line adds at most a separator, the longest line, its padding (at most W when it
-    // counts columns, else none beyond the longest line) and a line end.
-    room_ = separator_.size() + kMaxSegmentLength + (columns_ ? width : 0) + 2 * lineEndLength_ +
-            kSlack;
+    // One piece of a line adds at most a separator, the longest line (a longer one goes in
+    // pieces of that length), its padding (a longer run goes in pieces too) and a line end.
+    room_ = separator_.size() + kMaxSegmentLength + std::min(width, kMaxSegmentLength) +
+            2 * lineEndLength_ + kSlack;
     flushAt_ = kOutputBlock;
     if (setup_.expectedInput != 0) {
         flushAt_ = std::min(flushAt_, setup_.expectedInput + 2);
@@ -339,7 +344,7 @@ Status MergeCore::Start() {
         outCapacity_ = flushAt_ + room_;
         ownOut_.reset(new char[outCapacity_ + kSlack]);
         out_ = ownOut_.get();
-        carry_.reset(new char[kMaxCarry + kSlack]);
+        carry_.reset(new char[carryCapacity_ + kSlack]);
         if (setup_.translate && utf8) {
             translator_ = std::make_unique<Utf8Translator>(options_.translateCharUtf8);
         }
@@ -348,7 +353,7 @@ Status MergeCore::Start() {
         out_ = nullptr;
         return EngineError{EngineError::Kind::OutOfMemory,
                            "not enough memory to merge: the output block needs " +
-                               std::to_string(outCapacity_ + kMaxCarry) + " bytes",
+                               std::to_string(outCapacity_ + carryCapacity_) + " bytes",
                            {}};
     }
     return {};
@@ -398,6 +403,177 @@ std::size_t MergeCore::OutputBlockBytes() const {
     return mayGrow ? 0 : outCapacity_ + kSlack;
 }
 
+void MergeCore::PutSeparator() {
+    if (k_ > 1 && !separator_.empty()) {
+        if (separator_.size() <= 16) {
+            std::memcpy(out_ + used_, separator16_, 16);
+        } else {
+            std::memcpy(out_ + used_, separator_.data(), separator_.size());
+        }
+        used_ += separator_.size();
+    }
+}
+
+bool MergeCore::PutPieces(const char* src, std::size_t length, const char* srcEnd, bool translate) {
+    while (length != 0) {
+        if (used_ > flushAt_ && !MakeRoom()) {
+            return false;
+        }
+        const std::size_t piece = std::min(length, kMaxSegmentLength);
+        CopyLine(out_ + used_, src, piece, srcEnd, translate, translateTo_);
+        used_ += piece;
+        src += piece;
+        length -= piece;
+    }
+    return true;
+}
+
+bool MergeCore::PutLongSpaces(std::uint64_t count) {
+    while (count != 0) {
+        if (used_ > flushAt_ && !MakeRoom()) {
+            return false;
+        }
+        if (preview_ != nullptr && used_ >= kPreviewRowBytes) {
+            rowCut_ += count;  // past the recorded part of the row: only counted
+            return true;
+        }
+        const std::size_t piece =
+            static_cast<std::size_t>(std::min<std::uint64_t>(count, kMaxSegmentLength));
+        PutSpacesAt(out_ + used_, piece);
+        used_ += piece;
+        count -= piece;
+    }
+    return true;
+}
+
+std::uint64_t MergeCore::PaddingForCount(std::uint64_t bytes, std::uint64_t columns) const {
+    return PaddingFor(columns_ ? columns : bytes, options_);
+}
+
+bool MergeCore::PutLongLine(const char* src, std::size_t length, const char* srcEnd, bool translate,
+                            std::uint64_t& padding) {
+    PutSeparator();
+    if (!PutPieces(src, length, srcEnd, translate)) {
+        return false;
+    }
+    // The bytes at `src` are those copied: a block is translated before it is cut, or is ASCII
+    // when it is translated on the way (its columns are then its bytes either way).
+    const std::uint64_t columns = columns_ ? Utf8Columns(std::string_view(src, length)) : length;
+    padding = PaddingForCount(length, columns);
+    return PutLongSpaces(padding);
+}
+
+bool MergeCore::BeginStreamedLine() {
+    streaming_ = true;
+    streamedBytes_ = 0;
+    heldCr_ = false;
+    PutSeparator();
+    const std::size_t carried = carryLength_;
+    carryLength_ = 0;
+    // The carried bytes are translated already.
+    return StreamPart(carry_.get(), carried, carry_.get() + carryCapacity_ + kSlack, false, true);
+}
+
+bool MergeCore::PutHeldCr() {
+    heldCr_ = false;
+    static constexpr char kCr[1] = {'\r'};
+    if (columns_) {
+        streamedColumns_.Add(std::string_view(kCr, 1));
+    }
+    ++streamedBytes_;
+    return PutPieces(kCr, 1, kCr + 1, false);
+}
+
+bool MergeCore::StreamPart(const char* src, std::size_t length, const char* srcEnd, bool translate,
+                           bool toBlockEnd) {
+    if (length == 0) {
+        return true;
+    }
+    if (heldCr_ && !PutHeldCr()) {  // what follows the CR makes it text
+        return false;
+    }
+    if (toBlockEnd && readWith_ == LineEnds::Unix && src[length - 1] == '\r') {
+        --length;  // may begin the line end: held until the next byte is seen
+        heldCr_ = true;
+    }
+    if (columns_) {
+        streamedColumns_.Add(std::string_view(src, length));
+    }
+    streamedBytes_ += length;
+    return PutPieces(src, length, srcEnd, translate);
+}
+
+bool MergeCore::EndStreamedLine() {
+    const std::uint64_t columns = streamedColumns_.Finish();
+    const std::uint64_t padding = PaddingForCount(streamedBytes_, columns);
+    streaming_ = false;
+    heldCr_ = false;
+    streamedBytes_ = 0;
+    if (!PutLongSpaces(padding)) {
+        return false;
+    }
+    return FinishLine({}, padding, k_ == n_);
+}
+
+bool MergeCore::TakeStreamedLine(const char* data, std::size_t& pos, std::size_t size) {
+    const bool unix = readWith_ == LineEnds::Unix;
+    const void* hit = std::memchr(data + pos, unix ? '\n' : '\r', size - pos);
+    if (hit == nullptr) {
+        lastCarried_ = data[size - 1];
+        const bool put = StreamPart(data + pos, size - pos, data + size, bytesTranslate_, true);
+        pos = size;
+        return put;
+    }
+    const std::size_t e = static_cast<std::size_t>(static_cast<const char*>(hit) - data);
+    std::size_t inBlock = e - pos;
+    if (unix) {
+        if (inBlock == 0) {
+            heldCr_ = false;  // the CR held back belongs to this line end
+        } else {
+            inBlock -= data[e - 1] == '\r' ? 1 : 0;
+        }
+    }
+    if (!StreamPart(data + pos, inBlock, data + size, bytesTranslate_, false) ||
+        !EndStreamedLine()) {
+        return false;
+    }
+    pos = e + 1;
+    if (!unix) {
+        if (pos < size) {
+            pos += data[pos] == '\n' ? 1 : 0;
+        } else {
+            pendingLf_ = true;
+        }
+    }
+    if (k_ == 1 && linesOut_ == maxLines_ && pos < size) {
+        complete_ = true;
+        stoppedAtCap_ = setup_.mode == ScanMode::Remainder;
+    }
+    return true;
+}
+
+bool MergeCore::FinishLine(std::string_view row, std::uint64_t padding, bool endsGroup) {
+    Cursor c = Load();
+    ++c.linesIn;
+    if (preview_ != nullptr) {
+        preview_->inputRows.push_back(PreviewRow{row, padding});
+    }
+    if (setup_.output == CoreOutput::InputRows) {
+        std::memcpy(c.out + c.used, lineEnd_, 2);
+        c.used += lineEndLength_;
+    }
+    if (endsGroup) {
+        EndGroup<false>(c);
+    } else {
+        ++c.k;
+    }
+    if (!Made<false>(c)) {
+        return !failure_;
+    }
+    Keep(c);
+    return true;
+}
+
 void MergeCore::RecordRow(const char* row, std::size_t length) {
     preview_->outputRows.emplace_back(row, std::min(length, kPreviewRowBytes));
     preview_->outputLengths.push_back(rowCut_ + length);
@@ -433,10 +609,7 @@ bool MergeCore::MakeRoom() {
     if (used_ > kMaxHeldLine) {
         // A line in progress this long (a group of a grouping has no set size) goes out in part,
         // so that memory stays bounded: should its group end unfinished, the part stays.
-        if (!WriteOut(used_)) {
-            return false;
-        }
-        return true;
+        return WriteOut(used_);
     }
     try {
         const std::size_t capacity = 2 * outCapacity_;
@@ -467,8 +640,19 @@ void MergeCore::Carry(const char* data, std::size_t from, std::size_t to) {
     // the CR of its line end.
     const std::size_t carried = carryLength_ + length;
     const bool endsInCr = readWith_ == LineEnds::Unix && lastCarried_ == '\r';
-    if (carried > kMaxCarry || (carried == kMaxCarry && !endsInCr)) {
-        Fail(LineInProgressTooLongError(linesIn_ + 1));
+    if (streaming_) {
+        (void)StreamPart(data + from, length, data + to, bytesTranslate_, true);
+        return;
+    }
+    if (carried > carryCapacity_ || (carried == carryCapacity_ && !endsInCr)) {
+        if (classic_) {
+            Fail(LineInProgressTooLongError(linesIn_ + 1));
+        } else if (!counted_) {
+            Fail(LineTooLongToMatchError(linesIn_ + 1));
+        } else if (BeginStreamedLine()) {
+            // Too long to carry: from here on the line goes to the output as it comes.
+            (void)StreamPart(data + from, length, data + to, bytesTranslate_, true);
+        }
         return;
     }
     // Carried already translated, as the block it comes from is.
@@ -496,8 +680,15 @@ bool MergeCore::TakeCarriedLine(const char* data, std::size_t& pos, std::size_t 
         }
     }
     const std::uint64_t length = carryLength_ - (carriedCr ? 1 : 0) + (stop - pos);
-    if (length > kMaxSegmentLength) {
+    if (classic_ && length > kMaxSegmentLength) {
         Fail(SegmentTooLongError(length, linesIn_ + 1));
+        return false;
+    }
+    if (counted_ && !classic_ && length > kMaxSegmentLength) {
+        return BeginStreamedLine() && TakeStreamedLine(data, pos, size);
+    }
+    if (!counted_ && length > kMaxMatchedLine) {
+        Fail(LineTooLongToMatchError(linesIn_ + 1));
         return false;
     }
     // The line is completed in the carry, translated as it goes there, and joined from it.
@@ -522,6 +713,81 @@ bool MergeCore::TakeCarriedLine(const char* data, std::size_t& pos, std::size_t 
 // The line is copied (translated on the way when the copy translates) after the separator of
 // the group in progress, and the grouping is asked about the copy: it sees the line as joined,
 // before padding. A line that begins a group moves to after the line end of the group it ends.
+bool MergeCore::JoinLongLine(const char* src, std::size_t length, const char* srcEnd,
+                             bool translate, std::string_view row, bool more) {
+    if (classic_) {
+        Fail(SegmentTooLongError(length, linesIn_ + 1));
+        return false;
+    }
+    LineRole role = LineRole::Member;
+    if (!counted_) {
+        if (length > kMaxMatchedLine) {
+            Fail(LineTooLongToMatchError(linesIn_ + 1));
+            return false;
+        }
+        // The grouping sees the line as it is joined: translated, when it is on the way.
+        std::string copy;
+        const char* seen = src;
+        if (translate) {
+            copy.resize(length + 16);
+            CopyLine(copy.data(), src, length, srcEnd, true, translateTo_);
+            seen = copy.data();
+        }
+        role = grouping_.Classify(seen, length);
+        if (role == LineRole::Failed) {
+            Fail(grouping_.FailureAt(linesIn_ + 1));
+            return false;
+        }
+        if (role == LineRole::Blank || (role == LineRole::Begins && k_ > 1)) {
+            Cursor c = Load();
+            if (role == LineRole::Blank) {
+                ++c.linesIn;
+                if (preview_ != nullptr) {
+                    preview_->inputRows.push_back(PreviewRow{row, 0});
+                }
+            }
+            if (c.k > 1) {
+                EndGroup<false>(c);
+            }
+            Keep(c);
+            if (role == LineRole::Blank) {
+                if (setup_.output == CoreOutput::InputRows &&
+                    (!PutPieces(src, length, srcEnd, translate) ||
+                     !PutPieces(lineEnd_, lineEndLength_, lineEnd_ + 2, false))) {
+                    return false;
+                }
+                Cursor after = Load();
+                if (!Made<false>(after)) {
+                    return false;
+                }
+                Keep(after);
+                return true;
+            }
+        }
+        if (k_ == 1 && linesOut_ == maxLines_) {
+            complete_ = true;
+            stoppedAtCap_ = setup_.mode == ScanMode::Remainder;
+            return false;
+        }
+    }
+    std::uint64_t padding = 0;
+    if (!PutLongLine(src, length, srcEnd, translate, padding)) {
+        return false;
+    }
+    const bool endsGroup = counted_ ? k_ == n_ : role == LineRole::Ends;
+    if (!FinishLine(row, padding, endsGroup)) {
+        return false;
+    }
+    if (endsGroup && linesOut_ == maxLines_) {
+        if (more) {
+            complete_ = true;
+            stoppedAtCap_ = setup_.mode == ScanMode::Remainder;
+        }
+        return false;
+    }
+    return !complete_;
+}
+
 template <bool kPlain, bool kColumns, bool kCount>
 [[gnu::always_inline]] inline bool MergeCore::JoinLine(Cursor& c, const JoinConstants& j,
                                                        const char* src, std::size_t length,
@@ -529,8 +795,11 @@ template <bool kPlain, bool kColumns, bool kCount>
                                                        bool more) {
     if (length > kMaxSegmentLength) [[unlikely]] {
         Keep(c);
-        Fail(SegmentTooLongError(length, c.linesIn + 1));
-        return false;
+        if (!JoinLongLine(src, length, srcEnd, j.translate, row, more)) {
+            return false;
+        }
+        c = Load();
+        return true;
     }
     const std::size_t mark = c.used;  // where the separator and the line go
     char* dst = c.out + mark;
@@ -579,7 +848,7 @@ template <bool kPlain, bool kColumns, bool kCount>
             lineStart_ = to;
             dst = c.out + to;
         }
-        if (c.k == 1 && linesOut_ == setup_.maxLines) [[unlikely]] {
+        if (c.k == 1 && linesOut_ == maxLines_) [[unlikely]] {
             // The line would begin a group past the last: the pass ends before it.
             c.used = static_cast<std::size_t>(dst - c.out);
             Keep(c);
@@ -596,7 +865,16 @@ template <bool kPlain, bool kColumns, bool kCount>
         padding = length < j.width ? j.width - length : 0;
     }
     dst += length;
-    if (padding != 0) {
+    if (padding > kMaxSegmentLength) [[unlikely]] {
+        // Only a width beyond the classic one pads this far: in pieces.
+        c.used = static_cast<std::size_t>(dst - c.out);
+        Keep(c);
+        if (!PutLongSpaces(padding)) {
+            return false;
+        }
+        c.out = out_;
+        dst = c.out + used_;
+    } else if (padding != 0) {
         PutSpacesAt(dst, padding);
         dst += padding;
     }
@@ -619,7 +897,7 @@ template <bool kPlain, bool kColumns, bool kCount>
     }
     if (endsGroup) {
         EndGroup<kPlain>(c);
-        if (linesOut_ == setup_.maxLines) [[unlikely]] {
+        if (linesOut_ == maxLines_) [[unlikely]] {
             // Any line that follows begins a group past the last.
             Keep(c);
             if (more) {
@@ -717,7 +995,7 @@ void MergeCore::JoinOne(const char* line, std::size_t length, std::string_view r
     Cursor c = Load();
     // `line` is the carry, or any readable bytes for an empty line: both are readable for the
     // copy's fixed stores.
-    const char* end = carry_.get() + kMaxCarry + kSlack;
+    const char* end = carry_.get() + carryCapacity_ + kSlack;
     bool goOn = false;
     if (counted_) {
         goOn = columns_ ? JoinLine<false, true, true>(c, j, line, length, end, row, more)
@@ -825,7 +1103,7 @@ Status MergeCore::FeedBlock(std::string_view block) {
             return {};
         }
     }
-    if (k_ == 1 && linesOut_ == setup_.maxLines && carryLength_ == 0 &&
+    if (k_ == 1 && linesOut_ == maxLines_ && carryLength_ == 0 && !streaming_ &&
         grouping_.By() != GroupBy::Paragraphs) {
         // The last line ended the previous block, and input is left (for paragraphs it may be
         // blank lines alone, which make nothing).
@@ -844,7 +1122,14 @@ Status MergeCore::FeedBlock(std::string_view block) {
         }
         Resolve(lf != std::string_view::npos ? LineEnds::Unix : LineEnds::Windows);
     }
-    if (carryLength_ != 0) {
+    if (streaming_) {
+        if (!TakeStreamedLine(data, pos, size)) {
+            return *failure_;
+        }
+        if (complete_ || pos >= size) {
+            return {};
+        }
+    } else if (carryLength_ != 0) {
         if (!TakeCarriedLine(data, pos, size)) {
             return *failure_;
         }
@@ -884,12 +1169,18 @@ Status MergeCore::FlushOutput() {
 }
 
 void MergeCore::FinishCounted() {
-    const bool atGroupStart = fedAny_ && k_ == 1 && carryLength_ == 0;
+    const bool atGroupStart = fedAny_ && k_ == 1 && carryLength_ == 0 && !streaming_;
     if (!atGroupStart && setup_.mode == ScanMode::Remainder) {
         // The rest is the last line, and empty lines fill its group.
-        const std::size_t length = carryLength_;
-        carryLength_ = 0;
-        JoinOne(carry_.get(), length, {}, false);
+        if (streaming_) {
+            if ((heldCr_ && !PutHeldCr()) || !EndStreamedLine()) {
+                return;
+            }
+        } else {
+            const std::size_t length = carryLength_;
+            carryLength_ = 0;
+            JoinOne(carry_.get(), length, {}, false);
+        }
         while (k_ != 1 && !failure_) {
             JoinOne(carry_.get(), 0, {}, false);
         }

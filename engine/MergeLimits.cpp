@@ -4,8 +4,8 @@
 
 namespace tessimor {
 
-Status CheckLineCount(int linesPerOutput) {
-    if (linesPerOutput < 32767) {
+Status CheckLineCount(int linesPerOutput, bool classicLimits) {
+    if (!classicLimits || linesPerOutput <= kClassicMaxLineCount) {
         return {};
     }
     return EngineError{EngineError::Kind::LineCountTooLarge,
@@ -19,14 +19,14 @@ EngineError SegmentTooLongError(std::uint64_t segmentLength, std::int64_t lineNu
     message.append(std::to_string(lineNumber))
         .append(" has ")
         .append(std::to_string(segmentLength))
-        .append(" characters, more than the 32767 a line may have");
+        .append(" bytes, more than the 32767 a line may have");
     return EngineError{EngineError::Kind::SegmentTooLong, std::move(message), {}};
 }
 
 EngineError LineInProgressTooLongError(std::int64_t lineNumber) {
     return EngineError{EngineError::Kind::SegmentTooLong,
                        "input line " + std::to_string(lineNumber) +
-                           " has more than 32767 characters, the most a line may have",
+                           " has more than 32767 bytes, the most a line may have",
                        {}};
 }
 

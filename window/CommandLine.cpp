@@ -24,8 +24,10 @@ constexpr const char* kHelp =
     "  -h, --help     show this help and exit\n"
     "      --version  show the version and exit\n"
     "\n"
-    "Exit status: 0 normally, 1 after an \"Input Error\", 2 usage error (an unknown option or\n"
-    "more than one FILE).\n"
+    "A file that cannot be loaded is reported in an \"Input Error\" message; the window stays.\n"
+    "\n"
+    "Exit status: 0 when the window is closed, 2 usage error (an unknown option or more than\n"
+    "one FILE).\n"
     "The batch command tessimor-merge runs the same merge from scripts.\n";
 
 void Print(std::FILE* stream, const QString& text) {

@@ -35,9 +35,9 @@ struct Pass {
 // A line too long that crosses a block fails before its whole length is known: the message
 // names the same line, with "more than 32767" for its length.
 std::string WithoutLength(const std::string& message) {
-    static const std::regex kKnown("has [0-9]+ characters, more than the 32767 a line may have");
+    static const std::regex kKnown("has [0-9]+ bytes, more than the 32767 a line may have");
     return std::regex_replace(message, kKnown,
-                              "has more than 32767 characters, the most a line may have");
+                              "has more than 32767 bytes, the most a line may have");
 }
 
 bool operator==(const Pass& a, const Pass& b) {
@@ -259,9 +259,9 @@ TEST(MergeCore, FailuresNameTheLineAndItsLength) {
         // Seen whole in one block, the line's length is known; a line that crosses a block
         // fails as soon as it passes the limit.
         EXPECT_EQ(pass.message, block == 0 || block == 65536
-                                    ? "input line 3 has 40000 characters, more than the 32767 "
+                                    ? "input line 3 has 40000 bytes, more than the 32767 "
                                       "a line may have"
-                                    : "input line 3 has more than 32767 characters, the most a "
+                                    : "input line 3 has more than 32767 bytes, the most a "
                                       "line may have");
     }
 }
@@ -292,7 +292,7 @@ TEST(MergeCore, AnEndlessLineFailsOnceItPassesTheLimit) {
                 ASSERT_FALSE(status.ok());
                 EXPECT_LE(fed, std::max<std::size_t>(block, 32768 + block));
                 EXPECT_EQ(status.error().message,
-                          "input line 1 has more than 32767 characters, the most a line may have");
+                          "input line 1 has more than 32767 bytes, the most a line may have");
             }
         }
     }
@@ -537,6 +537,32 @@ TEST(MergeCore, PatternFailures) {
         backtracking.message.rfind("the pattern could not be matched against input line 2: ", 0),
         0u)
         << backtracking.message;
+}
+
+// Without the classic limits a line of any length up to the one a grouping may look at is asked
+// about whole, wherever the blocks cut it; a longer one fails the run, naming it.
+TEST(MergeCore, GroupingsOnLongLines) {
+    MergeOptions options = Grouped(GroupBy::End, ";$");
+    options.classicLimits = false;
+    options.padToWidth = true;
+    options.minWidth = 70000;
+    const std::string longLine(100000, 'y');
+    const std::string text = "a\n" + longLine + ";\nb\n" + longLine + "\nc;\n";
+    const Pass whole = RunInBlocks(text, options, 0);
+    ASSERT_TRUE(whole.ok) << whole;
+    EXPECT_EQ(whole.bytes, "a" + std::string(69999, ' ') + " " + longLine + ";\nb" +
+                               std::string(69999, ' ') + " " + longLine + " c;" +
+                               std::string(69998, ' ') + "\n");
+    for (const std::size_t block : {1000, 65536}) {
+        EXPECT_EQ(RunInBlocks(text, options, block), whole) << block;
+    }
+    const std::string tooLong = "a\n" + std::string(kMaxMatchedLine + 1, 'z') + "\n";
+    for (const std::size_t block : {std::size_t{0}, std::size_t{1} << 20}) {
+        const Pass failed = RunInBlocks(tooLong, options, block);
+        EXPECT_FALSE(failed.ok);
+        EXPECT_EQ(failed.message,
+                  "input line 2 is longer than 8 MiB, the longest line a grouping can look at");
+    }
 }
 
 // A group of any size streams: a pattern that never matches makes one line of the whole input,

@@ -160,9 +160,9 @@ void WindowCommandTest::inputErrorsLeaveTheWindowAsItWas_data() {
     QTest::newRow("a count beyond 16 bits in the preview")
         << "list.txt" << QByteArray("a\r\n") << "40000"
         << "The line count 40000 is outside the range 1 to 32766.";
-    QTest::newRow("a line longer than 32767 characters in the preview")
+    QTest::newRow("a line longer than 32767 bytes in the preview")
         << "long.txt" << QByteArray(40000, 'x').append("\r\n") << "2"
-        << "Input line 1 has 40000 characters, more than the 32767 a line may have.";
+        << "Input line 1 has 40000 bytes, more than the 32767 a line may have.";
 }
 
 void WindowCommandTest::inputErrorsLeaveTheWindowAsItWas() {
