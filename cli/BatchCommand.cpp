@@ -17,93 +17,129 @@
 
 #include "TessimorVersion.h"
 #include "engine/Engine.h"
+#include "engine/MessageText.h"
 
 namespace tessimor {
 namespace {
 
 constexpr const char* kProgram = "tessimor-merge";
 
-constexpr const char* kUsage =
-    "Usage: tessimor-merge [OPTION]... [INPUT]...\n"
-    "Join every N lines of each INPUT into one line, or the records that --start, --end or\n"
-    "--paragraphs find. Each INPUT is one run of its own: its lines are joined on their own and\n"
-    "its last group of N is completed. An INPUT is read as it comes, in blocks, so it and its\n"
-    "lines may be of any length; lines end as -L says. With no INPUT, standard input is read.\n"
-    "\n"
-    "  -n, --lines N         lines joined into one output line, a whole number from 1\n"
-    "                        (default 2)\n"
-    "      --start REGEX     each line that matches REGEX begins a new output line; the lines\n"
-    "                        before the first match make one of their own\n"
-    "      --end REGEX       each line that matches REGEX ends its output line; the lines\n"
-    "                        after the last match make one of their own\n"
-    "      --paragraphs      blank lines (empty, or spaces and tabs only) end an output line\n"
-    "                        and are not written; a run of them counts once\n"
-    "                        REGEX is Perl-compatible (as grep -P; (?i) ignores case), matched\n"
-    "                        against each line without its line end, after -t and before -w;\n"
-    "                        under utf-8 by characters (an invalid byte matches none), under\n"
-    "                        bytes byte by byte; a line it is matched against may have up to\n"
-    "                        8 MiB. At most one of the three, and not with -n; their last\n"
-    "                        output line is written as it is, never filled up\n"
-    "  -w, --width W         pad each line with spaces to at least W, a whole number from 0\n"
-    "                        (0 pads nothing); without -w nothing is padded\n"
-    "  -S, --no-space        nothing between joined lines (by default one space)\n"
-    "  -d, --separator TEXT  put TEXT between joined lines instead of one space; \\t is a tab,\n"
-    "                        \\\\ a backslash and \\0 a NUL byte; -d '' is -S\n"
-    "  -L, --line-ends MODE  how lines end: \"windows\" (CR or CR LF; output CR LF), \"unix\"\n"
-    "                        (LF, a CR before it included; output LF) or \"auto\" (the default:\n"
-    "                        unix when the first LF comes before the first CR, else windows)\n"
-    "  -E, --encoding ENC    how characters are counted: \"utf-8\" (the default: a character\n"
-    "                        is one UTF-8 sequence, and each byte of no valid sequence one of\n"
-    "                        its own; -w counts display columns) or \"bytes\" (one byte each)\n"
-    "  -t, --translate TEXT  replace non-printing characters with the first character of TEXT\n"
-    "                        (a space when TEXT is empty): control characters, and under\n"
-    "                        utf-8 the C1 controls and invalid bytes, under bytes every byte\n"
-    "                        above 127 (TEXT's character then as one Latin-1 byte)\n"
-    "  -a, --append          append to the output file instead of replacing it\n"
-    "  -o, --output PATH     the output file, \"-\" for standard output, for every INPUT in\n"
-    "                        the order given; by default each INPUT's own name with \"Merge\"\n"
-    "                        and the -n value before the last \".\" of its file name (\"Merged\"\n"
-    "                        instead for records and paragraphs); a path naming an open\n"
-    "                        descriptor (/dev/stdout, /dev/fd/N) is written through it\n"
-    "  -p, --preview WHICH   write the preview rows of one INPUT instead of merging: WHICH is\n"
-    "                        \"input\" or \"output\"; each row to standard output with the\n"
-    "                        output line end\n"
-    "  -q, --quiet           do not print the counts\n"
-    "      --no-wait         fail at once when another run is writing the output file\n"
-    "                        (by default the run says once that it waits, and waits)\n"
-    "      --classic-limits  the limits of the window's Classic Limits: lines of at most 32767\n"
-    "                        bytes, -n at most 32766, -w at most 32767, and a run stops at\n"
-    "                        99999 output lines (status 3); without it N and W go up to\n"
-    "                        2147483647 and nothing else is limited\n"
-    "  -h, --help            show this help and exit\n"
-    "      --version         show the version and exit\n"
-    "An INPUT \"-\" reads standard input (at most once); without -o its output goes to\n"
-    "standard output. There each output line is written as soon as its group is complete and\n"
-    "no more input is waiting (a record of --start is complete at the next start line or the\n"
-    "end of the input).\n"
-    "\n"
-    "Without -o, a failing INPUT gets its message and the others still run. With -o and several\n"
-    "INPUTs the call is one output: a failure in any INPUT leaves the output as it was before\n"
-    "the call (with -a, cut back to its length before it) and ends the call. The counts go to\n"
-    "standard error; with several INPUTs a line \"INPUT:\" comes before each one's counts and\n"
-    "\"Total Out n\" last.\n"
-    "\n"
-    "Exit status: 0 success, 1 an input or output failure (that output is left as it was),\n"
-    "2 usage error, 3 a run stopped at 99999 output lines (--classic-limits only).\n"
-    "\n"
-    "Examples:\n"
-    "  tessimor-merge -n 3 -w 10 list.txt          writes listMerge3.txt\n"
-    "  tessimor-merge -n 3 *.txt                   each NAME.txt into NAMEMerge3.txt\n"
-    "  tessimor-merge -n 3 -o all.txt a.txt b.txt  combines both merges in all.txt\n"
-    "  tessimor-merge --start '^\\d{4}-\\d\\d-\\d\\d ' app.log     # one line per log record\n"
-    "  tessimor-merge --start '^>' -S -o joined.fa seqs.fa      # FASTA records on one line each\n"
-    "  tessimor-merge --paragraphs -o - notes.txt               # unwrap paragraphs\n"
-    "  seq 1000000 | tessimor-merge -n 2           a million lines in pairs, to standard output\n"
-    "  printf 'café\\n日本\\n' | tessimor-merge -w 6\n"
-    "      pads each line to 6 columns and writes \"café   日本  \"\n"
-    "  printf 'a\\tb\\377\\n' | tessimor-merge -n 1 -t '·'\n"
-    "      writes \"a·b·\" (a tab and an invalid byte replaced); with -E bytes the\n"
-    "      replacement is the one byte 0xB7\n";
+// The help, piece by piece: each paragraph and each option is a message of its own, so a change
+// to one leaves the translations of the others as they are. A blank line between two pieces is
+// no message.
+constexpr const char* kUsage[] = {
+    GettextNoop(
+        "Usage: tessimor-merge [OPTION]... [INPUT]...\n"
+        "Join every N lines of each INPUT into one line, or the records that --start, --end or\n"
+        "--paragraphs find. Each INPUT is one run of its own: its lines are joined on their own "
+        "and\n"
+        "its last group of N is completed. An INPUT is read as it comes, in blocks, so it and its\n"
+        "lines may be of any length; lines end as -L says. With no INPUT, standard input is "
+        "read.\n"),
+    "\n",
+    GettextNoop("  -n, --lines N         lines joined into one output line, a whole number from 1\n"
+                "                        (default 2)\n"),
+    GettextNoop(
+        "      --start REGEX     each line that matches REGEX begins a new output line; the lines\n"
+        "                        before the first match make one of their own\n"),
+    GettextNoop(
+        "      --end REGEX       each line that matches REGEX ends its output line; the lines\n"
+        "                        after the last match make one of their own\n"),
+    GettextNoop(
+        "      --paragraphs      blank lines (empty, or spaces and tabs only) end an output line\n"
+        "                        and are not written; a run of them counts once\n"
+        "                        REGEX is Perl-compatible (as grep -P; (?i) ignores case), "
+        "matched\n"
+        "                        against each line without its line end, after -t and before "
+        "-w;\n"
+        "                        under utf-8 by characters (an invalid byte matches none), "
+        "under\n"
+        "                        bytes byte by byte; a line it is matched against may have up "
+        "to\n"
+        "                        8 MiB. At most one of the three, and not with -n; their last\n"
+        "                        output line is written as it is, never filled up\n"),
+    GettextNoop(
+        "  -w, --width W         pad each line with spaces to at least W, a whole number from 0\n"
+        "                        (0 pads nothing); without -w nothing is padded\n"),
+    GettextNoop("  -S, --no-space        nothing between joined lines (by default one space)\n"),
+    GettextNoop("  -d, --separator TEXT  put TEXT between joined lines instead of one space; \\t "
+                "is a tab,\n"
+                "                        \\\\ a backslash and \\0 a NUL byte; -d '' is -S\n"),
+    GettextNoop(
+        "  -L, --line-ends MODE  how lines end: \"windows\" (CR or CR LF; output CR LF), \"unix\"\n"
+        "                        (LF, a CR before it included; output LF) or \"auto\" (the "
+        "default:\n"
+        "                        unix when the first LF comes before the first CR, else "
+        "windows)\n"),
+    GettextNoop(
+        "  -E, --encoding ENC    how characters are counted: \"utf-8\" (the default: a character\n"
+        "                        is one UTF-8 sequence, and each byte of no valid sequence one of\n"
+        "                        its own; -w counts display columns) or \"bytes\" (one byte "
+        "each)\n"),
+    GettextNoop(
+        "  -t, --translate TEXT  replace non-printing characters with the first character of TEXT\n"
+        "                        (a space when TEXT is empty): control characters, and under\n"
+        "                        utf-8 the C1 controls and invalid bytes, under bytes every byte\n"
+        "                        above 127 (TEXT's character then as one Latin-1 byte)\n"),
+    GettextNoop("  -a, --append          append to the output file instead of replacing it\n"),
+    GettextNoop(
+        "  -o, --output PATH     the output file, \"-\" for standard output, for every INPUT in\n"
+        "                        the order given; by default each INPUT's own name with \"Merge\"\n"
+        "                        and the -n value before the last \".\" of its file name "
+        "(\"Merged\"\n"
+        "                        instead for records and paragraphs); a path naming an open\n"
+        "                        descriptor (/dev/stdout, /dev/fd/N) is written through it\n"),
+    GettextNoop(
+        "  -p, --preview WHICH   write the preview rows of one INPUT instead of merging: WHICH is\n"
+        "                        \"input\" or \"output\"; each row to standard output with the\n"
+        "                        output line end\n"),
+    GettextNoop("  -q, --quiet           do not print the counts\n"),
+    GettextNoop(
+        "      --no-wait         fail at once when another run is writing the output file\n"
+        "                        (by default the run says once that it waits, and waits)\n"),
+    GettextNoop(
+        "      --classic-limits  the limits of the window's Classic Limits: lines of at most "
+        "32767\n"
+        "                        bytes, -n at most 32766, -w at most 32767, and a run stops at\n"
+        "                        99999 output lines (status 3); without it N and W go up to\n"
+        "                        2147483647 and nothing else is limited\n"),
+    GettextNoop("  -h, --help            show this help and exit\n"),
+    GettextNoop("      --version         show the version and exit\n"),
+    GettextNoop(
+        "An INPUT \"-\" reads standard input (at most once); without -o its output goes to\n"
+        "standard output. There each output line is written as soon as its group is complete and\n"
+        "no more input is waiting (a record of --start is complete at the next start line or the\n"
+        "end of the input).\n"),
+    "\n",
+    GettextNoop(
+        "Without -o, a failing INPUT gets its message and the others still run. With -o and "
+        "several\n"
+        "INPUTs the call is one output: a failure in any INPUT leaves the output as it was before\n"
+        "the call (with -a, cut back to its length before it) and ends the call. The counts go to\n"
+        "standard error; with several INPUTs a line \"INPUT:\" comes before each one's counts and\n"
+        "\"Total Out n\" last.\n"),
+    "\n",
+    GettextNoop(
+        "Exit status: 0 success, 1 an input or output failure (that output is left as it was),\n"
+        "2 usage error, 3 a run stopped at 99999 output lines (--classic-limits only).\n"),
+    "\n",
+    GettextNoop("Examples:\n"
+                "  tessimor-merge -n 3 -w 10 list.txt          writes listMerge3.txt\n"
+                "  tessimor-merge -n 3 *.txt                   each NAME.txt into NAMEMerge3.txt\n"
+                "  tessimor-merge -n 3 -o all.txt a.txt b.txt  combines both merges in all.txt\n"
+                "  tessimor-merge --start '^\\d{4}-\\d\\d-\\d\\d ' app.log     # one line per log "
+                "record\n"
+                "  tessimor-merge --start '^>' -S -o joined.fa seqs.fa      # FASTA records on one "
+                "line each\n"
+                "  tessimor-merge --paragraphs -o - notes.txt               # unwrap paragraphs\n"
+                "  seq 1000000 | tessimor-merge -n 2           a million lines in pairs, to "
+                "standard output\n"
+                "  printf 'café\\n日本\\n' | tessimor-merge -w 6\n"
+                "      pads each line to 6 columns and writes \"café   日本  \"\n"
+                "  printf 'a\\tb\\377\\n' | tessimor-merge -n 1 -t '·'\n"
+                "      writes \"a·b·\" (a tab and an invalid byte replaced); with -E bytes the\n"
+                "      replacement is the one byte 0xB7\n"),
+};
 
 }  // namespace
 
@@ -115,7 +151,9 @@ namespace {
 
 int UsageError(const std::string& message) {
     PrintBatchError(message);
-    std::fprintf(stderr, "Try '%s --help' for more information.\n", kProgram);
+    std::fprintf(
+        stderr, "%s\n",
+        FormatMessage(Gettext("Try '%1 --help' for more information."), {kProgram}).c_str());
     return kExitUsage;
 }
 
@@ -157,11 +195,12 @@ std::optional<char> FirstLatin1Char(const std::string& text) {
 // is a number outside it.
 Expected<int> ReadWholeNumber(const char* option, const std::string& text, int low, int high,
                               bool classicLimits) {
-    const std::string quoted = std::string(option) + ": '" + text + "'";
     const bool negative = !text.empty() && text[0] == '-';
     const std::string digits = negative ? text.substr(1) : text;
     if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) {
-        return EngineError{EngineError::Kind::InputFailed, quoted + " is not a whole number", {}};
+        return EngineError{EngineError::Kind::InputFailed,
+                           FormatMessage(Gettext("%1: '%2' is not a whole number"), {option, text}),
+                           {}};
     }
     // A sign makes no whole number of these ranges; leading zeros are allowed.
     const std::size_t first = std::min(digits.find_first_not_of('0'), digits.size());
@@ -170,11 +209,17 @@ Expected<int> ReadWholeNumber(const char* option, const std::string& text, int l
                             : significant.size() > 10 ? -1
                                                       : std::stoll(significant);
     if (negative || value < low || value > high) {
-        return EngineError{EngineError::Kind::InputFailed,
-                           quoted + " is not a whole number from " + std::to_string(low) + " to " +
-                               std::to_string(high) +
-                               (classicLimits ? " (the classic limits)" : ""),
-                           {}};
+        const std::string from = std::to_string(low);
+        const std::string to = std::to_string(high);
+        return EngineError{
+            EngineError::Kind::InputFailed,
+            classicLimits
+                ? FormatMessage(Gettext("%1: '%2' is not a whole number from %3 to %4 (the "
+                                        "classic limits)"),
+                                {option, text, from, to})
+                : FormatMessage(Gettext("%1: '%2' is not a whole number from %3 to %4"),
+                                {option, text, from, to}),
+            {}};
     }
     return static_cast<int>(value);
 }
@@ -270,7 +315,9 @@ std::optional<int> ParseArguments(int argc, char** argv, BatchArguments& args) {
                 args.quiet = true;
                 break;
             case 'h':
-                std::fputs(kUsage, stdout);
+                for (const char* piece : kUsage) {
+                    std::fputs(Gettext(piece), stdout);
+                }
                 return kExitSuccess;
             case kNoWaitOption:
                 args.noWait = true;
@@ -283,11 +330,12 @@ std::optional<int> ParseArguments(int argc, char** argv, BatchArguments& args) {
                 return kExitSuccess;
             case ':': {
                 const std::string name = OptionName(argv[optind - 1], optopt);
-                return UsageError("option '" + name + "' requires an argument");
+                return UsageError(
+                    FormatMessage(Gettext("option '%1' requires an argument"), {name}));
             }
             default: {
                 const std::string name = OptionName(argv[optind - 1], optopt);
-                return UsageError("unrecognized option '" + name + "'");
+                return UsageError(FormatMessage(Gettext("unrecognized option '%1'"), {name}));
             }
         }
     }
@@ -331,23 +379,26 @@ std::optional<int> ReadOptions(const BatchArguments& args, MergeOptions& options
     } else if (args.lineEnds == "unix") {
         options.lineEnds = LineEnds::Unix;
     } else {
-        return UsageError("-L: MODE must be \"auto\", \"windows\" or \"unix\", not \"" +
-                          args.lineEnds + "\"");
+        return UsageError(
+            FormatMessage(Gettext("-L: MODE must be \"auto\", \"windows\" or \"unix\", not \"%1\""),
+                          {args.lineEnds}));
     }
     if (args.encoding == "utf-8") {
         options.encoding = Encoding::Utf8;
     } else if (args.encoding == "bytes") {
         options.encoding = Encoding::Bytes;
     } else {
-        return UsageError("-E: ENC must be \"utf-8\" or \"bytes\", not \"" + args.encoding + "\"");
+        return UsageError(FormatMessage(
+            Gettext("-E: ENC must be \"utf-8\" or \"bytes\", not \"%1\""), {args.encoding}));
     }
     if (args.groupings.size() > 1) {
-        return UsageError(args.groupings[0] + " and " + args.groupings[1] +
-                          " cannot be given together");
+        return UsageError(FormatMessage(Gettext("%1 and %2 cannot be given together"),
+                                        {args.groupings[0], args.groupings[1]}));
     }
     if (!args.groupings.empty()) {
         if (args.linesGiven) {
-            return UsageError("-n and " + args.groupings[0] + " cannot be given together");
+            return UsageError(FormatMessage(Gettext("%1 and %2 cannot be given together"),
+                                            {"-n", args.groupings[0]}));
         }
         const std::string& which = args.groupings[0];
         options.groupBy = which == "--start" ? GroupBy::Start
@@ -357,7 +408,7 @@ std::optional<int> ReadOptions(const BatchArguments& args, MergeOptions& options
         if (Expected<Grouping> grouping =
                 Grouping::Make(options.groupBy, options.groupPattern, options.encoding);
             !grouping) {
-            return UsageError(which + ": " + grouping.error().message);
+            return UsageError(FormatMessage("%1: %2", {which, grouping.error().message}));
         }
     }
     if (args.translateText && options.encoding == Encoding::Utf8) {
@@ -366,23 +417,24 @@ std::optional<int> ReadOptions(const BatchArguments& args, MergeOptions& options
     } else if (args.translateText) {
         const std::optional<char> c = FirstLatin1Char(*args.translateText);
         if (!c) {
-            return UsageError("-t: the first character of \"" + *args.translateText +
-                              "\" is not a Latin-1 character");
+            return UsageError(FormatMessage(
+                Gettext("-t: the first character of \"%1\" is not a Latin-1 character"),
+                {*args.translateText}));
         }
         options.translate = true;
         options.translateChar = *c;
     }
     options.append = args.append;
     if (args.preview && *args.preview != "input" && *args.preview != "output") {
-        return UsageError("-p: WHICH must be \"input\" or \"output\", not \"" + *args.preview +
-                          "\"");
+        return UsageError(FormatMessage(
+            Gettext("-p: WHICH must be \"input\" or \"output\", not \"%1\""), {*args.preview}));
     }
     if (args.preview && args.inputs.size() > 1) {
-        return UsageError("-p takes exactly one INPUT");
+        return UsageError(Gettext("-p takes exactly one INPUT"));
     }
     const auto stdinCount = std::count(args.inputs.begin(), args.inputs.end(), "-");
     if (stdinCount > 1) {
-        return UsageError("standard input (\"-\") may be given only once");
+        return UsageError(Gettext("standard input (\"-\") may be given only once"));
     }
     return std::nullopt;
 }
@@ -402,7 +454,7 @@ int RunBatchCommand(int argc, char** argv) {
         return MergeInputs(args, options);
     } catch (const std::bad_alloc&) {
         // Every output was abandoned on the way out.
-        PrintBatchError("not enough memory to go on");
+        PrintBatchError(Gettext("not enough memory to go on"));
         return kExitFailure;
     }
 }

@@ -18,6 +18,7 @@ struct EngineError {
         NoDotInPath,        // no output name can be derived from a path without "."
         OutputFailed,       // the output cannot be opened, written, flushed or closed
         OutputBusy,         // another run holds the output file's lock
+        Stopped,            // the user stopped the run before it ended
         InvalidPattern,     // a grouping pattern that does not compile
         PatternFailed,      // the matcher gave up on a line (backtracking or stack limit)
     };

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string>
 
+#include "engine/MessageText.h"
+
 namespace tessimor {
 namespace {
 
@@ -60,7 +62,8 @@ pcre2_code* CompilePattern(std::string_view pattern, Encoding encoding, std::str
     pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(),
                                      options, &error, &offset, nullptr);
     if (code == nullptr) {
-        problem = ErrorText(error) + " at offset " + std::to_string(offset);
+        problem =
+            FormatMessage(Gettext("%1 at offset %2"), {ErrorText(error), std::to_string(offset)});
     }
     return code;
 }
@@ -69,8 +72,9 @@ pcre2_code* CompilePattern(std::string_view pattern, Encoding encoding, std::str
 
 EngineError LineTooLongToMatchError(std::int64_t lineNumber) {
     return EngineError{EngineError::Kind::SegmentTooLong,
-                       "input line " + std::to_string(lineNumber) +
-                           " is longer than 8 MiB, the longest line a grouping can look at",
+                       FormatMessage(Gettext("input line %1 is longer than 8 MiB, the longest "
+                                             "line a grouping can look at"),
+                                     {std::to_string(lineNumber)}),
                        {}};
 }
 
@@ -91,13 +95,13 @@ Expected<Grouping> Grouping::Make(GroupBy by, std::string_view pattern, Encoding
     compiled->code = CompilePattern(pattern, encoding, problem);
     if (compiled->code == nullptr) {
         return EngineError{EngineError::Kind::InvalidPattern,
-                           "invalid pattern \"" + std::string(pattern) + "\": " + problem,
+                           FormatMessage(Gettext("invalid pattern \"%1\": %2"), {pattern, problem}),
                            {}};
     }
     compiled->matchData = pcre2_match_data_create(1, nullptr);
     if (compiled->matchData == nullptr) {
         return EngineError{
-            EngineError::Kind::OutOfMemory, "not enough memory to match the pattern", {}};
+            EngineError::Kind::OutOfMemory, Gettext("not enough memory to match the pattern"), {}};
     }
     // Without the JIT (a build or machine without it) the interpreter matches alike.
     compiled->jit = pcre2_jit_compile(compiled->code, PCRE2_JIT_COMPLETE) == 0;
@@ -154,8 +158,9 @@ int Grouping::Matches(const char* line, std::size_t length) {
 
 EngineError Grouping::FailureAt(std::int64_t lineNumber) const {
     return EngineError{EngineError::Kind::PatternFailed,
-                       "the pattern could not be matched against input line " +
-                           std::to_string(lineNumber) + ": " + ErrorText(lastError_),
+                       FormatMessage(Gettext("the pattern could not be matched against input "
+                                             "line %1: %2"),
+                                     {std::to_string(lineNumber), ErrorText(lastError_)}),
                        {}};
 }
 

@@ -10,6 +10,7 @@
 #endif
 
 #include "engine/LineEndMasks.h"
+#include "engine/MessageText.h"
 #include "engine/TranslateNonPrinting.h"
 #include "engine/Utf8Text.h"
 
@@ -352,8 +353,9 @@ Status MergeCore::Start() {
         ownOut_.reset();
         out_ = nullptr;
         return EngineError{EngineError::Kind::OutOfMemory,
-                           "not enough memory to merge: the output block needs " +
-                               std::to_string(outCapacity_ + carryCapacity_) + " bytes",
+                           FormatMessage(Gettext("not enough memory to merge: the output block "
+                                                 "needs %1 bytes"),
+                                         {std::to_string(outCapacity_ + carryCapacity_)}),
                            {}};
     }
     return {};
@@ -622,7 +624,8 @@ bool MergeCore::MakeRoom() {
     } catch (const std::bad_alloc&) {
         Fail(EngineError{
             EngineError::Kind::OutOfMemory,
-            "not enough memory to build a preview line of " + std::to_string(used_) + " bytes",
+            FormatMessage(Gettext("not enough memory to build a preview line of %1 bytes"),
+                          {std::to_string(used_)}),
             {}});
         return false;
     }
@@ -1077,8 +1080,9 @@ Status MergeCore::FeedTranslated(std::string_view block, bool last) {
         translatedCapacity_ = translated_ ? need : 0;
         if (!translated_) {
             Fail(EngineError{EngineError::Kind::OutOfMemory,
-                             "not enough memory to translate the input: " + std::to_string(need) +
-                                 " bytes are needed",
+                             FormatMessage(Gettext("not enough memory to translate the input: %1 "
+                                                   "bytes are needed"),
+                                           {std::to_string(need)}),
                              {}});
             return *failure_;
         }
