@@ -40,7 +40,8 @@ Expected<MergeResult> RunMerge(std::string_view buffer, const MergeOptions& opti
                                std::int64_t& intTotalOut, MergeProgress& progress) {
     // Refused before the output is touched.
     if (options.groupBy == GroupBy::Lines) {
-        if (Status checked = CheckLineCount(options.linesPerOutput); !checked) {
+        if (Status checked = CheckLineCount(options.linesPerOutput, options.classicLimits);
+            !checked) {
             return checked.error();
         }
     } else if (Expected<Grouping> grouping =

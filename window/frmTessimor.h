@@ -34,6 +34,7 @@ class CounterBox;
 class FileDropFilter;
 class MergeRun;
 class ListBox;
+class MenuBarClock;
 class OptionControls;
 class OptionsMenu;
 class PathLabel;
@@ -280,6 +281,7 @@ class frmTessimor : public QMainWindow, public LifeCycleWindow {
     // Shows the About box with the version record.
     void ShowAbout();
     PlatformServices& platform_;
+    MenuBarClock* clock_ = nullptr;
     SettingsStore* store_ = nullptr;  // where shut-down writes; set by Startup
     MemorySettingsStore ownStore_;    // the store of Startup(const WindowSettings&)
     double zoom_;               // the layout's growth with the desktop's font (DesktopFontZoom)

@@ -218,15 +218,15 @@ TEST(BatchCommand, NumberArgumentsAreWholeDecimalNumbers) {
         {{"--classic-limits", "-w", "32768"},
          "-w: '32768' is not a whole number from 0 to 32767 (the classic limits)"},
         {{"--classic-limits", "-n", "3x"}, "-n: '3x' is not a whole number"},
-        {{"-n", "2147483647"}, nullptr},
-        {{"-n", "100000", "-w", "40000"}, nullptr},
+        {{"-p", "output", "-n", "2147483647"}, nullptr},  // a group never filled: no row
+        {{"-p", "output", "-n", "100000", "-w", "40000"}, nullptr},
         {{"-n", "007", "-w", "0"}, nullptr},
-        {{"--classic-limits", "-n", "32766", "-w", "32767"}, nullptr},
+        {{"--classic-limits", "-p", "output", "-n", "32766", "-w", "32767"}, nullptr},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = c.args;
         SCOPED_TRACE(args.back());
-        args.insert(args.end(), {"-q", "-o", "-"});
+        args.push_back("-q");  // standard input to standard output
         TempDir dir;
         const Outcome run = RunMerge(dir, args, "a\n");
         if (c.error == nullptr) {
@@ -635,6 +635,60 @@ TEST(BatchCommand, ANamedPipeWaitsForItsWriter) {
     waitpid(writer, &status, 0);
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(TempDir::Read(dir.File("out.txt")), "1 2\r\n3 \r\n");
+}
+
+// A run that is refused before it reads leaves a named pipe unopened, so its writer's lines are
+// still there for the next reader.
+TEST(BatchCommand, ARefusedRunLeavesANamedPipesDataUnread) {
+    struct Case {
+        const char* name;
+        const char* pipe;
+        std::vector<std::string> args;
+        std::string err;
+    };
+    const Case cases[] = {
+        {"an empty output name",
+         "pipe.txt",
+         {"-q", "-o", "", "pipe.txt"},
+         "tessimor-merge: cannot open '': No such file or directory\n"},
+        {"no output name to derive", "pipe", {"-q", "pipe"}, ""},
+        {"a usage error", "pipe.txt", {"-q", "-L", "sideways", "pipe.txt"}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string pipe = dir.File(c.pipe);
+        ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
+        const pid_t writer = fork();
+        if (writer == 0) {
+            const int fd = open(pipe.c_str(), O_WRONLY);  // waits for a reader
+            const bool written = write(fd, "keep1\nkeep2\n", 12) == 12;
+            _exit(written && close(fd) == 0 ? 0 : 1);
+        }
+        const Outcome run = RunMerge(dir, c.args);
+        EXPECT_NE(run.status, 0);
+        if (!c.err.empty()) {
+            EXPECT_EQ(run.err, c.err);
+        }
+        // Opened for reading and writing, the pipe never waits for a writer, and its reads wait
+        // at most two seconds for the writer's lines.
+        const int fd = open(pipe.c_str(), O_RDWR);
+        ASSERT_GE(fd, 0);
+        std::string got;
+        pollfd ready{fd, POLLIN, 0};
+        char buffer[64];
+        while (got.size() < 12 && poll(&ready, 1, 2000) == 1) {
+            const ssize_t n = read(fd, buffer, sizeof buffer);
+            if (n <= 0) {
+                break;
+            }
+            got.append(buffer, static_cast<std::size_t>(n));
+        }
+        close(fd);
+        int status = 0;
+        waitpid(writer, &status, 0);
+        EXPECT_EQ(got, "keep1\nkeep2\n");
+    }
 }
 
 // A regular file is read to the size it had when the run began: appended to itself, it is
