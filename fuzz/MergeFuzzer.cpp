@@ -120,6 +120,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     tessimor::MergeOptions options;
     options.linesPerOutput = static_cast<std::int16_t>(data[0] % 9);  // 0 counts as 1
+    // The classic limits or none: both give the same bytes for what the classic ones allow.
+    options.classicLimits = (data[0] / 9) % 2 == 0;
     options.minWidth = static_cast<std::int8_t>(data[1]);
     options.padToWidth = (data[2] & 1) != 0;
     options.spaceBetween = (data[2] & 2) != 0;

@@ -3,7 +3,8 @@
 // without its threads, the preview) and the block size come from the input's first bytes
 // (DecodePass), the rest is the text. What must hold for the one pass is checked from the
 // text alone:
-//   - a run either fails for a reason the text gives (N = 32767, a line past the carry) or gives
+//   - a run under the classic limits either fails for a reason the text gives (N = 32767, a line
+//     past the carry) and without them never fails, or it gives
 //     lines in = N x lines out and exactly lines-out lines, each ended by the line end of the
 //     convention the text is read with, and the running total moves by lines out;
 //   - without padding and separator, the output is the text's lines with their line ends taken
@@ -95,6 +96,8 @@ PassCase DecodePass(tessimor::FuzzInput& input) {
         // Each block is a hand-over between threads: a few of them make the pass.
         pass.blockSize = std::clamp<std::size_t>(pass.blockSize * 16, 256, 65536);
     }
+    // The classic limits, or none (an input of a corpus grown before this choice keeps them).
+    options.classicLimits = (input.Byte() & 1) == 0;
     return pass;
 }
 
@@ -196,7 +199,7 @@ void CheckPreview(const tessimor::MergeOptions& options, const std::string& tran
     const tessimor::Expected<tessimor::Preview> preview =
         tessimor::BuildPreview(translated, options);
     if (!preview) {
-        Check(n == 32767 || translated.size() > 32767);
+        Check(options.classicLimits && (n == 32767 || translated.size() > 32767));
         return;
     }
     const tessimor::Preview& rows = preview.value();
@@ -242,8 +245,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Outcome outcome = RunPass(pass, raw, translated, total);
     if (!outcome.ok) {
         // Refused counts and lines longer than the carry are the only failures of a run into
-        // memory.
-        Check(n == 32767 || translated.size() > 32767);
+        // memory, and only under the classic limits.
+        Check(options.classicLimits && (n == 32767 || translated.size() > 32767));
         Check(total == 5);
         return 0;
     }
