@@ -311,6 +311,8 @@ void frmTessimor::ConnectHandlers() {
     escapeStops_->setObjectName(QStringLiteral("escapeStops"));
     escapeStops_->setEnabled(false);
     connect(escapeStops_, &QShortcut::activated, this, &frmTessimor::StopCommand);
+    // The program ending by another way (the session manager) stops a run first, too.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &frmTessimor::StopRunForShutdown);
     connect(cmdExit, &QPushButton::clicked, this, &frmTessimor::cmdExit_Click);
     connect(mnuFileExit, &QAction::triggered, this, &frmTessimor::cmdExit_Click);
     connect(cmdHelp, &QPushButton::clicked, this, &frmTessimor::cmdHelp_Click);
