@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -311,6 +312,8 @@ void frmTessimor::ConnectHandlers() {
     escapeStops_->setObjectName(QStringLiteral("escapeStops"));
     escapeStops_->setEnabled(false);
     connect(escapeStops_, &QShortcut::activated, this, &frmTessimor::StopCommand);
+    // The program ending by another way (the session manager) stops a run first, too.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &frmTessimor::StopRunForShutdown);
     connect(cmdExit, &QPushButton::clicked, this, &frmTessimor::cmdExit_Click);
     connect(mnuFileExit, &QAction::triggered, this, &frmTessimor::cmdExit_Click);
     connect(cmdHelp, &QPushButton::clicked, this, &frmTessimor::cmdHelp_Click);
@@ -858,6 +861,13 @@ bool frmTessimor::eventFilter(QObject* watched, QEvent* event) {
     }
     if (watched == cmdStartTessimor && event->type() == QEvent::EnabledChange) {
         mnuFileStart->setEnabled(cmdStartTessimor->isEnabled() && !Running());
+    }
+    // Escape stops a run wherever the focus is, also where no shortcut reaches (the shortcut
+    // needs the window active).
+    if (event->type() == QEvent::KeyPress && Running() &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        StopCommand();
+        return true;
     }
     // The second click of a double click on Start would be a Stop: it is no click at all.
     if (watched == cmdStartTessimor && event->type() == QEvent::MouseButtonDblClick && Running()) {

@@ -208,9 +208,6 @@ class frmTessimor : public QMainWindow, public LifeCycleWindow {
     void ColourOutputList();
     // Sizes the three counter boxes for their texts and the free space beside them.
     void FitCounters();
-    // Gives the focus back to `widget` after a run (to the start button when it is gone,
-    // hidden or disabled).
-    void RestoreFocus(QWidget* widget);
     // Makes the File, Options and Help menus and the DateTime text at the menu bar's end.
     void CreateMenus();
     // Makes the window and every control in it pass drags of files to eventFilter, where the

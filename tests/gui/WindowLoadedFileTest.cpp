@@ -137,8 +137,6 @@ void WindowLoadedFileTest::stopLeavesTheOutputAsItWas() {
     QFETCH(bool, escape);
     QFETCH(bool, append);
     QFETCH(QByteArray, before);
-    window_->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
     SetText("txtQuorvalens", QStringLiteral("50"));          // far from the cap of output lines
     Load(Write(QStringLiteral("list.txt"), Lines(400000)));  // about 5.6 MiB
     SetAppend(append);
@@ -161,7 +159,7 @@ void WindowLoadedFileTest::stopLeavesTheOutputAsItWas() {
         seenDuringRun = start->text() + (start->isEnabled() ? " enabled" : " disabled") +
                         (Find<QPushButton>("cmdInputFile")->isEnabled() ? " input" : "");
         if (escape) {
-            QTest::keyClick(window_.get(), Qt::Key_Escape);
+            QTest::keyClick(Find<QLineEdit>("txtOutputFileName"), Qt::Key_Escape);
         } else {
             start->click();
         }
