@@ -41,7 +41,9 @@ Expected<std::string> OutputPath(const BatchArguments& args, const std::string& 
     if (args.output) {
         path = *args.output;
     } else {
-        Expected<std::string> derived = DeriveOutputName(input, args.linesText);
+        Expected<std::string> derived = args.groupings.empty()
+                                            ? DeriveOutputName(input, args.linesText)
+                                            : DeriveMergedOutputName(input);
         if (!derived) {
             return derived.error();
         }
