@@ -20,7 +20,8 @@ struct BatchArguments {
     std::optional<std::string> preview;
     bool quiet = false;
     bool noWait = false;
-    std::vector<std::string> inputs;  // at least one; "-" at most once
+    bool classicLimits = false;       // --classic-limits
+    std::vector<std::string> inputs;  // at least one ("-" when none was given); "-" at most once
 };
 
 }  // namespace tessimor

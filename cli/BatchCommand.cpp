@@ -17,70 +17,103 @@
 
 #include "TessimorVersion.h"
 #include "engine/Engine.h"
+#include "engine/MessageText.h"
 
 namespace tessimor {
 namespace {
 
 constexpr const char* kProgram = "tessimor-merge";
 
-constexpr const char* kUsage =
-    "Usage: tessimor-merge [OPTION]... INPUT...\n"
-    "Join every N lines of each INPUT into one line. Each INPUT is one run of its own: its lines\n"
-    "are joined on their own, its last group is completed, and it stops at 99999 output lines.\n"
-    "An INPUT is read as it comes, in blocks, so it may be of any size; lines end as -L says.\n"
-    "\n"
-    "  -n, --lines TEXT      lines joined into one output line, a number read as the window\n"
-    "                        reads its boxes (default \"2\"); below 1 counts as 1\n"
-    "  -w, --width TEXT      pad each line with spaces to at least this width, read the same\n"
-    "                        way; without -w nothing is padded\n"
-    "  -S, --no-space        nothing between joined lines (by default one space)\n"
-    "  -d, --separator TEXT  put TEXT between joined lines instead of one space; \\t is a tab,\n"
-    "                        \\\\ a backslash and \\0 a NUL byte; -d '' is -S\n"
-    "  -L, --line-ends MODE  how lines end: \"windows\" (CR or CR LF; output CR LF), \"unix\"\n"
-    "                        (LF, a CR before it included; output LF) or \"auto\" (the default:\n"
-    "                        unix when the first LF comes before the first CR, else windows)\n"
-    "  -E, --encoding ENC    how characters are counted: \"utf-8\" (the default: a character\n"
-    "                        is one UTF-8 sequence, and each byte of no valid sequence one of\n"
-    "                        its own; -w counts display columns) or \"bytes\" (one byte each)\n"
-    "  -t, --translate TEXT  replace non-printing characters with the first character of TEXT\n"
-    "                        (a space when TEXT is empty): control characters, and under\n"
-    "                        utf-8 the C1 controls and invalid bytes, under bytes every byte\n"
-    "                        above 127 (TEXT's character then as one Latin-1 byte)\n"
-    "  -a, --append          append to the output file instead of replacing it\n"
-    "  -o, --output PATH     the output file, \"-\" for standard output, for every INPUT in\n"
-    "                        the order given; by default each INPUT's own name with \"Merge\"\n"
-    "                        and the -n value before the last \".\" of its file name; a path\n"
-    "                        naming an open descriptor (/dev/stdout, /dev/fd/N) is written\n"
-    "                        through it\n"
-    "  -p, --preview WHICH   write the preview rows of one INPUT instead of merging: WHICH is\n"
-    "                        \"input\" or \"output\"; each row to standard output with the\n"
-    "                        output line end\n"
-    "  -q, --quiet           do not print the counts\n"
-    "      --no-wait         fail at once when another run is writing the output file\n"
-    "                        (by default the run says once that it waits, and waits)\n"
-    "  -h, --help            show this help and exit\n"
-    "      --version         show the version and exit\n"
-    "An INPUT \"-\" reads standard input (at most once); then -o is required. With -o -, each\n"
-    "output line is written as soon as its group is complete and no more input is waiting.\n"
-    "\n"
-    "Without -o, a failing INPUT gets its message and the others still run. With -o and several\n"
-    "INPUTs the call is one output: a failure in any INPUT leaves the output as it was before\n"
-    "the call (with -a, cut back to its length before it) and ends the call. The counts go to\n"
-    "standard error; with several INPUTs a line \"INPUT:\" comes before each one's counts and\n"
-    "\"Total Out n\" last.\n"
-    "\n"
-    "Exit status: 0 success, 1 an input or output failure (that output is left as it was),\n"
-    "2 usage error, 3 a run stopped at 99999 output lines.\n"
-    "\n"
-    "Examples:\n"
-    "  tessimor-merge -n 3 -w 10 list.txt          writes listMerge3.txt\n"
-    "  tessimor-merge -n 3 *.txt                   each NAME.txt into NAMEMerge3.txt\n"
-    "  tessimor-merge -n 3 -o all.txt a.txt b.txt  combines both merges in all.txt\n"
-    "  printf 'café\\n日本\\n' | tessimor-merge -w 6 -o - -\n"
-    "      pads each line to 6 columns and writes \"café   日本  \"\n"
-    "  printf 'a\\tb\\377\\n' | tessimor-merge -n 1 -t '·' -o - -\n"
-    "      writes \"a·b·\" (a tab and an invalid byte replaced); with -E bytes the\n"
-    "      replacement is the one byte 0xB7\n";
+// The help, piece by piece: each paragraph and each option is a message of its own, so a change
+// to one leaves the translations of the others as they are. A blank line between two pieces is
+// no message.
+constexpr const char* kUsage[] = {
+    GettextNoop(
+        "Usage: tessimor-merge [OPTION]... [INPUT]...\n"
+        "Join every N lines of each INPUT into one line. Each INPUT is one run of its own: its "
+        "lines\n"
+        "are joined on their own and its last group is completed. An INPUT is read as it comes, "
+        "in\n"
+        "blocks, so it and its lines may be of any length; lines end as -L says. With no INPUT,\n"
+        "standard input is read.\n"),
+    "\n",
+    GettextNoop("  -n, --lines N         lines joined into one output line, a whole number from 1\n"
+                "                        (default 2)\n"),
+    GettextNoop(
+        "  -w, --width W         pad each line with spaces to at least W, a whole number from 0\n"
+        "                        (0 pads nothing); without -w nothing is padded\n"),
+    GettextNoop("  -S, --no-space        nothing between joined lines (by default one space)\n"),
+    GettextNoop("  -d, --separator TEXT  put TEXT between joined lines instead of one space; \\t "
+                "is a tab,\n"
+                "                        \\\\ a backslash and \\0 a NUL byte; -d '' is -S\n"),
+    GettextNoop(
+        "  -L, --line-ends MODE  how lines end: \"windows\" (CR or CR LF; output CR LF), \"unix\"\n"
+        "                        (LF, a CR before it included; output LF) or \"auto\" (the "
+        "default:\n"
+        "                        unix when the first LF comes before the first CR, else "
+        "windows)\n"),
+    GettextNoop(
+        "  -E, --encoding ENC    how characters are counted: \"utf-8\" (the default: a character\n"
+        "                        is one UTF-8 sequence, and each byte of no valid sequence one of\n"
+        "                        its own; -w counts display columns) or \"bytes\" (one byte "
+        "each)\n"),
+    GettextNoop(
+        "  -t, --translate TEXT  replace non-printing characters with the first character of TEXT\n"
+        "                        (a space when TEXT is empty): control characters, and under\n"
+        "                        utf-8 the C1 controls and invalid bytes, under bytes every byte\n"
+        "                        above 127 (TEXT's character then as one Latin-1 byte)\n"),
+    GettextNoop("  -a, --append          append to the output file instead of replacing it\n"),
+    GettextNoop(
+        "  -o, --output PATH     the output file, \"-\" for standard output, for every INPUT in\n"
+        "                        the order given; by default each INPUT's own name with \"Merge\"\n"
+        "                        and the -n value before the last \".\" of its file name; a path\n"
+        "                        naming an open descriptor (/dev/stdout, /dev/fd/N) is written\n"
+        "                        through it\n"),
+    GettextNoop(
+        "  -p, --preview WHICH   write the preview rows of one INPUT instead of merging: WHICH is\n"
+        "                        \"input\" or \"output\"; each row to standard output with the\n"
+        "                        output line end\n"),
+    GettextNoop("  -q, --quiet           do not print the counts\n"),
+    GettextNoop(
+        "      --no-wait         fail at once when another run is writing the output file\n"
+        "                        (by default the run says once that it waits, and waits)\n"),
+    GettextNoop(
+        "      --classic-limits  the limits of the window's Classic Limits: lines of at most "
+        "32767\n"
+        "                        bytes, -n at most 32766, -w at most 32767, and a run stops at\n"
+        "                        99999 output lines (status 3); without it N and W go up to\n"
+        "                        2147483647 and nothing else is limited\n"),
+    GettextNoop("  -h, --help            show this help and exit\n"),
+    GettextNoop("      --version         show the version and exit\n"),
+    GettextNoop(
+        "An INPUT \"-\" reads standard input (at most once); without -o its output goes to\n"
+        "standard output. There each output line is written as soon as its group is complete and\n"
+        "no more input is waiting.\n"),
+    "\n",
+    GettextNoop(
+        "Without -o, a failing INPUT gets its message and the others still run. With -o and "
+        "several\n"
+        "INPUTs the call is one output: a failure in any INPUT leaves the output as it was before\n"
+        "the call (with -a, cut back to its length before it) and ends the call. The counts go to\n"
+        "standard error; with several INPUTs a line \"INPUT:\" comes before each one's counts and\n"
+        "\"Total Out n\" last.\n"),
+    "\n",
+    GettextNoop(
+        "Exit status: 0 success, 1 an input or output failure (that output is left as it was),\n"
+        "2 usage error, 3 a run stopped at 99999 output lines (--classic-limits only).\n"),
+    "\n",
+    GettextNoop("Examples:\n"
+                "  tessimor-merge -n 3 -w 10 list.txt          writes listMerge3.txt\n"
+                "  tessimor-merge -n 3 *.txt                   each NAME.txt into NAMEMerge3.txt\n"
+                "  tessimor-merge -n 3 -o all.txt a.txt b.txt  combines both merges in all.txt\n"
+                "  seq 1000000 | tessimor-merge -n 2           a million lines in pairs, to "
+                "standard output\n"
+                "  printf 'café\\n日本\\n' | tessimor-merge -w 6\n"
+                "      pads each line to 6 columns and writes \"café   日本  \"\n"
+                "  printf 'a\\tb\\377\\n' | tessimor-merge -n 1 -t '·'\n"
+                "      writes \"a·b·\" (a tab and an invalid byte replaced); with -E bytes the\n"
+                "      replacement is the one byte 0xB7\n"),
+};
 
 }  // namespace
 
@@ -92,7 +125,9 @@ namespace {
 
 int UsageError(const std::string& message) {
     PrintBatchError(message);
-    std::fprintf(stderr, "Try '%s --help' for more information.\n", kProgram);
+    std::fprintf(
+        stderr, "%s\n",
+        FormatMessage(Gettext("Try '%1 --help' for more information."), {kProgram}).c_str());
     return kExitUsage;
 }
 
@@ -129,6 +164,40 @@ std::optional<char> FirstLatin1Char(const std::string& text) {
     return std::nullopt;
 }
 
+// The value of `option`'s `text`: a whole decimal number (digits alone) from `low` to `high`.
+// Anything else is a usage error naming the option and the text, with the range when the text
+// is a number outside it.
+Expected<int> ReadWholeNumber(const char* option, const std::string& text, int low, int high,
+                              bool classicLimits) {
+    const bool negative = !text.empty() && text[0] == '-';
+    const std::string digits = negative ? text.substr(1) : text;
+    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) {
+        return EngineError{EngineError::Kind::InputFailed,
+                           FormatMessage(Gettext("%1: '%2' is not a whole number"), {option, text}),
+                           {}};
+    }
+    // A sign makes no whole number of these ranges; leading zeros are allowed.
+    const std::size_t first = std::min(digits.find_first_not_of('0'), digits.size());
+    const std::string significant = digits.substr(first);
+    const long long value = significant.empty()       ? 0
+                            : significant.size() > 10 ? -1
+                                                      : std::stoll(significant);
+    if (negative || value < low || value > high) {
+        const std::string from = std::to_string(low);
+        const std::string to = std::to_string(high);
+        return EngineError{
+            EngineError::Kind::InputFailed,
+            classicLimits
+                ? FormatMessage(Gettext("%1: '%2' is not a whole number from %3 to %4 (the "
+                                        "classic limits)"),
+                                {option, text, from, to})
+                : FormatMessage(Gettext("%1: '%2' is not a whole number from %3 to %4"),
+                                {option, text, from, to}),
+            {}};
+    }
+    return static_cast<int>(value);
+}
+
 // How the user wrote the option that getopt rejected: a long option as typed (without any
 // "=value"), a short one as "-x".
 std::string OptionName(const char* word, int shortOption) {
@@ -141,7 +210,7 @@ std::string OptionName(const char* word, int shortOption) {
 
 // Parses argv into `args`; returns nullopt to go on, or the status to end with.
 std::optional<int> ParseArguments(int argc, char** argv, BatchArguments& args) {
-    enum { kVersionOption = 256, kNoWaitOption };
+    enum { kVersionOption = 256, kNoWaitOption, kClassicLimitsOption };
     static const option kOptions[] = {
         {"lines", required_argument, nullptr, 'n'},
         {"width", required_argument, nullptr, 'w'},
@@ -157,6 +226,7 @@ std::optional<int> ParseArguments(int argc, char** argv, BatchArguments& args) {
         {"help", no_argument, nullptr, 'h'},
         {"version", no_argument, nullptr, kVersionOption},
         {"no-wait", no_argument, nullptr, kNoWaitOption},
+        {"classic-limits", no_argument, nullptr, kClassicLimitsOption},
         {nullptr, 0, nullptr, 0},
     };
     opterr = 0;
@@ -197,45 +267,54 @@ std::optional<int> ParseArguments(int argc, char** argv, BatchArguments& args) {
                 args.quiet = true;
                 break;
             case 'h':
-                std::fputs(kUsage, stdout);
+                for (const char* piece : kUsage) {
+                    std::fputs(Gettext(piece), stdout);
+                }
                 return kExitSuccess;
             case kNoWaitOption:
                 args.noWait = true;
+                break;
+            case kClassicLimitsOption:
+                args.classicLimits = true;
                 break;
             case kVersionOption:
                 std::printf("%s %s\n", kProgram, version::kVersion);
                 return kExitSuccess;
             case ':': {
                 const std::string name = OptionName(argv[optind - 1], optopt);
-                return UsageError("option '" + name + "' requires an argument");
+                return UsageError(
+                    FormatMessage(Gettext("option '%1' requires an argument"), {name}));
             }
             default: {
                 const std::string name = OptionName(argv[optind - 1], optopt);
-                return UsageError("unrecognized option '" + name + "'");
+                return UsageError(FormatMessage(Gettext("unrecognized option '%1'"), {name}));
             }
         }
     }
     if (optind >= argc) {
-        return UsageError("missing INPUT file");
+        args.inputs.assign(1, "-");  // a filter: standard input
+    } else {
+        args.inputs.assign(argv + optind, argv + argc);
     }
-    args.inputs.assign(argv + optind, argv + argc);
     return std::nullopt;
 }
 
 // Builds the options of the run from the arguments; a usage error ends with its status.
 std::optional<int> ReadOptions(const BatchArguments& args, MergeOptions& options) {
-    const Expected<std::int16_t> lines = TextToInt16(args.linesText);
+    options.classicLimits = args.classicLimits;
+    const Expected<int> lines =
+        ReadWholeNumber("-n", args.linesText, 1,
+                        args.classicLimits ? kClassicMaxLineCount : kMaxCount, args.classicLimits);
     if (!lines) {
-        return UsageError("-n: " + lines.error().message);
+        return UsageError(lines.error().message);
     }
-    options.linesPerOutput = lines.value() < 1 ? std::int16_t{1} : lines.value();
-    if (Status checked = CheckLineCount(options.linesPerOutput); !checked) {
-        return UsageError("-n: " + checked.error().message);
-    }
+    options.linesPerOutput = lines.value();
     if (args.widthText) {
-        const Expected<std::int16_t> width = TextToInt16(*args.widthText);
+        const Expected<int> width =
+            ReadWholeNumber("-w", *args.widthText, 0,
+                            args.classicLimits ? kClassicMaxWidth : kMaxCount, args.classicLimits);
         if (!width) {
-            return UsageError("-w: " + width.error().message);
+            return UsageError(width.error().message);
         }
         options.padToWidth = true;
         options.minWidth = width.value();
@@ -252,15 +331,17 @@ std::optional<int> ReadOptions(const BatchArguments& args, MergeOptions& options
     } else if (args.lineEnds == "unix") {
         options.lineEnds = LineEnds::Unix;
     } else {
-        return UsageError("-L: MODE must be \"auto\", \"windows\" or \"unix\", not \"" +
-                          args.lineEnds + "\"");
+        return UsageError(
+            FormatMessage(Gettext("-L: MODE must be \"auto\", \"windows\" or \"unix\", not \"%1\""),
+                          {args.lineEnds}));
     }
     if (args.encoding == "utf-8") {
         options.encoding = Encoding::Utf8;
     } else if (args.encoding == "bytes") {
         options.encoding = Encoding::Bytes;
     } else {
-        return UsageError("-E: ENC must be \"utf-8\" or \"bytes\", not \"" + args.encoding + "\"");
+        return UsageError(FormatMessage(
+            Gettext("-E: ENC must be \"utf-8\" or \"bytes\", not \"%1\""), {args.encoding}));
     }
     if (args.translateText && options.encoding == Encoding::Utf8) {
         options.translate = true;
@@ -268,26 +349,24 @@ std::optional<int> ReadOptions(const BatchArguments& args, MergeOptions& options
     } else if (args.translateText) {
         const std::optional<char> c = FirstLatin1Char(*args.translateText);
         if (!c) {
-            return UsageError("-t: the first character of \"" + *args.translateText +
-                              "\" is not a Latin-1 character");
+            return UsageError(FormatMessage(
+                Gettext("-t: the first character of \"%1\" is not a Latin-1 character"),
+                {*args.translateText}));
         }
         options.translate = true;
         options.translateChar = *c;
     }
     options.append = args.append;
     if (args.preview && *args.preview != "input" && *args.preview != "output") {
-        return UsageError("-p: WHICH must be \"input\" or \"output\", not \"" + *args.preview +
-                          "\"");
+        return UsageError(FormatMessage(
+            Gettext("-p: WHICH must be \"input\" or \"output\", not \"%1\""), {*args.preview}));
     }
     if (args.preview && args.inputs.size() > 1) {
-        return UsageError("-p takes exactly one INPUT");
+        return UsageError(Gettext("-p takes exactly one INPUT"));
     }
     const auto stdinCount = std::count(args.inputs.begin(), args.inputs.end(), "-");
     if (stdinCount > 1) {
-        return UsageError("standard input (\"-\") may be given only once");
-    }
-    if (stdinCount == 1 && !args.output && !args.preview) {
-        return UsageError("-o is required when an INPUT is standard input");
+        return UsageError(Gettext("standard input (\"-\") may be given only once"));
     }
     return std::nullopt;
 }
@@ -307,7 +386,7 @@ int RunBatchCommand(int argc, char** argv) {
         return MergeInputs(args, options);
     } catch (const std::bad_alloc&) {
         // Every output was abandoned on the way out.
-        PrintBatchError("not enough memory to go on");
+        PrintBatchError(Gettext("not enough memory to go on"));
         return kExitFailure;
     }
 }

@@ -11,6 +11,7 @@
 
 #include "cli/BatchCommand.h"
 #include "engine/Engine.h"
+#include "engine/MessageText.h"
 
 namespace tessimor {
 namespace {
@@ -26,9 +27,10 @@ struct Output {
     }
 };
 
-// Whether the runs write to standard output rather than to a file.
-bool ToStandardOutput(const BatchArguments& args) {
-    return args.preview || (args.output && *args.output == "-");
+// Whether the run of `input` writes to standard output rather than to a file: a preview, -o -,
+// or standard input without -o.
+bool ToStandardOutput(const BatchArguments& args, const std::string& input) {
+    return args.preview || (args.output && *args.output == "-") || (!args.output && input == "-");
 }
 
 // The file the output of `input`'s run goes to: the -o file or, without -o, the name derived
@@ -47,7 +49,7 @@ Expected<std::string> OutputPath(const BatchArguments& args, const std::string& 
     }
     if (path.empty()) {
         return EngineError{EngineError::Kind::OutputFailed,
-                           "cannot open '': No such file or directory", path};
+                           Gettext("cannot open '': No such file or directory"), path};
     }
     return path;
 }
@@ -57,8 +59,8 @@ Expected<std::string> OutputPath(const BatchArguments& args, const std::string& 
 // or with --no-wait fails at once.
 Expected<Output> OpenOutput(const BatchArguments& args, const std::string& input) {
     Output output;
-    if (ToStandardOutput(args)) {
-        output.sink = std::make_unique<FdOutput>(STDOUT_FILENO, "standard output", true);
+    if (ToStandardOutput(args, input)) {
+        output.sink = std::make_unique<FdOutput>(STDOUT_FILENO, Gettext("standard output"), true);
         return output;
     }
     Expected<std::string> path = OutputPath(args, input);
@@ -68,7 +70,8 @@ Expected<Output> OpenOutput(const BatchArguments& args, const std::string& input
     OutputOpenOptions open;
     open.lock = args.noWait ? LockPolicy::Fail : LockPolicy::Wait;
     open.onWait = [name = path.value()] {
-        PrintBatchError(name + " is being written by another run; waiting for it");
+        PrintBatchError(
+            FormatMessage(Gettext("%1 is being written by another run; waiting for it"), {name}));
     };
     Expected<OutputFile> opened = OutputFile::Open(path.value(), args.append, open);
     if (!opened) {
@@ -121,7 +124,7 @@ class Runs {
         if (Status started = core.Start(); !started) {
             return started.error();
         }
-        if (!ToStandardOutput(args_)) {
+        if (!ToStandardOutput(args_, input)) {
             if (Expected<std::string> path = OutputPath(args_, input); !path) {
                 return path.error();
             }
@@ -131,8 +134,8 @@ class Runs {
             return first.error();
         }
         if (first.value().empty()) {
-            return EngineError{EngineError::Kind::InputFailed, input + " input file has no data",
-                               input};
+            return EngineError{EngineError::Kind::InputFailed,
+                               FormatMessage(Gettext("%1 input file has no data"), {input}), input};
         }
         Expected<OutputSink*> sink = output();
         if (!sink) {
@@ -166,14 +169,23 @@ class Counts {
             if (several_) {
                 std::fprintf(stderr, "%s:\n", input.c_str());
             }
-            std::fprintf(stderr, "Lines In %lld\nLines Out %lld\n",
-                         static_cast<long long>(result.linesIn),
-                         static_cast<long long>(result.linesOut));
+            std::fprintf(
+                stderr, "%s\n",
+                FormatMessage(Gettext("Lines In %1\nLines Out %2"),
+                              {std::to_string(result.linesIn), std::to_string(result.linesOut)})
+                    .c_str());
         }
         if (result.stoppedAtCap) {
-            PrintBatchError("warning: the output" + (several_ ? " of " + input : "") +
-                            " stopped at 99999 lines; " + std::to_string(result.linesIn) +
-                            " input lines were taken and the rest was not written");
+            const std::string taken = std::to_string(result.linesIn);
+            PrintBatchError(
+                several_ ? FormatMessage(Gettext("warning: the output of %1 stopped at 99999 "
+                                                 "lines; %2 input lines were taken and the rest "
+                                                 "was not written"),
+                                         {input, taken})
+                         : FormatMessage(Gettext("warning: the output stopped at 99999 lines; %1 "
+                                                 "input lines were taken and the rest was not "
+                                                 "written"),
+                                         {taken}));
             capped_ = true;
         }
         total_ += result.linesOut;
@@ -181,7 +193,8 @@ class Counts {
     // The last line for several inputs: the lines the call wrote.
     void Finish() const {
         if (several_ && !quiet_) {
-            std::fprintf(stderr, "Total Out %lld\n", static_cast<long long>(total_));
+            std::fprintf(stderr, "%s\n",
+                         FormatMessage(Gettext("Total Out %1"), {std::to_string(total_)}).c_str());
         }
     }
     bool Capped() const { return capped_; }

@@ -1,9 +1,14 @@
+#include <clocale>
 #include <csignal>
 
 #include "cli/BatchCommand.h"
 #include "engine/InterruptCleanup.h"
+#include "engine/MessageText.h"
 
 int main(int argc, char** argv) {
+    // Messages and help in the user's language (LANGUAGE, LC_ALL, LC_MESSAGES, LANG).
+    std::setlocale(LC_ALL, "");
+    tessimor::message_text::BindCatalogue();
     // A run ended by one of these first undoes what it did to its output file.
     tessimor::InterruptCleanup::InstallHandlers({SIGINT, SIGTERM, SIGHUP, SIGQUIT});
     // Past a file-size limit a write then fails with "File too large" like any write error.

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/HelperThread.h"
+#include "engine/MessageText.h"
 
 namespace tessimor {
 namespace {
@@ -39,8 +40,9 @@ Status BlockReader::Allocate() {
     ring_.reset(new (std::nothrow) char[kBlocks * blockSize_]);
     if (!ring_) {
         return EngineError{EngineError::Kind::OutOfMemory,
-                           "not enough memory to read the input: " +
-                               std::to_string(kBlocks * blockSize_) + " bytes are needed",
+                           FormatMessage(Gettext("not enough memory to read the input: %1 bytes "
+                                                 "are needed"),
+                                         {std::to_string(kBlocks * blockSize_)}),
                            {}};
     }
     return {};
@@ -97,9 +99,10 @@ void BlockReader::ReadLoop() {
             try {
                 read.emplace(input_->Read(Block(slot), blockSize_));
             } catch (const std::bad_alloc&) {
-                read.emplace(EngineError{EngineError::Kind::OutOfMemory,
-                                         "not enough memory to read '" + input_->name() + "'",
-                                         input_->name()});
+                read.emplace(EngineError{
+                    EngineError::Kind::OutOfMemory,
+                    FormatMessage(Gettext("not enough memory to read '%1'"), {input_->name()}),
+                    input_->name()});
             }
         }
         std::lock_guard lock(mutex_);

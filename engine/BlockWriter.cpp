@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "engine/HelperThread.h"
+#include "engine/MessageText.h"
 
 namespace tessimor {
 
@@ -95,7 +96,7 @@ Status BlockWriter::Write(std::string_view bytes) {
     }
     if (sink_ == nullptr) {
         return EngineError{
-            EngineError::Kind::OutputFailed, "cannot write: no output was given", {}};
+            EngineError::Kind::OutputFailed, Gettext("cannot write: no output was given"), {}};
     }
     return sink_->Write(bytes);
 }

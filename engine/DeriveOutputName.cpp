@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/MessageText.h"
 #include "engine/TextToInt16.h"
 
 namespace tessimor {
@@ -14,14 +15,13 @@ Expected<std::string> DeriveOutputName(std::string_view path, std::string_view c
     const std::size_t nameStart = slash == std::string_view::npos ? 0 : slash + 1;
     const std::size_t dot = path.rfind('.');
     if (dot == std::string_view::npos || dot < nameStart) {
-        std::string message = "cannot derive an output name from '";
-        message.append(path).append("': the file name has no \".\"");
+        std::string message = FormatMessage(
+            Gettext("cannot derive an output name from '%1': the file name has no \".\""), {path});
         return EngineError{EngineError::Kind::NoDotInPath, std::move(message), std::string(path)};
     }
     const std::optional<double> count = TextToNumber(countText);
     if (!count) {
-        std::string message = "the number \"";
-        message.append(countText).append("\" is too large");
+        std::string message = FormatMessage(Gettext("the number \"%1\" is too large"), {countText});
         return EngineError{EngineError::Kind::NumberOutOfRange, std::move(message), {}};
     }
     double whole = std::nearbyint(*count);

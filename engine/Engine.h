@@ -1,6 +1,7 @@
 #pragma once
 
 // The merge engine: the input buffer, the options of a run, and every engine operation.
+#include "engine/BackgroundRun.h"
 #include "engine/BlockReader.h"
 #include "engine/BuildPreview.h"
 #include "engine/DeriveOutputName.h"
@@ -13,6 +14,8 @@
 #include "engine/InterruptCleanup.h"
 #include "engine/LineEnds.h"
 #include "engine/LoadInputFile.h"
+#include "engine/LoadedInput.h"
+#include "engine/LoadedText.h"
 #include "engine/MergeCore.h"
 #include "engine/MergeLimits.h"
 #include "engine/MergeOptions.h"
@@ -25,5 +28,6 @@
 #include "engine/SystemCalls.h"
 #include "engine/TextToInt16.h"
 #include "engine/TranslateNonPrinting.h"
+#include "engine/TranslationChain.h"
 #include "engine/Utf8Text.h"
 #include "engine/Utf8Translation.h"

@@ -10,14 +10,15 @@ namespace tessimor {
 struct EngineError {
     enum class Kind {
         NumberOutOfRange,   // a box value outside -32768..32767
-        LineCountTooLarge,  // a line count of 32767 (the group counter is 16-bit)
-        SegmentTooLong,     // an input line longer than 32767 characters
+        LineCountTooLarge,  // under the classic limits, a line count above 32766
+        SegmentTooLong,     // under the classic limits, an input line longer than 32767 bytes
         InputFailed,        // the input file cannot be opened, is not a file, or cannot be read
         InputTooLarge,      // the input file is larger than 2147483647 bytes (the window)
         OutOfMemory,        // the memory an operation needs cannot be had
         NoDotInPath,        // no output name can be derived from a path without "."
         OutputFailed,       // the output cannot be opened, written, flushed or closed
         OutputBusy,         // another run holds the output file's lock
+        Stopped,            // the user stopped the run before it ended
     };
 
     Kind kind;

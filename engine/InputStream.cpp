@@ -1,4 +1,5 @@
 #include "engine/InputStream.h"
+#include "engine/MessageText.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -7,6 +8,8 @@
 
 #include <cerrno>
 #include <cstring>
+
+#include "engine/SystemCalls.h"
 
 namespace tessimor {
 namespace {
@@ -43,7 +46,7 @@ Expected<InputStream> InputStream::Open(const std::string& path) {
         return stream;
     }
     if (!S_ISREG(st.st_mode)) {
-        return InputError("read", path, "not a regular file");
+        return InputError("read", path, Gettext("not a regular file"));
     }
     (void)::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     stream.regular_ = true;
@@ -62,13 +65,25 @@ InputStream InputStream::FromDescriptor(int fd, std::string name) {
     return stream;
 }
 
+InputStream InputStream::FromLoaded(int fd, std::string name, std::uint64_t length,
+                                    SystemCalls& calls) {
+    InputStream stream(fd, std::move(name), false);
+    stream.regular_ = true;
+    stream.sized_ = true;
+    stream.remaining_ = static_cast<std::size_t>(length);
+    stream.positioned_ = &calls;
+    return stream;
+}
+
 InputStream::InputStream(InputStream&& other) noexcept
     : fd_(other.fd_),
       name_(std::move(other.name_)),
       owned_(other.owned_),
       regular_(other.regular_),
       sized_(other.sized_),
-      remaining_(other.remaining_) {
+      remaining_(other.remaining_),
+      positioned_(other.positioned_),
+      offset_(other.offset_) {
     other.fd_ = -1;
     other.owned_ = false;
 }
@@ -87,7 +102,9 @@ Expected<std::size_t> InputStream::Read(char* into, std::size_t capacity) {
         capacity = capacity < remaining_ ? capacity : remaining_;
     }
     for (;;) {
-        const ssize_t n = ::read(fd_, into, capacity);
+        const ssize_t n = positioned_ != nullptr
+                              ? positioned_->Pread(fd_, into, capacity, static_cast<off_t>(offset_))
+                              : ::read(fd_, into, capacity);
         if (n < 0) {
             if (errno == EINTR) {
                 continue;
@@ -101,11 +118,12 @@ Expected<std::size_t> InputStream::Read(char* into, std::size_t capacity) {
             return InputError("read", name_, std::strerror(errno));
         }
         if (n == 0 && sized_) {
-            return InputError("read", name_, "the file became shorter while it was read");
+            return InputError("read", name_, Gettext("the file became shorter while it was read"));
         }
         if (sized_) {
             remaining_ -= static_cast<std::size_t>(n);
         }
+        offset_ += static_cast<std::uint64_t>(n);
         return static_cast<std::size_t>(n);
     }
 }

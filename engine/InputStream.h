@@ -5,7 +5,11 @@
 
 #include "engine/Expected.h"
 
+#include <cstdint>
+
 namespace tessimor {
+
+class SystemCalls;
 
 // An input read from its start to its end in pieces, never held whole: a file named by a path,
 // or an open descriptor such as standard input.
@@ -20,6 +24,12 @@ class InputStream {
     // Reads the open descriptor `fd` to its end without closing it; `name` stands for it in
     // messages.
     [[nodiscard]] static InputStream FromDescriptor(int fd, std::string name);
+    // Reads the first `length` bytes of the regular file open as `fd` from its start, with
+    // positioned reads through `calls` (so the descriptor's own offset is never moved and
+    // several streams may read one descriptor at once), without closing it. A file that ends
+    // before `length` is a read failure.
+    [[nodiscard]] static InputStream FromLoaded(int fd, std::string name, std::uint64_t length,
+                                                SystemCalls& calls);
 
     InputStream(InputStream&& other) noexcept;
     InputStream& operator=(InputStream&&) = delete;
@@ -45,8 +55,10 @@ class InputStream {
     std::string name_;
     bool owned_ = false;
     bool regular_ = false;
-    bool sized_ = false;         // a regular file read to the size it had when opened
-    std::size_t remaining_ = 0;  // what is left of that size
+    bool sized_ = false;                 // a regular file read to the size it had when opened
+    std::size_t remaining_ = 0;          // what is left of that size
+    SystemCalls* positioned_ = nullptr;  // reads at offset_ through these calls
+    std::uint64_t offset_ = 0;
 };
 
 }  // namespace tessimor

@@ -1,4 +1,5 @@
 #include "engine/LoadInputFile.h"
+#include "engine/MessageText.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -16,8 +17,8 @@ EngineError InputError(std::string_view action, const std::string& path, std::st
 }
 
 EngineError TooLarge(const std::string& path) {
-    std::string message = "cannot load '";
-    message.append(path).append("': the file holds more than 2147483647 bytes");
+    std::string message = FormatMessage(
+        Gettext("cannot load '%1': the file holds more than 2147483647 bytes"), {path});
     return EngineError{EngineError::Kind::InputTooLarge, std::move(message), path};
 }
 
@@ -40,7 +41,7 @@ Expected<LoadOutcome> ReadRegular(int fd, const std::string& path, std::size_t s
     try {
         loaded = InputBuffer(size);
     } catch (const std::bad_alloc&) {
-        return InputError("read", path, "not enough memory to hold the file");
+        return InputError("read", path, Gettext("not enough memory to hold the file"));
     }
     std::size_t done = 0;
     while (done < size) {
@@ -52,7 +53,7 @@ Expected<LoadOutcome> ReadRegular(int fd, const std::string& path, std::size_t s
             return InputError("read", path, std::strerror(errno));
         }
         if (n == 0) {
-            return InputError("read", path, "the file became shorter while it was read");
+            return InputError("read", path, Gettext("the file became shorter while it was read"));
         }
         done += static_cast<std::size_t>(n);
     }
@@ -89,7 +90,7 @@ Expected<LoadOutcome> LoadInputStream(int fd, const std::string& name, InputBuff
             loaded.SetSize(size);
         }
     } catch (const std::bad_alloc&) {
-        return InputError("read", name, "not enough memory to hold the input");
+        return InputError("read", name, Gettext("not enough memory to hold the input"));
     }
     if (size == 0) {
         return LoadOutcome::Empty;
@@ -116,10 +117,10 @@ Expected<LoadOutcome> LoadInputFile(const std::string& path, InputBuffer& buffer
     }
     if (!S_ISREG(st.st_mode)) {
         // A pipe, a device or a socket may never end (or never begin): it is not loaded.
-        const char* what = S_ISFIFO(st.st_mode)   ? "a named pipe"
-                           : S_ISSOCK(st.st_mode) ? "a socket"
-                                                  : "a device";
-        return InputError("read", path, std::string("it is ") + what + ", not a regular file");
+        const char* why = S_ISFIFO(st.st_mode)   ? Gettext("it is a named pipe, not a regular file")
+                          : S_ISSOCK(st.st_mode) ? Gettext("it is a socket, not a regular file")
+                                                 : Gettext("it is a device, not a regular file");
+        return InputError("read", path, why);
     }
     if (st.st_size > kMaxInputLength) {
         return TooLarge(path);

@@ -10,6 +10,7 @@
 #endif
 
 #include "engine/LineEndMasks.h"
+#include "engine/MessageText.h"
 #include "engine/TranslateNonPrinting.h"
 #include "engine/Utf8Text.h"
 
@@ -280,7 +281,9 @@ MergeCore::~MergeCore() = default;
 
 Status MergeCore::Start() {
     n_ = options_.linesPerOutput < 1 ? 1 : options_.linesPerOutput;
-    if (Status checked = CheckLineCount(n_); !checked) {
+    classic_ = options_.classicLimits;
+    maxLines_ = classic_ ? std::min(setup_.maxLines, kMaxOutputLines) : setup_.maxLines;
+    if (Status checked = CheckLineCount(n_, classic_); !checked) {
         return checked;
     }
     if (options_.spaceBetween && setup_.output == CoreOutput::Lines) {
@@ -309,10 +312,10 @@ Status MergeCore::Start() {
     if (options_.lineEnds != LineEnds::Automatic) {
         Resolve(options_.lineEnds);
     }
-    // One line adds at most a separator, the longest line, its padding (at most W when it
-    // counts columns, else none beyond the longest line) and a line end.
-    room_ = separator_.size() + kMaxSegmentLength + (columns_ ? width : 0) + 2 * lineEndLength_ +
-            kSlack;
+    // One piece of a line adds at most a separator, the longest line (a longer one goes in
+    // pieces of that length), its padding (a longer run goes in pieces too) and a line end.
+    room_ = separator_.size() + kMaxSegmentLength + std::min(width, kMaxSegmentLength) +
+            2 * lineEndLength_ + kSlack;
     flushAt_ = kOutputBlock;
     if (setup_.expectedInput != 0) {
         flushAt_ = std::min(flushAt_, setup_.expectedInput + 2);
@@ -335,8 +338,9 @@ Status MergeCore::Start() {
         ownOut_.reset();
         out_ = nullptr;
         return EngineError{EngineError::Kind::OutOfMemory,
-                           "not enough memory to merge: the output block needs " +
-                               std::to_string(outCapacity_ + kMaxCarry) + " bytes",
+                           FormatMessage(Gettext("not enough memory to merge: the output block "
+                                                 "needs %1 bytes"),
+                                         {std::to_string(outCapacity_ + kMaxCarry)}),
                            {}};
     }
     return {};
@@ -387,10 +391,15 @@ std::size_t MergeCore::OutputBlockBytes() const {
 }
 
 bool MergeCore::BeginLine(std::uint64_t length) {
-    if (length > kMaxSegmentLength) {
+    if (classic_ && length > kMaxSegmentLength) {
         Fail(SegmentTooLongError(length, linesIn_ + 1));
         return false;
     }
+    PutSeparator();
+    return true;
+}
+
+void MergeCore::PutSeparator() {
     if (k_ > 1 && !separator_.empty()) {
         if (separator_.size() <= 16) {
             std::memcpy(out_ + used_, separator16_, 16);
@@ -398,6 +407,143 @@ bool MergeCore::BeginLine(std::uint64_t length) {
             std::memcpy(out_ + used_, separator_.data(), separator_.size());
         }
         used_ += separator_.size();
+    }
+}
+
+bool MergeCore::PutPieces(const char* src, std::size_t length, const char* srcEnd, bool translate) {
+    while (length != 0) {
+        if (used_ > flushAt_ && !MakeRoom()) {
+            return false;
+        }
+        const std::size_t piece = std::min(length, kMaxSegmentLength);
+        CopyLine(out_ + used_, src, piece, srcEnd, translate, translateTo_);
+        used_ += piece;
+        src += piece;
+        length -= piece;
+    }
+    return true;
+}
+
+bool MergeCore::PutLongSpaces(std::uint64_t count) {
+    while (count != 0) {
+        if (used_ > flushAt_ && !MakeRoom()) {
+            return false;
+        }
+        if (preview_ != nullptr && used_ >= kPreviewRowBytes) {
+            rowCut_ += count;  // past the recorded part of the row: only counted
+            return true;
+        }
+        const std::size_t piece =
+            static_cast<std::size_t>(std::min<std::uint64_t>(count, kMaxSegmentLength));
+        PutSpacesAt(out_ + used_, piece);
+        used_ += piece;
+        count -= piece;
+    }
+    return true;
+}
+
+std::uint64_t MergeCore::PaddingForCount(std::uint64_t bytes, std::uint64_t columns) const {
+    return PaddingFor(columns_ ? columns : bytes, options_);
+}
+
+bool MergeCore::PutLongLine(const char* src, std::size_t length, const char* srcEnd,
+                            std::uint64_t& padding) {
+    PutSeparator();
+    if (!PutPieces(src, length, srcEnd, bytesTranslate_)) {
+        return false;
+    }
+    // The bytes at `src` are those copied: a block is translated before it is cut, or is ASCII
+    // when it is translated on the way (its columns are then its bytes either way).
+    const std::uint64_t columns = columns_ ? Utf8Columns(std::string_view(src, length)) : length;
+    padding = PaddingForCount(length, columns);
+    return PutLongSpaces(padding);
+}
+
+bool MergeCore::BeginStreamedLine() {
+    streaming_ = true;
+    streamedBytes_ = 0;
+    heldCr_ = false;
+    PutSeparator();
+    const std::size_t carried = carryLength_;
+    carryLength_ = 0;
+    // The carried bytes are translated already.
+    return StreamPart(carry_.get(), carried, carry_.get() + kMaxCarry + kSlack, false, true);
+}
+
+bool MergeCore::PutHeldCr() {
+    heldCr_ = false;
+    static constexpr char kCr[1] = {'\r'};
+    if (columns_) {
+        streamedColumns_.Add(std::string_view(kCr, 1));
+    }
+    ++streamedBytes_;
+    return PutPieces(kCr, 1, kCr + 1, false);
+}
+
+bool MergeCore::StreamPart(const char* src, std::size_t length, const char* srcEnd, bool translate,
+                           bool toBlockEnd) {
+    if (length == 0) {
+        return true;
+    }
+    if (heldCr_ && !PutHeldCr()) {  // what follows the CR makes it text
+        return false;
+    }
+    if (toBlockEnd && readWith_ == LineEnds::Unix && src[length - 1] == '\r') {
+        --length;  // may begin the line end: held until the next byte is seen
+        heldCr_ = true;
+    }
+    if (columns_) {
+        streamedColumns_.Add(std::string_view(src, length));
+    }
+    streamedBytes_ += length;
+    return PutPieces(src, length, srcEnd, translate);
+}
+
+bool MergeCore::EndStreamedLine() {
+    const std::uint64_t columns = streamedColumns_.Finish();
+    const std::uint64_t padding = PaddingForCount(streamedBytes_, columns);
+    streaming_ = false;
+    heldCr_ = false;
+    streamedBytes_ = 0;
+    if (!PutLongSpaces(padding)) {
+        return false;
+    }
+    return FinishLine({}, padding);
+}
+
+bool MergeCore::TakeStreamedLine(const char* data, std::size_t& pos, std::size_t size) {
+    const bool unix = readWith_ == LineEnds::Unix;
+    const void* hit = std::memchr(data + pos, unix ? '\n' : '\r', size - pos);
+    if (hit == nullptr) {
+        lastCarried_ = data[size - 1];
+        const bool put = StreamPart(data + pos, size - pos, data + size, bytesTranslate_, true);
+        pos = size;
+        return put;
+    }
+    const std::size_t e = static_cast<std::size_t>(static_cast<const char*>(hit) - data);
+    std::size_t inBlock = e - pos;
+    if (unix) {
+        if (inBlock == 0) {
+            heldCr_ = false;  // the CR held back belongs to this line end
+        } else {
+            inBlock -= data[e - 1] == '\r' ? 1 : 0;
+        }
+    }
+    if (!StreamPart(data + pos, inBlock, data + size, bytesTranslate_, false) ||
+        !EndStreamedLine()) {
+        return false;
+    }
+    pos = e + 1;
+    if (!unix) {
+        if (pos < size) {
+            pos += data[pos] == '\n' ? 1 : 0;
+        } else {
+            pendingLf_ = true;
+        }
+    }
+    if (k_ == 1 && linesOut_ == maxLines_ && pos < size) {
+        complete_ = true;
+        stoppedAtCap_ = setup_.mode == ScanMode::Remainder;
     }
     return true;
 }
@@ -423,9 +569,17 @@ std::size_t MergeCore::PaddingOf(const char* line, std::size_t length) const {
 
 bool MergeCore::EndLine(std::string_view row, std::size_t length) {
     const std::size_t padding = PaddingOf(out_ + used_ - length, length);
-    if (padding != 0) {
+    if (padding > kMaxSegmentLength) {
+        if (!PutLongSpaces(padding)) {
+            return false;
+        }
+    } else if (padding != 0) {
         PutSpaces(padding);
     }
+    return FinishLine(row, padding);
+}
+
+bool MergeCore::FinishLine(std::string_view row, std::uint64_t padding) {
     ++linesIn_;
     if (preview_ != nullptr) {
         preview_->inputRows.push_back(PreviewRow{row, padding});
@@ -499,7 +653,8 @@ bool MergeCore::MakeRoom() {
     } catch (const std::bad_alloc&) {
         Fail(EngineError{
             EngineError::Kind::OutOfMemory,
-            "not enough memory to build a preview line of " + std::to_string(used_) + " bytes",
+            FormatMessage(Gettext("not enough memory to build a preview line of %1 bytes"),
+                          {std::to_string(used_)}),
             {}});
         return false;
     }
@@ -517,8 +672,17 @@ void MergeCore::Carry(const char* data, std::size_t from, std::size_t to) {
     // the CR of its line end.
     const std::size_t carried = carryLength_ + length;
     const bool endsInCr = readWith_ == LineEnds::Unix && lastCarried_ == '\r';
+    if (streaming_) {
+        (void)StreamPart(data + from, length, data + to, bytesTranslate_, true);
+        return;
+    }
     if (carried > kMaxCarry || (carried == kMaxCarry && !endsInCr)) {
-        Fail(LineInProgressTooLongError(linesIn_ + 1));
+        if (classic_) {
+            Fail(LineInProgressTooLongError(linesIn_ + 1));
+        } else if (BeginStreamedLine()) {
+            // Too long to carry: from here on the line goes to the output as it comes.
+            (void)StreamPart(data + from, length, data + to, bytesTranslate_, true);
+        }
         return;
     }
     // Carried already translated, as the block it comes from is.
@@ -546,6 +710,9 @@ bool MergeCore::TakeCarriedLine(const char* data, std::size_t& pos, std::size_t 
         }
     }
     const std::uint64_t length = carried + inBlock;
+    if (!classic_ && length > kMaxSegmentLength) {
+        return BeginStreamedLine() && TakeStreamedLine(data, pos, size);
+    }
     if (!BeginLine(length)) {
         return false;
     }
@@ -564,7 +731,7 @@ bool MergeCore::TakeCarriedLine(const char* data, std::size_t& pos, std::size_t 
             pendingLf_ = true;
         }
     }
-    if (k_ == 1 && linesOut_ == setup_.maxLines && pos < size) {
+    if (k_ == 1 && linesOut_ == maxLines_ && pos < size) {
         complete_ = true;
         stoppedAtCap_ = setup_.mode == ScanMode::Remainder;
     }
@@ -600,35 +767,55 @@ void MergeCore::ScanJoin(const char* data, std::size_t pos, std::size_t size) {
             stop -= (stop > pos && data[stop - 1] == '\r') ? 1 : 0;
         }
         const std::size_t length = stop - pos;
+        char* dst = out + used;
+        std::size_t padding = 0;
         if (length > kMaxSegmentLength) [[unlikely]] {
             keep();
-            Fail(SegmentTooLongError(length, linesIn + 1));
-            return;
-        }
-        char* dst = out + used;
-        if (k > 1 && separatorLength != 0) {
-            if (shortSeparator) {
-                std::memcpy(dst, separator16_, 16);
-            } else {
-                std::memcpy(dst, separator_.data(), separatorLength);
+            if (classic_) {
+                Fail(SegmentTooLongError(length, linesIn + 1));
+                return;
             }
-            dst += separatorLength;
-        }
-        std::size_t padding = 0;
-        if constexpr (kColumns) {
-            // Only a line with a byte from 0x80 on is decoded to count its columns.
-            const bool high =
-                CopyShortLineSeeingHigh(dst, data + pos, length, end, translate, translateTo_);
-            const std::size_t columns = high ? Utf8Columns(std::string_view(dst, length)) : length;
-            padding = columns < width ? width - columns : 0;
+            std::uint64_t longPadding = 0;
+            if (!PutLongLine(data + pos, length, end, longPadding)) {
+                return;
+            }
+            padding = static_cast<std::size_t>(longPadding);
+            out = out_;
+            dst = out + used_;
         } else {
-            CopyShortLine(dst, data + pos, length, end, translate, translateTo_);
-            padding = length < width ? width - length : 0;
-        }
-        dst += length;
-        if (padding != 0) {
-            PutSpacesAt(dst, padding);
-            dst += padding;
+            if (k > 1 && separatorLength != 0) {
+                if (shortSeparator) {
+                    std::memcpy(dst, separator16_, 16);
+                } else {
+                    std::memcpy(dst, separator_.data(), separatorLength);
+                }
+                dst += separatorLength;
+            }
+            if constexpr (kColumns) {
+                // Only a line with a byte from 0x80 on is decoded to count its columns.
+                const bool high =
+                    CopyShortLineSeeingHigh(dst, data + pos, length, end, translate, translateTo_);
+                const std::size_t columns =
+                    high ? Utf8Columns(std::string_view(dst, length)) : length;
+                padding = columns < width ? width - columns : 0;
+            } else {
+                CopyShortLine(dst, data + pos, length, end, translate, translateTo_);
+                padding = length < width ? width - length : 0;
+            }
+            dst += length;
+            if (padding > kMaxSegmentLength) [[unlikely]] {
+                // Only a width beyond the classic one pads this far: in pieces.
+                used = static_cast<std::size_t>(dst - out);
+                keep();
+                if (!PutLongSpaces(padding)) {
+                    return;
+                }
+                out = out_;
+                dst = out + used_;
+            } else if (padding != 0) {
+                PutSpacesAt(dst, padding);
+                dst += padding;
+            }
         }
         used = static_cast<std::size_t>(dst - out);
         ++linesIn;
@@ -667,7 +854,7 @@ void MergeCore::ScanJoin(const char* data, std::size_t pos, std::size_t size) {
             }
             k = 1;
             lineStart_ = used;
-            if (linesOut_ == setup_.maxLines) [[unlikely]] {
+            if (linesOut_ == maxLines_) [[unlikely]] {
                 keep();
                 if (pos < size) {
                     complete_ = true;
@@ -724,8 +911,9 @@ Status MergeCore::FeedTranslated(std::string_view block, bool last) {
         translatedCapacity_ = translated_ ? need : 0;
         if (!translated_) {
             Fail(EngineError{EngineError::Kind::OutOfMemory,
-                             "not enough memory to translate the input: " + std::to_string(need) +
-                                 " bytes are needed",
+                             FormatMessage(Gettext("not enough memory to translate the input: %1 "
+                                                   "bytes are needed"),
+                                           {std::to_string(need)}),
                              {}});
             return *failure_;
         }
@@ -750,7 +938,7 @@ Status MergeCore::FeedBlock(std::string_view block) {
             return {};
         }
     }
-    if (k_ == 1 && linesOut_ == setup_.maxLines && carryLength_ == 0) {
+    if (k_ == 1 && linesOut_ == maxLines_ && carryLength_ == 0 && !streaming_) {
         complete_ = true;  // the last line ended the previous block, and input is left
         stoppedAtCap_ = setup_.mode == ScanMode::Remainder;
         return {};
@@ -766,7 +954,14 @@ Status MergeCore::FeedBlock(std::string_view block) {
         }
         Resolve(lf != std::string_view::npos ? LineEnds::Unix : LineEnds::Windows);
     }
-    if (carryLength_ != 0) {
+    if (streaming_) {
+        if (!TakeStreamedLine(data, pos, size)) {
+            return *failure_;
+        }
+        if (complete_ || pos >= size) {
+            return {};
+        }
+    } else if (carryLength_ != 0) {
         if (!TakeCarriedLine(data, pos, size)) {
             return *failure_;
         }
@@ -817,17 +1012,23 @@ Expected<MergeResult> MergeCore::Finish() {
         if (readWith_ == LineEnds::Automatic) {
             Resolve(LineEnds::Windows);  // no line end at all: both read it alike
         }
-        const bool atGroupStart = fedAny_ && k_ == 1 && carryLength_ == 0;
+        const bool atGroupStart = fedAny_ && k_ == 1 && carryLength_ == 0 && !streaming_;
         if (!atGroupStart && setup_.mode == ScanMode::Remainder) {
             // The rest is the last line, and empty lines fill its group.
-            const std::uint64_t length = carryLength_;
-            if (!BeginLine(length)) {
-                return *failure_;
-            }
-            PutBytes(carry_.get(), carryLength_, carry_.get() + kMaxCarry + kSlack, false);
-            carryLength_ = 0;
-            if (!EndLine({}, static_cast<std::size_t>(length))) {
-                return *failure_;
+            if (streaming_) {
+                if ((heldCr_ && !PutHeldCr()) || !EndStreamedLine()) {
+                    return *failure_;
+                }
+            } else {
+                const std::uint64_t length = carryLength_;
+                if (!BeginLine(length)) {
+                    return *failure_;
+                }
+                PutBytes(carry_.get(), carryLength_, carry_.get() + kMaxCarry + kSlack, false);
+                carryLength_ = 0;
+                if (!EndLine({}, static_cast<std::size_t>(length))) {
+                    return *failure_;
+                }
             }
             while (k_ != 1) {
                 if (!BeginLine(0) || !EndLine({}, 0)) {

@@ -13,6 +13,7 @@
 #include "engine/MergeOptions.h"
 #include "engine/MergeProgress.h"
 #include "engine/OutputSink.h"
+#include "engine/Utf8ColumnCounter.h"
 #include "engine/Utf8Translation.h"
 
 namespace tessimor {
@@ -32,7 +33,8 @@ enum class CoreOutput {
 // How one pass of the core is set up.
 struct CoreSetup {
     ScanMode mode = ScanMode::Remainder;
-    std::int64_t maxLines = kMaxOutputLines;  // output lines (groups) after which the pass ends
+    // Output lines (groups) after which the pass ends; under the classic limits at most 99999.
+    std::int64_t maxLines = kNoLineCap;
     CoreOutput output = CoreOutput::Lines;
     // Translate non-printing characters as they pass, as the translation of the whole input
     // would. Bytes: to options.translateChar, but not for a CR or LF replacement, which makes
@@ -74,7 +76,9 @@ struct Preview {
 // the run, the batch command and the preview alike. The input comes as any number of blocks cut
 // anywhere (inside a line, between a CR and its LF, inside a padding run's source): the bytes,
 // counts, cap and failures are those of the whole input given as one block. A line that crosses
-// blocks is carried (at most 32767 bytes plus a CR); one that passes that fails at once.
+// blocks is carried (at most 32767 bytes plus a CR). Under the classic limits one that passes
+// that fails at once; without them it is streamed: its bytes go to the output as they come, its
+// columns are counted as they pass, and only a CR that may begin its line end is held back.
 //
 // Line ends: Windows, a CR ends a line and a CR LF pair is one line end (a lone LF is text);
 // Unix, an LF ends a line and a CR right before it belongs to the line end (any other CR is
@@ -86,8 +90,9 @@ struct Preview {
 // display columns under UTF-8, see Utf8Columns); from the second line of a
 // group on, options.separator goes before it when spaceBetween is on. After every N lines the
 // output line is complete: LineBuilt(lines in, lines out) is called, then its line end is
-// written. The pass ends after setup.maxLines lines; in Remainder mode reaching it with input
-// left is the cap. Output goes to the sink in blocks; Commit and Abandon are left to the caller.
+// written. The pass ends after setup.maxLines lines (under the classic limits, after at most
+// 99999); in Remainder mode reaching it with input left is the cap. Output goes to the sink in
+// blocks; Commit and Abandon are left to the caller.
 class MergeCore {
   public:
     // `options` and `progress` must outlive the core. N below 1 counts as 1.
@@ -97,13 +102,15 @@ class MergeCore {
     MergeCore& operator=(const MergeCore&) = delete;
 
     // Checks the line count and allocates the output block and the carry. Fails with
-    // LineCountTooLarge (N = 32767) or OutOfMemory. Nothing is written.
+    // LineCountTooLarge (N above 32766 under the classic limits) or OutOfMemory. Nothing is
+    // written.
     [[nodiscard]] Status Start();
     // Where the output goes; must be set before the first Feed and outlive the core.
     void SetSink(OutputSink& sink) { sink_ = &sink; }
     [[nodiscard]] OutputSink* Sink() const { return sink_; }
     // Takes the next block of input (the bytes need to live only during the call). Fails with
-    // SegmentTooLong, OutOfMemory or the sink's failure; after a failure every later call gives
+    // SegmentTooLong (classic limits), OutOfMemory or the sink's failure; after a failure every
+    // later call gives
     // the same failure. Once Complete() the rest of the input is ignored.
     [[nodiscard]] Status Feed(std::string_view block);
     // True when the pass needs no more input: its last line was written and input was left.
@@ -151,6 +158,29 @@ class MergeCore {
     // Copies a line's bytes, translating them with `translate`.
     void PutBytes(const char* src, std::size_t length, const char* srcEnd, bool translate);
     bool EndLine(std::string_view row, std::size_t length);
+    // The rest of a line once its bytes and padding are written: counts it, records its row and
+    // ends its group when it is the group's last.
+    bool FinishLine(std::string_view row, std::uint64_t padding);
+    // Without the classic limits: the separator before a line, the line of `length` bytes at
+    // `src` in pieces and its padding; `padding` is set. False when the sink fails.
+    bool PutLongLine(const char* src, std::size_t length, const char* srcEnd,
+                     std::uint64_t& padding);
+    // Copies `length` bytes in pieces that the output block takes, handing it on between them.
+    bool PutPieces(const char* src, std::size_t length, const char* srcEnd, bool translate);
+    // Writes `count` spaces in pieces likewise.
+    bool PutLongSpaces(std::uint64_t count);
+    void PutSeparator();
+    // The padding of a line of `bytes` bytes and `columns` display columns.
+    std::uint64_t PaddingForCount(std::uint64_t bytes, std::uint64_t columns) const;
+    // Streaming a line that crosses blocks: begins it with the carried bytes, takes the bytes
+    // of a block that belong to it (holding a last CR back under Unix line ends) and ends it.
+    bool BeginStreamedLine();
+    // `toBlockEnd`: the bytes reach the end of what is known of the line, so a last CR is held.
+    bool StreamPart(const char* src, std::size_t length, const char* srcEnd, bool translate,
+                    bool toBlockEnd);
+    bool TakeStreamedLine(const char* data, std::size_t& pos, std::size_t size);
+    bool PutHeldCr();
+    bool EndStreamedLine();
     void EndGroup();
     bool MakeRoom();
     void RecordRow(const char* row, std::size_t length);
@@ -167,6 +197,8 @@ class MergeCore {
     Preview* preview_ = nullptr;
 
     int n_ = 1;
+    bool classic_ = true;
+    std::int64_t maxLines_ = kNoLineCap;
     std::string separator_;      // empty when nothing goes between lines
     char separator16_[16] = {};  // a separator of up to 16 bytes, for one 16-byte store
     char lineEnd_[2] = {'\r', '\n'};
@@ -194,6 +226,13 @@ class MergeCore {
     std::unique_ptr<char[]> carry_;
     std::size_t carryLength_ = 0;
     char lastCarried_ = 0;  // the last byte carried (Unix: a CR before the LF ends the line)
+
+    // A line streamed to the output as it comes (no classic limits): its bytes so far and its
+    // columns, and a CR at its end so far that may be the start of its line end (Unix).
+    bool streaming_ = false;
+    std::uint64_t streamedBytes_ = 0;
+    Utf8ColumnCounter streamedColumns_;
+    bool heldCr_ = false;
 
     // The output block: `room_` bytes always fit after used_ <= flushAt_. It is the core's own
     // (ownOut_) until the sink hands back one of its own (OutputSink::Hand).

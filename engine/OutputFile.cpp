@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "engine/InterruptCleanup.h"
+#include "engine/MessageText.h"
 #include "engine/OutputPath.h"
 #include "engine/ReplacementMetadata.h"
 #include "engine/SystemCalls.h"
@@ -23,18 +24,15 @@ EngineError OutputError(std::string_view action, const std::string& path, int er
     return FileError(EngineError::Kind::OutputFailed, action, path, std::strerror(err));
 }
 
-std::string Quoted(const std::string& path) {
-    return "'" + path + "'";
-}
-
 bool IsSpecial(mode_t mode) {
     return S_ISFIFO(mode) || S_ISCHR(mode) || S_ISBLK(mode) || S_ISSOCK(mode);
 }
 
 EngineError NotRegular(const std::string& path, mode_t mode) {
-    const char* what = S_ISFIFO(mode) ? "a named pipe" : S_ISSOCK(mode) ? "a socket" : "a device";
-    return FileError(EngineError::Kind::OutputFailed, "write", path,
-                     std::string("it is ") + what + ", not a regular file");
+    const char* why = S_ISFIFO(mode)   ? Gettext("it is a named pipe, not a regular file")
+                      : S_ISSOCK(mode) ? Gettext("it is a socket, not a regular file")
+                                       : Gettext("it is a device, not a regular file");
+    return FileError(EngineError::Kind::OutputFailed, "write", path, why);
 }
 
 // The folder as the user knows it, for messages.
@@ -249,8 +247,8 @@ Status OutputFile::CreateBeside() {
     }
     // Writing the existing file in place could not be undone: refuse before anything is written.
     return FileError(EngineError::Kind::OutputFailed, "replace", path_,
-                     "no temporary file can be made in the folder " +
-                         Quoted(FolderForMessage(folder_)) + ": " + std::strerror(err));
+                     FormatMessage(Gettext("no temporary file can be made in the folder '%1': %2"),
+                                   {FolderForMessage(folder_), std::strerror(err)}));
 }
 
 Status OutputFile::Lock(int fd, const OutputOpenOptions& options, bool& waited) {
@@ -269,8 +267,9 @@ Status OutputFile::Lock(int fd, const OutputOpenOptions& options, bool& waited) 
             return OutputError("lock", path_, err);
         }
         if (options.lock == LockPolicy::Fail) {
-            return EngineError{EngineError::Kind::OutputBusy,
-                               path_ + " is being written by another run", path_};
+            return EngineError{
+                EngineError::Kind::OutputBusy,
+                FormatMessage(Gettext("%1 is being written by another run"), {path_}), path_};
         }
         if (!waited) {
             waited = true;
@@ -500,7 +499,8 @@ Status OutputFile::PlaceNew() {
             const int err = errno;
             // The file in place may be incomplete: it goes again.
             if (calls_->Unlink(target_.c_str()) != 0) {
-                restoreFailure_ = "cannot remove " + Quoted(path_) + ": " + std::strerror(errno);
+                restoreFailure_ =
+                    FormatMessage(Gettext("cannot remove '%1': %2"), {path_, std::strerror(errno)});
             }
             return Failed(OutputError("close", path_, err));
         }
@@ -630,13 +630,13 @@ Status OutputFile::Replace() {
 
 void OutputFile::RestoreBackup() noexcept {
     if (backupName_.empty()) {
-        restoreFailure_ = "no second name of its old content could be kept";
+        restoreFailure_ = Gettext("no second name of its old content could be kept");
         return;
     }
     if (calls_->Rename(backupName_.c_str(), target_.c_str()) != 0) {
         // The old content stays under the second name; it is not removed.
-        restoreFailure_ = "cannot rename " + Quoted(backupName_) + " to " + Quoted(target_) + ": " +
-                          std::strerror(errno);
+        restoreFailure_ = FormatMessage(Gettext("cannot rename '%1' to '%2': %3"),
+                                        {backupName_, target_, std::strerror(errno)});
     }
     InterruptCleanup::Remove(backupStep_);
     backupStep_ = -1;
@@ -656,16 +656,17 @@ void OutputFile::Undo() noexcept {
         UndoAppend();
     } else if (mode_ == Mode::Direct) {
         if (written_ > 0) {
-            restoreFailure_ = Quoted(path_) +
-                              (descriptor_ ? " is an open descriptor" : " is not a regular file") +
-                              " and was written directly";
+            restoreFailure_ = FormatMessage(
+                descriptor_ ? Gettext("'%1' is an open descriptor and was written directly")
+                            : Gettext("'%1' is not a regular file and was written directly"),
+                {path_});
             failureReported_ = true;  // said by the caller's own wording
         }
     }
     for (std::string* name : {&tempName_, &backupName_}) {
         if (!name->empty() && calls_->Unlink(name->c_str()) != 0 && errno != ENOENT) {
-            leftover_ = "the temporary file " + Quoted(*name) +
-                        " could not be removed: " + std::strerror(errno);
+            leftover_ = FormatMessage(Gettext("the temporary file '%1' could not be removed: %2"),
+                                      {*name, std::strerror(errno)});
         }
         name->clear();
     }
@@ -685,22 +686,25 @@ void OutputFile::UndoAppend() noexcept {
     const off_t expected = originalSize_ + written_;
     struct stat st {};
     if (calls_->Fstat(fd, &st) != 0) {
-        restoreFailure_ =
-            "cannot read the length of " + Quoted(path_) + ": " + std::strerror(errno);
+        restoreFailure_ = FormatMessage(Gettext("cannot read the length of '%1': %2"),
+                                        {path_, std::strerror(errno)});
     } else if (st.st_size != expected) {
         // Someone else wrote to the file as well: cutting it would take their bytes too.
-        restoreFailure_ = Quoted(path_) + " is " + std::to_string(st.st_size) +
-                          " bytes long, not the " + std::to_string(expected) +
-                          " this run left, so it was not cut back";
+        restoreFailure_ =
+            FormatMessage(Gettext("'%1' is %2 bytes long, not the %3 this run left, so it was "
+                                  "not cut back"),
+                          {path_, std::to_string(st.st_size), std::to_string(expected)});
     } else if (created_) {
         struct stat named {};
         if (calls_->Stat(target_.c_str(), &named) == 0 && SameFile(st, named) &&
             calls_->Unlink(target_.c_str()) != 0) {
-            restoreFailure_ = "cannot remove " + Quoted(path_) + ": " + std::strerror(errno);
+            restoreFailure_ =
+                FormatMessage(Gettext("cannot remove '%1': %2"), {path_, std::strerror(errno)});
         }
     } else if (calls_->Ftruncate(fd, originalSize_) != 0) {
-        restoreFailure_ = "cannot cut " + Quoted(path_) + " back to " +
-                          std::to_string(originalSize_) + " bytes: " + std::strerror(errno);
+        restoreFailure_ =
+            FormatMessage(Gettext("cannot cut '%1' back to %2 bytes: %3"),
+                          {path_, std::to_string(originalSize_), std::strerror(errno)});
     }
     InterruptCleanup::Remove(appendStep_);
     appendStep_ = -1;
@@ -728,7 +732,8 @@ EngineError OutputFile::WithRestoreFailure(EngineError error) const {
         return error;
     }
     if (restoreFailure_) {
-        error.message += "; the output file could not be restored: " + *restoreFailure_;
+        error.message += FormatMessage(Gettext("; the output file could not be restored: %1"),
+                                       {*restoreFailure_});
     }
     if (leftover_) {
         error.message += "; " + *leftover_;

@@ -6,7 +6,7 @@
 namespace tessimor {
 
 Expected<MergeResult> StreamMerge(BlockReader& reader, std::span<char> first, MergeCore& core,
-                                  std::optional<char> translateTo) {
+                                  std::optional<char> translateTo, BlockFilter* filter) {
     // While a thread reads ahead, another writes behind: the join keeps a core of its own.
     OutputSink& sink = *core.Sink();
     BlockWriter writer;
@@ -28,11 +28,33 @@ Expected<MergeResult> StreamMerge(BlockReader& reader, std::span<char> first, Me
         }
     } end{reader, writer, core, sink};
     const auto flush = [&core] { return core.FlushOutput(); };
-    for (std::span<char> block = first; !block.empty();) {
+    const auto feed = [&](std::span<char> bytes) -> Status {
         if (translateTo) {
-            TranslateNonPrinting(block, *translateTo);
+            TranslateNonPrinting(bytes, *translateTo);
         }
-        if (Status fed = core.Feed(std::string_view(block.data(), block.size())); !fed) {
+        return core.Feed(std::string_view(bytes.data(), bytes.size()));
+    };
+    for (std::span<char> block = first;;) {
+        if (block.empty()) {
+            if (filter != nullptr) {
+                Expected<std::span<char>> tail = filter->End();
+                if (!tail) {
+                    return tail.error();
+                }
+                if (Status fed = feed(tail.value()); !fed) {
+                    return fed.error();
+                }
+            }
+            break;
+        }
+        if (filter != nullptr) {
+            Expected<std::span<char>> filtered = filter->Filter(block);
+            if (!filtered) {
+                return filtered.error();
+            }
+            block = filtered.value();
+        }
+        if (Status fed = feed(block); !fed) {
             return fed.error();
         }
         if (core.Complete()) {

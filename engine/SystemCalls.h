@@ -7,7 +7,8 @@
 
 namespace tessimor {
 
-// The file system calls through which OutputFile makes, writes, locks and replaces its file.
+// The file system calls through which OutputFile makes, writes, locks and replaces its file, and
+// through which a loaded input (LoadedInput) is read.
 // Each member makes the one system call its name says and returns what that call returns, with
 // errno set on failure. Tests derive from this class to make chosen calls fail.
 class SystemCalls {
@@ -18,6 +19,7 @@ class SystemCalls {
     virtual int Stat(const char* path, struct stat* st);
     virtual int Fstat(int fd, struct stat* st);
     virtual ssize_t Write(int fd, const void* data, std::size_t size);
+    virtual ssize_t Pread(int fd, void* into, std::size_t size, off_t offset);
     virtual int Ftruncate(int fd, off_t length);
     virtual int Fdatasync(int fd);
     virtual int Fsync(int fd);

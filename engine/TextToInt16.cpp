@@ -1,4 +1,5 @@
 #include "engine/TextToInt16.h"
+#include "engine/MessageText.h"
 
 #include <charconv>
 #include <cmath>
@@ -183,8 +184,8 @@ Expected<std::int16_t> TextToInt16(std::string_view text) {
     // nearbyint rounds halves to even in the default rounding mode.
     const double rounded = value ? std::nearbyint(*value) : 0.0;
     if (!value || rounded < -32768.0 || rounded > 32767.0) {
-        std::string message = "the number \"";
-        message.append(text).append("\" is outside the range -32768 to 32767");
+        std::string message = FormatMessage(
+            Gettext("the number \"%1\" is outside the range -32768 to 32767"), {text});
         return EngineError{EngineError::Kind::NumberOutOfRange, std::move(message), {}};
     }
     return static_cast<std::int16_t>(rounded);

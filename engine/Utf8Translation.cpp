@@ -8,6 +8,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "engine/MessageText.h"
 #include "engine/TranslateNonPrinting.h"
 #include "engine/Utf8Text.h"
 
@@ -191,10 +192,12 @@ Expected<InputBuffer> TranslateNonPrintingUtf8(std::string_view text, std::strin
         out.SetSize(used);
         return out;
     } catch (const std::bad_alloc&) {
-        return EngineError{EngineError::Kind::OutOfMemory,
-                           "not enough memory to translate the text: " +
-                               std::to_string(text.size()) + " bytes and more are needed",
-                           {}};
+        return EngineError{
+            EngineError::Kind::OutOfMemory,
+            FormatMessage(Gettext("not enough memory to translate the text: %1 bytes "
+                                  "and more are needed"),
+                          {std::to_string(text.size())}),
+            {}};
     }
 }
 

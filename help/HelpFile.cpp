@@ -1,5 +1,6 @@
 #include "help/HelpFile.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTextStream>
@@ -10,7 +11,7 @@ bool HelpFile::Load(const QString& path, QString* error) {
     topics_.clear();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        *error = QStringLiteral("Cannot open the help file %1:\n%2.")
+        *error = QCoreApplication::translate("HelpFile", "Cannot open the help file %1:\n%2.")
                      .arg(QFile::decodeName(QFile::encodeName(path)), file.errorString());
         return false;
     }
@@ -29,7 +30,8 @@ bool HelpFile::Load(const QString& path, QString* error) {
         }
     }
     if (topics_.isEmpty()) {
-        *error = QStringLiteral("The help file %1 holds no help topics.").arg(path);
+        *error = QCoreApplication::translate("HelpFile", "The help file %1 holds no help topics.")
+                     .arg(path);
         return false;
     }
     return true;

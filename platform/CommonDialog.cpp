@@ -1,5 +1,6 @@
 #include "platform/CommonDialog.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QStringList>
@@ -16,9 +17,11 @@ bool CommonDialog::ShowOpen() {
     // A dialog that may name a file that does not exist yet names a file to write: its button
     // says "Select", not "Open".
     const OpenFileRequest request{
-        dialogTitle_, QtFilter(filter_),
-        fileName_,    initDir_,
-        mustExist,    mustExist ? QStringLiteral("Open") : QStringLiteral("Select")};
+        dialogTitle_, QtFilter(filter_), fileName_, initDir_, mustExist,
+        //: The file dialog's accept button: a file to read
+        mustExist ? QCoreApplication::translate("CommonDialog", "Open")
+                  //: The file dialog's accept button: a file to write, which may not exist yet
+                  : QCoreApplication::translate("CommonDialog", "Select")};
     const std::optional<QString> chosen = platform_.GetOpenFileName(parent_, request);
     if (!chosen) {
         return !cancelError_;

@@ -19,7 +19,8 @@ constexpr int kViewerHeight = 480;
 const QString kTopicScheme = QStringLiteral("topic");
 
 QString ViewerTitle() {
-    return QString::fromLatin1(version::kProductName) + QStringLiteral(" Help");
+    //: The help window's title; %1 is the program's name
+    return HelpViewer::tr("%1 Help").arg(QString::fromLatin1(version::kProductName));
 }
 
 QString TopicLink(int context, const QString& text) {
@@ -42,12 +43,12 @@ QAction* MakeAction(QWidget* viewer, const char* name, const QString& text,
 HelpViewer::HelpViewer(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("HelpViewer"));
     setAttribute(Qt::WA_QuitOnClose, false);
-    back_ = MakeAction(this, "helpBack", QStringLiteral("Back"),
+    back_ = MakeAction(this, "helpBack", tr("Back"),
                        {QKeySequence(Qt::ALT | Qt::Key_Left), QKeySequence(Qt::Key_Backspace)});
-    forward_ = MakeAction(this, "helpForward", QStringLiteral("Forward"),
-                          {QKeySequence(Qt::ALT | Qt::Key_Right)});
-    contents_ = MakeAction(this, "helpContents", QStringLiteral("Contents"), {});
-    QAction* close = MakeAction(this, "helpClose", QStringLiteral("Close"),
+    forward_ =
+        MakeAction(this, "helpForward", tr("Forward"), {QKeySequence(Qt::ALT | Qt::Key_Right)});
+    contents_ = MakeAction(this, "helpContents", tr("Contents"), {});
+    QAction* close = MakeAction(this, "helpClose", tr("Close"),
                                 {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)});
     toolBar_ = new QToolBar(this);
     toolBar_->setObjectName(QStringLiteral("helpToolBar"));
@@ -127,13 +128,14 @@ bool HelpViewer::LoadFile(const QString& helpFile) {
     }
     fileName_.clear();
     if (path.isEmpty()) {
-        ShowProblem(QStringLiteral("No help file has been named, so there is no help to show."));
+        ShowProblem(tr("No help file has been named, so there is no help to show."));
         return false;
     }
     QString error;
     if (!file_.Load(path, &error)) {
-        ShowProblem(error + QStringLiteral("\n\nThe help for %1 cannot be shown.")
-                                .arg(QString::fromLatin1(version::kProductName)));
+        ShowProblem(
+            error + QStringLiteral("\n\n") +
+            tr("The help for %1 cannot be shown.").arg(QString::fromLatin1(version::kProductName)));
         return false;
     }
     fileName_ = path;
@@ -155,7 +157,7 @@ void HelpViewer::ShowCurrent() {
     const int context = history_[step_];
     const HelpFile::Topic* topic = file_.Find(context);
     if (topic == nullptr) {
-        browser_->setPlainText(QStringLiteral("The help file %1 has no topic %2.")
+        browser_->setPlainText(tr("The help file %1 has no topic %2.")
                                    .arg(QDir::toNativeSeparators(fileName_))
                                    .arg(context));
         setWindowTitle(ViewerTitle());
@@ -172,13 +174,14 @@ QString HelpViewer::PageWithLinks(int context, const HelpFile::Topic& topic) con
     const qsizetype at = contexts.indexOf(context);
     QStringList links;
     if (at > 0) {
-        links << TopicLink(contexts.first(), QStringLiteral("Contents"));
-        links << QStringLiteral("Previous: ") +
+        links << TopicLink(contexts.first(), tr("Contents"));
+        //: Before the title of the previous help topic
+        links << tr("Previous: ") +
                      TopicLink(contexts[at - 1], file_.Find(contexts[at - 1])->title);
     }
     if (at >= 0 && at + 1 < contexts.size()) {
-        links << QStringLiteral("Next: ") +
-                     TopicLink(contexts[at + 1], file_.Find(contexts[at + 1])->title);
+        //: Before the title of the next help topic
+        links << tr("Next: ") + TopicLink(contexts[at + 1], file_.Find(contexts[at + 1])->title);
     }
     return topic.html + QStringLiteral("<hr><p>") + links.join(QStringLiteral(" &nbsp;|&nbsp; ")) +
            QStringLiteral("</p>\n");

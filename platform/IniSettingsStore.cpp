@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -80,8 +81,10 @@ bool IniSettingsStore::Commit(QString* error) {
         case QSettings::NoError:
             return true;
         case QSettings::AccessError:
-            *error = CannotWrite(settings_.fileName(),
-                                 QStringLiteral("The file or its folder cannot be written."));
+            *error =
+                CannotWrite(settings_.fileName(),
+                            QCoreApplication::translate(
+                                "IniSettingsStore", "The file or its folder cannot be written."));
             return false;
         case QSettings::FormatError:
             break;
@@ -102,7 +105,8 @@ bool IniSettingsStore::Replace(const QMap<QString, QVariant>& values, QString* e
     const QString fileName = settings_.fileName();
     const QFileInfo info(fileName);
     if (!QDir().mkpath(info.absolutePath())) {
-        *error = CannotWrite(fileName, QStringLiteral("Its folder cannot be made."));
+        *error = CannotWrite(fileName, QCoreApplication::translate("IniSettingsStore",
+                                                                   "Its folder cannot be made."));
         return false;
     }
     QTemporaryFile fresh(info.absolutePath() + QStringLiteral("/.") + info.fileName() +
@@ -119,8 +123,9 @@ bool IniSettingsStore::Replace(const QMap<QString, QVariant>& values, QString* e
         }
         written.sync();
         if (written.status() != QSettings::NoError) {
-            *error =
-                CannotWrite(fileName, QStringLiteral("The file or its folder cannot be written."));
+            *error = CannotWrite(
+                fileName, QCoreApplication::translate("IniSettingsStore",
+                                                      "The file or its folder cannot be written."));
             return false;
         }
     }
@@ -136,7 +141,7 @@ bool IniSettingsStore::Replace(const QMap<QString, QVariant>& values, QString* e
 }
 
 QString IniSettingsStore::CannotWrite(const QString& fileName, const QString& reason) {
-    return QStringLiteral("Cannot write the settings file %1:\n%2")
+    return QCoreApplication::translate("IniSettingsStore", "Cannot write the settings file %1:\n%2")
         .arg(QDir::toNativeSeparators(fileName), reason);
 }
 

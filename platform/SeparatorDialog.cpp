@@ -1,5 +1,6 @@
 #include "platform/SeparatorDialog.h"
 
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -9,16 +10,20 @@ namespace tessimor {
 
 SeparatorDialog::SeparatorDialog(const QString& text, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("dlgSeparator"));
-    setWindowTitle(QStringLiteral("Separator"));
+    setWindowTitle(tr("Separator"));
     auto* layout = new QVBoxLayout(this);
-    auto* caption = new QLabel(QStringLiteral("&Between joined lines (with \"Space Pad\"):"), this);
+    auto* caption = new QLabel(
+        //: %1 is the caption of the check box "Space Pad"
+        tr("&Between joined lines (with \"%1\"):")
+            .arg(QCoreApplication::translate("ControlTable", "Space Pad")),
+        this);
     caption->setTextFormat(Qt::PlainText);
     box_ = new QLineEdit(text, this);
     box_->setObjectName(QStringLiteral("txtSeparator"));
-    box_->setAccessibleName(QStringLiteral("Separator"));
+    box_->setAccessibleName(tr("Separator"));
     caption->setBuddy(box_);
-    auto* escapes = new QLabel(QStringLiteral("\\t is a tab, \\\\ a backslash and \\0 a NUL byte; "
-                                              "empty puts nothing between lines."),
+    auto* escapes = new QLabel(tr("\\t is a tab, \\\\ a backslash and \\0 a NUL byte; "
+                                  "empty puts nothing between lines."),
                                this);
     escapes->setTextFormat(Qt::PlainText);
     escapes->setWordWrap(true);

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include <QCoreApplication>
+
 #include "engine/MergeLimits.h"
 #include "engine/TextToInt16.h"
 
@@ -13,10 +15,13 @@ std::string Bytes(const QString& text) {
     return text.toLatin1().toStdString();
 }
 
-EngineError OutOfRange(const char* what, const QString& text, int largest) {
+// `pattern` names the box, %1 its text and %2 the largest value it takes.
+EngineError OutOfRange(const char* pattern, const QString& text, int largest) {
     return EngineError{EngineError::Kind::NumberOutOfRange,
-                       std::string(what) + " " + text.trimmed().toStdString() +
-                           " is outside the range 1 to " + std::to_string(largest),
+                       QCoreApplication::translate("NumberBoxes", pattern)
+                           .arg(text.trimmed())
+                           .arg(largest)
+                           .toStdString(),
                        {}};
 }
 
@@ -26,7 +31,9 @@ Expected<std::int16_t> ReadLineCount(const QString& text) {
     constexpr int kLargest = 32766;
     const Expected<std::int16_t> value = TextToInt16(Bytes(text));
     if (!value || !CheckLineCount(value.value())) {
-        return OutOfRange("the line count", text, kLargest);
+        return OutOfRange(
+            QT_TRANSLATE_NOOP("NumberBoxes", "the line count %1 is outside the range 1 to %2"),
+            text, kLargest);
     }
     return value;
 }
@@ -34,7 +41,10 @@ Expected<std::int16_t> ReadLineCount(const QString& text) {
 Expected<std::int16_t> ReadMinWidth(const QString& text) {
     const Expected<std::int16_t> value = TextToInt16(Bytes(text));
     if (!value) {
-        return OutOfRange("the minimum line width", text, 32767);
+        return OutOfRange(
+            QT_TRANSLATE_NOOP("NumberBoxes",
+                              "the minimum line width %1 is outside the range 1 to %2"),
+            text, 32767);
     }
     return value;
 }

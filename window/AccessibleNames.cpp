@@ -2,6 +2,9 @@
 
 #include <array>
 
+#include <QtGlobal>
+
+#include <QCoreApplication>
 #include <QLabel>
 #include <QWidget>
 
@@ -18,18 +21,21 @@ struct SpokenControl {
 };
 
 constexpr std::array<SpokenControl, 11> kSpoken{{
-    {"txtQuorvalens", "Lines joined into one output line", ""},
-    {"txtMinWidth", "Minimum line width", ""},
-    {"txtTranChar", "Replacement character", ""},
-    {"txtOutputFileName", "Output file name", ""},
-    {"lblInputFileName", "Input file", ""},
-    {"lstInputText", "Input lines", "The first input lines, as the preview takes them"},
-    {"lstOutputText", "Output lines preview", "The first output lines the run will write"},
-    {"pbTranSpace", "Translation progress", ""},
+    {"txtQuorvalens", QT_TRANSLATE_NOOP("AccessibleNames", "Lines joined into one output line"),
+     ""},
+    {"txtMinWidth", QT_TRANSLATE_NOOP("AccessibleNames", "Minimum line width"), ""},
+    {"txtTranChar", QT_TRANSLATE_NOOP("AccessibleNames", "Replacement character"), ""},
+    {"txtOutputFileName", QT_TRANSLATE_NOOP("AccessibleNames", "Output file name"), ""},
+    {"lblInputFileName", QT_TRANSLATE_NOOP("AccessibleNames", "Input file"), ""},
+    {"lstInputText", QT_TRANSLATE_NOOP("AccessibleNames", "Input lines"),
+     QT_TRANSLATE_NOOP("AccessibleNames", "The first input lines, as the preview takes them")},
+    {"lstOutputText", QT_TRANSLATE_NOOP("AccessibleNames", "Output lines preview"),
+     QT_TRANSLATE_NOOP("AccessibleNames", "The first output lines the run will write")},
+    {"pbTranSpace", QT_TRANSLATE_NOOP("AccessibleNames", "Translation progress"), ""},
     // The row numbers only repeat where each list row is.
-    {"lblInputLineNum", "Row numbers", ""},
-    {"lblOutputLineNum", "Row numbers", ""},
-    {"updUpDownLines", "Line count arrows", ""},
+    {"lblInputLineNum", QT_TRANSLATE_NOOP("AccessibleNames", "Row numbers"), ""},
+    {"lblOutputLineNum", QT_TRANSLATE_NOOP("AccessibleNames", "Row numbers"), ""},
+    {"updUpDownLines", QT_TRANSLATE_NOOP("AccessibleNames", "Line count arrows"), ""},
 }};
 
 struct SpokenCounter {
@@ -39,10 +45,15 @@ struct SpokenCounter {
 };
 
 constexpr std::array<SpokenCounter, 3> kCounters{{
-    {"txtLinesIn", "Lines In", "lblLinesIn"},
-    {"txtLinesOut", "Lines Out", "lblLinesOut"},
-    {"txtTotalLinesOut", "Total Out", "lblTotalLinesOut"},
+    {"txtLinesIn", QT_TRANSLATE_NOOP("AccessibleNames", "Lines In"), "lblLinesIn"},
+    {"txtLinesOut", QT_TRANSLATE_NOOP("AccessibleNames", "Lines Out"), "lblLinesOut"},
+    {"txtTotalLinesOut", QT_TRANSLATE_NOOP("AccessibleNames", "Total Out"), "lblTotalLinesOut"},
 }};
+
+// A name or description of the tables above in the user's language.
+QString Spoken(const char* text) {
+    return QCoreApplication::translate("AccessibleNames", text);
+}
 
 template <class T>
 T* Named(QWidget* window, const char* name) {
@@ -58,23 +69,23 @@ T* Named(QWidget* window, const char* name) {
 void AccessibleNames::Apply(QWidget* window) {
     for (const SpokenControl& control : kSpoken) {
         auto* widget = Named<QWidget>(window, control.name);
-        widget->setAccessibleName(QString::fromLatin1(control.spoken));
+        widget->setAccessibleName(Spoken(control.spoken));
         if (control.description[0] != '\0') {
-            widget->setAccessibleDescription(QString::fromLatin1(control.description));
+            widget->setAccessibleDescription(Spoken(control.description));
         }
     }
     for (const SpokenCounter& counter : kCounters) {
         auto* box = Named<CounterBox>(window, counter.name);
-        box->SetSpokenName(QString::fromLatin1(counter.spoken));
+        box->SetSpokenName(Spoken(counter.spoken));
         // The caption is the counter's label: a screen reader relates the two, and reads the
         // caption as the counter's, not as text of its own.
         Named<QLabel>(window, counter.label)->setBuddy(box);
     }
     auto* arrows = Named<UpDown>(window, "updUpDownLines");
     arrows->findChild<QWidget*>(QStringLiteral("up"))
-        ->setAccessibleName(QStringLiteral("One line more"));
+        ->setAccessibleName(QCoreApplication::translate("AccessibleNames", "One line more"));
     arrows->findChild<QWidget*>(QStringLiteral("down"))
-        ->setAccessibleName(QStringLiteral("One line fewer"));
+        ->setAccessibleName(QCoreApplication::translate("AccessibleNames", "One line fewer"));
 }
 
 }  // namespace tessimor

@@ -6,16 +6,19 @@
 
 namespace tessimor {
 
-Expected<ChosenInput> ChosenInput::Load(const std::string& localPath, const QString& lineCount) {
+Expected<ChosenInput> ChosenInput::Load(const std::string& localPath, const QString& lineCount,
+                                        SystemCalls& calls) {
     ChosenInput chosen;
-    const Expected<LoadOutcome> loaded = LoadInputFile(localPath, chosen.text);
+    LoadedInput::Outcome outcome = LoadedInput::Outcome::Empty;
+    Expected<LoadedInput> loaded = LoadedInput::Open(localPath, outcome, calls);
     if (!loaded) {
         return loaded.error();
     }
-    if (loaded.value() == LoadOutcome::Empty) {
+    if (outcome == LoadedInput::Outcome::Empty) {
         chosen.empty = true;
         return chosen;
     }
+    chosen.text = std::make_unique<LoadedText>(std::move(loaded).value());
     Expected<QString> outputName = OutputName(localPath, lineCount);
     if (!outputName) {
         return outputName.error();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +21,15 @@
 #include "window/ControlTable.h"
 
 namespace tessimor {
+namespace {
+
+// A caption or tooltip of the control table in the user's language; one that is no text
+// ("#", "128") has no translation and stays as it is.
+QString Translated(const char* text) {
+    return text[0] == '\0' ? QString() : QCoreApplication::translate("ControlTable", text);
+}
+
+}  // namespace
 
 ControlLayout::ControlLayout(double zoom, TwipsScale scale) : zoom_(zoom), scale_(scale) {}
 
@@ -43,7 +53,7 @@ void ControlLayout::PlaceControls(const QWidget* client) const {
 }
 
 QWidget* ControlLayout::MakeControl(const ControlRow& row, QWidget* parent) const {
-    const QString caption = QString::fromLatin1(row.caption);
+    const QString caption = Translated(row.caption);
     const bool right = (row.flags & kRightAligned) != 0;
     QWidget* control = nullptr;
     switch (row.kind) {
@@ -102,7 +112,7 @@ QWidget* ControlLayout::MakeControl(const ControlRow& row, QWidget* parent) cons
             break;
     }
     control->setObjectName(QString::fromLatin1(row.name));
-    const QString tooltip = QString::fromLatin1(row.tooltip);
+    const QString tooltip = Translated(row.tooltip);
     if (auto* counter = qobject_cast<CounterBox*>(control)) {
         counter->SetDescribedToolTip(tooltip);
     } else {

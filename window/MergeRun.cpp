@@ -1,25 +1,52 @@
 #include "window/MergeRun.h"
 
-#include <QLineEdit>
+#include <limits>
 
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QLineEdit>
+#include <QPointer>
+#include <QProgressBar>
+#include <QTimer>
+
+#include "platform/DeferredNumberBox.h"
 #include "settings/NumberBoxes.h"
 #include "window/ControlLookup.h"
-#include "window/MergeCounters.h"
 #include "window/OptionControls.h"
 
 namespace tessimor {
+namespace {
+
+// The bar's range is an int; a longer text is counted in units of 2, 4, 8... bytes.
+int BarShift(std::uint64_t length) {
+    int shift = 0;
+    while ((length >> shift) > static_cast<std::uint64_t>(std::numeric_limits<int>::max())) {
+        ++shift;
+    }
+    return shift;
+}
+
+}  // namespace
 
 MergeRun::MergeRun(QWidget* window, const OptionControls& options)
-    : options_(options),
+    : QObject(window),
+      options_(options),
       txtQuorvalens_(ControlLookup::Find<QLineEdit>(window, "txtQuorvalens")),
       txtMinWidth_(ControlLookup::Find<QLineEdit>(window, "txtMinWidth")),
       txtLinesIn_(ControlLookup::Find<QLineEdit>(window, "txtLinesIn")),
       txtLinesOut_(ControlLookup::Find<QLineEdit>(window, "txtLinesOut")),
-      txtTotalLinesOut_(ControlLookup::Find<QLineEdit>(window, "txtTotalLinesOut")) {}
+      txtTotalLinesOut_(ControlLookup::Find<QLineEdit>(window, "txtTotalLinesOut")),
+      pbTranSpace_(ControlLookup::Find<QProgressBar>(window, "pbTranSpace")),
+      timer_(new QTimer(this)) {
+    timer_->setInterval(kShowIntervalMs);
+    connect(timer_, &QTimer::timeout, this, &MergeRun::ShowCounts);
+}
 
-Expected<MergeResult> MergeRun::MergeInput(std::string_view text, std::int64_t& totalOut,
-                                           bool& outputIntact) {
-    outputIntact = true;
+MergeRun::~MergeRun() {
+    StopAndWait();
+}
+
+Expected<MergeOptions> MergeRun::ReadOptions() {
     const Expected<std::int16_t> n =
         OptionControls::CountAtLeastOne(txtQuorvalens_, number_boxes::ReadLineCount);
     if (!n) {
@@ -29,7 +56,13 @@ Expected<MergeResult> MergeRun::MergeInput(std::string_view text, std::int64_t& 
     if (!w) {
         return w.error();
     }
-    const MergeOptions options = options_.ReadMergeOptions(n.value(), w.value());
+    return options_.ReadMergeOptions(n.value(), w.value());
+}
+
+Status MergeRun::Begin(const LoadedText& text, const MergeOptions& options, std::int64_t totalOut) {
+    if (Status checked = CheckLineCount(options.linesPerOutput); !checked) {
+        return checked.error();  // refused before the output is touched
+    }
     // The window cannot wait: a file another run holds, or a pipe without a reader, is
     // reported before anything is written.
     OutputOpenOptions open;
@@ -39,13 +72,103 @@ Expected<MergeResult> MergeRun::MergeInput(std::string_view text, std::int64_t& 
     if (!file) {
         return file.error();
     }
-    MergeCounters counters(txtLinesIn_, txtLinesOut_, txtTotalLinesOut_);
-    Expected<MergeResult> merged = RunMerge(text, options, file.value(), totalOut, counters);
-    if (!merged) {
-        outputIntact = file.value().LeftAsItWas();
-        return file.value().WithRestoreFailure(merged.error());
+    auto run = std::make_unique<BackgroundRun>();
+    QPointer<MergeRun> self(this);
+    const bool started = run->Start(
+        text, options, std::make_unique<OutputFile>(std::move(file).value()), totalOut, [self] {
+            // On the run's thread: the window hears of it from its event loop.
+            QMetaObject::invokeMethod(
+                self.data(),
+                [self] {
+                    if (self) {
+                        emit self->Ended();
+                    }
+                },
+                Qt::QueuedConnection);
+        });
+    if (!started) {
+        return EngineError{
+            EngineError::Kind::OutOfMemory,
+            QCoreApplication::translate("MergeRun", "no thread could be had for the merge")
+                .toStdString(),
+            {}};
     }
-    return merged;
+    run_ = std::move(run);
+    length_ = text.Input().size();
+    pbTranSpace_->setRange(0, static_cast<int>(length_ >> BarShift(length_)));
+    pbTranSpace_->setValue(0);
+    pbTranSpace_->setVisible(true);
+    timer_->start();
+    return {};
+}
+
+void MergeRun::Stop() {
+    if (run_) {
+        run_->Stop();
+    }
+}
+
+void MergeRun::ShowCounts() {
+    if (!run_) {
+        return;
+    }
+    const BackgroundRun::Counts counts = run_->Now();
+    DeferredNumberBox linesIn(txtLinesIn_);
+    DeferredNumberBox linesOut(txtLinesOut_);
+    if (counts.linesOut > 0) {
+        linesIn.Set(counts.linesIn);
+        linesOut.Set(counts.linesOut);
+        linesIn.Flush();
+        linesOut.Flush();
+    }
+    if (counts.totalReset && !txtTotalLinesOut_->text().isEmpty()) {
+        txtTotalLinesOut_->clear();
+    }
+    const int value = static_cast<int>(counts.bytesRead >> BarShift(length_));
+    if (value != pbTranSpace_->value()) {
+        pbTranSpace_->setValue(value);
+    }
+}
+
+Expected<MergeResult> MergeRun::AwaitEnd(std::int64_t& totalOut, bool& outputIntact) {
+    if (!run_) {
+        outputIntact = true;
+        return EngineError{
+            EngineError::Kind::Stopped,
+            QCoreApplication::translate("MergeRun", "no merge is under way").toStdString(),
+            {}};
+    }
+    QEventLoop loop;
+    const QMetaObject::Connection ended = connect(this, &MergeRun::Ended, &loop, [this, &loop] {
+        if (run_ && run_->Ended()) {
+            loop.quit();
+        }
+    });
+    while (!run_->Ended()) {
+        loop.exec();
+    }
+    disconnect(ended);
+    run_->Wait();
+    timer_->stop();
+    ShowCounts();
+    pbTranSpace_->setVisible(false);
+    const std::unique_ptr<BackgroundRun> run = std::move(run_);
+    outputIntact = run->OutputIntact();
+    if (!run->Result()) {
+        return run->Result().error();
+    }
+    totalOut = run->Total();
+    DeferredNumberBox total(txtTotalLinesOut_);
+    total.Set(totalOut);
+    total.Flush();
+    return run->Result().value();
+}
+
+void MergeRun::StopAndWait() {
+    if (run_) {
+        run_->Stop();
+        run_->Wait();
+    }
 }
 
 }  // namespace tessimor

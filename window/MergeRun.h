@@ -1,11 +1,15 @@
 #pragma once
 
 #include <cstdint>
-#include <string_view>
+#include <memory>
+
+#include <QObject>
 
 #include "engine/Engine.h"
 
 class QLineEdit;
+class QProgressBar;
+class QTimer;
 class QWidget;
 
 namespace tessimor {
@@ -13,30 +17,61 @@ namespace tessimor {
 class OptionControls;
 
 // A merge run of the window: the line count and the width read from their boxes, the other
-// options from the option controls, the output opened without waiting, and the merge run with
-// its counts shown in the three counter boxes.
-class MergeRun {
-  public:
-    // Binds the two number boxes and the three counter boxes of `window` by their object names
-    // (a missing one ends the program); `window` and `options` must outlive this object.
-    MergeRun(QWidget* window, const OptionControls& options);
+// options from the option controls, the output opened without waiting, and the run itself on a
+// thread of its own (BackgroundRun), so that the window goes on painting and answering while it
+// lasts. Lines in, lines out and the progress bar are shown 20 times a second, the total once
+// the run has ended.
+class MergeRun : public QObject {
+    Q_OBJECT
 
-    // Merges `text` into the output file the options name. A line count below 1 is set to "1"
-    // in its box first. After a good run `totalOut` is the lines written plus, in append mode,
-    // what it was. Returns the failure of reading a box, of opening the output (another run
-    // holds it, it is a pipe or a device) or of the run, with `totalOut` unchanged;
-    // `outputIntact` then tells whether the output file is as it was (true for a failure before
-    // the output was opened, and on success).
-    [[nodiscard]] Expected<MergeResult> MergeInput(std::string_view text, std::int64_t& totalOut,
-                                                   bool& outputIntact);
+  public:
+    // How often the counters and the bar are shown during a run.
+    static constexpr int kShowIntervalMs = 50;
+
+    // Binds the two number boxes, the three counter boxes and the progress bar of `window` by
+    // their object names (a missing one ends the program); `window` and `options` must outlive
+    // this object.
+    MergeRun(QWidget* window, const OptionControls& options);
+    ~MergeRun() override;  // a run still going is stopped and waited for
+
+    // The options of a run: a line count below 1 is set to "1" in its box first. Fails when a
+    // box cannot be read (nothing else is touched).
+    [[nodiscard]] Expected<MergeOptions> ReadOptions();
+    // Opens the output file of `options` (failing at once when another run holds it, or it is
+    // a pipe or a device: the window cannot wait) and starts merging `text` into it on a thread;
+    // `totalOut` is the running total before the run. `text` must stay unchanged until the run
+    // has ended. Fails, with nothing started and the output untouched, when the output cannot
+    // be opened or no thread can be had.
+    [[nodiscard]] Status Begin(const LoadedText& text, const MergeOptions& options,
+                               std::int64_t totalOut);
+    [[nodiscard]] bool Running() const { return run_ != nullptr; }
+    // Asks the run to stop; it ends soon after, its output left as it was.
+    void Stop();
+    // Runs the event loop until the run has ended, showing its counts meanwhile, then shows
+    // the last ones and returns the run's result. After a good run `totalOut` is the new total
+    // (shown in its box); after a failure it is unchanged and `outputIntact` tells whether the
+    // output file is as it was.
+    [[nodiscard]] Expected<MergeResult> AwaitEnd(std::int64_t& totalOut, bool& outputIntact);
+    // Stops a run under way and waits for its thread, without the event loop (shut-down).
+    void StopAndWait();
+
+  signals:
+    // The run's thread has ended (delivered on the window's thread).
+    void Ended();
 
   private:
+    void ShowCounts();
+
     const OptionControls& options_;
     QLineEdit* txtQuorvalens_;
     QLineEdit* txtMinWidth_;
     QLineEdit* txtLinesIn_;
     QLineEdit* txtLinesOut_;
     QLineEdit* txtTotalLinesOut_;
+    QProgressBar* pbTranSpace_;
+    QTimer* timer_;
+    std::unique_ptr<BackgroundRun> run_;
+    std::uint64_t length_ = 0;  // of the text being merged
 };
 
 }  // namespace tessimor

@@ -8,7 +8,10 @@
 namespace tessimor {
 namespace {
 
-const QString kAutomaticCaption = QStringLiteral("&Automatic");
+QString AutomaticCaption() {
+    //: Line ends found from the file itself
+    return OptionsMenu::tr("&Automatic");
+}
 
 QMenu* NamedMenu(QMenu* menu, const char* name) {
     menu->setObjectName(QString::fromLatin1(name));
@@ -19,30 +22,30 @@ QMenu* NamedMenu(QMenu* menu, const char* name) {
 }  // namespace
 
 OptionsMenu::OptionsMenu(QMenuBar* bar, QAction* before, QObject* parent) : QObject(parent) {
-    mnuOptions_ = NamedMenu(new QMenu(QStringLiteral("&Options"), bar), "mnuOptions");
+    mnuOptions_ = NamedMenu(new QMenu(tr("&Options"), bar), "mnuOptions");
     bar->insertMenu(before, mnuOptions_);
 
-    QMenu* lineEnds =
-        NamedMenu(mnuOptions_->addMenu(QStringLiteral("&Line Ends")), "mnuOptionsLineEnds");
+    QMenu* lineEnds = NamedMenu(mnuOptions_->addMenu(tr("&Line Ends")), "mnuOptionsLineEnds");
     lineEnds_ = new QActionGroup(this);
-    automatic_ = RadioItem(lineEnds, lineEnds_, kAutomaticCaption, "mnuLineEndsAutomatic",
+    automatic_ = RadioItem(lineEnds, lineEnds_, AutomaticCaption(), "mnuLineEndsAutomatic",
                            static_cast<int>(LineEnds::Automatic), true);
-    RadioItem(lineEnds, lineEnds_, QStringLiteral("&Windows (CR, CR LF)"), "mnuLineEndsWindows",
+    RadioItem(lineEnds, lineEnds_, tr("&Windows (CR, CR LF)"), "mnuLineEndsWindows",
               static_cast<int>(LineEnds::Windows), false);
-    RadioItem(lineEnds, lineEnds_, QStringLiteral("&Unix (LF)"), "mnuLineEndsUnix",
+    RadioItem(lineEnds, lineEnds_, tr("&Unix (LF)"), "mnuLineEndsUnix",
               static_cast<int>(LineEnds::Unix), false);
     EmitWhenChosen(lineEnds_, &OptionsMenu::LineEndsChanged);
 
-    QMenu* characters =
-        NamedMenu(mnuOptions_->addMenu(QStringLiteral("&Characters")), "mnuOptionsCharacters");
+    QMenu* characters = NamedMenu(mnuOptions_->addMenu(tr("&Characters")), "mnuOptionsCharacters");
     characters_ = new QActionGroup(this);
-    RadioItem(characters, characters_, QStringLiteral("&UTF-8"), "mnuCharactersUtf8",
+    RadioItem(characters, characters_, tr("&UTF-8"), "mnuCharactersUtf8",
               static_cast<int>(Encoding::Utf8), true);
-    RadioItem(characters, characters_, QStringLiteral("&Bytes"), "mnuCharactersBytes",
+    //: Characters counted as single bytes, the opposite of UTF-8
+    RadioItem(characters, characters_, tr("&Bytes"), "mnuCharactersBytes",
               static_cast<int>(Encoding::Bytes), false);
     EmitWhenChosen(characters_, &OptionsMenu::EncodingChanged);
 
-    separatorItem_ = mnuOptions_->addAction(QStringLiteral("&Separator..."));
+    separatorItem_ =  //: The text put between joined lines
+        mnuOptions_->addAction(tr("&Separator..."));
     separatorItem_->setObjectName(QStringLiteral("mnuOptionsSeparator"));
     connect(separatorItem_, &QAction::triggered, this, &OptionsMenu::SeparatorRequested);
     SetSeparatorText(separator_);
@@ -85,10 +88,10 @@ void OptionsMenu::SetLineEndsChoice(LineEnds setting) {
 }
 
 void OptionsMenu::ShowAutomaticReadAs(std::optional<LineEnds> readAs) {
-    QString caption = kAutomaticCaption;
+    QString caption = AutomaticCaption();
     if (readAs) {
-        caption += *readAs == LineEnds::Unix ? QStringLiteral(" (Unix, LF)")
-                                             : QStringLiteral(" (Windows, CR LF)");
+        //: After "Automatic": how the loaded file's lines were found to end
+        caption += *readAs == LineEnds::Unix ? tr(" (Unix, LF)") : tr(" (Windows, CR LF)");
     }
     automatic_->setText(caption);
 }
@@ -109,7 +112,8 @@ void OptionsMenu::SetEncodingChoice(Encoding setting) {
 void OptionsMenu::SetSeparatorText(const QString& text) {
     separator_ = text;
     // The item's status tip shows the separator as stored, for a screen reader too.
-    separatorItem_->setStatusTip(QStringLiteral("Between joined lines: \"%1\"").arg(text));
+    //: %1 is the separator text as the user typed it
+    separatorItem_->setStatusTip(tr("Between joined lines: \"%1\"").arg(text));
 }
 
 }  // namespace tessimor

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include "TessimorVersion.h"
@@ -42,7 +43,10 @@ bool OutputOverInput::MayWrite(const std::string& outputPath, bool append,
     }
     const QString path = QFile::decodeName(QByteArray::fromStdString(outputPath));
     return platform.AskYesNo(
-        parent, QStringLiteral("Replace the input file %1 with the merged lines?").arg(path),
+        parent,
+        QCoreApplication::translate("OutputOverInput",
+                                    "Replace the input file %1 with the merged lines?")
+            .arg(path),
         QString::fromLatin1(version::kProductName));
 }
 

@@ -16,9 +16,9 @@ PreviewLists::PreviewLists(QWidget* window, const OptionControls& options)
       lstInputText_(ControlLookup::Find<ListBox>(window, "lstInputText")),
       lstOutputText_(ControlLookup::Find<ListBox>(window, "lstOutputText")) {}
 
-Status PreviewLists::FillPreview(std::string_view text) {
+Status PreviewLists::FillPreview(const LoadedText& text) {
     bool boxesRead = true;
-    Expected<Preview> preview = PreviewOf(text, boxesRead);
+    Expected<LoadedPreview> preview = PreviewOf(text, boxesRead);
     if (!boxesRead) {
         return preview.error();
     }
@@ -26,11 +26,12 @@ Status PreviewLists::FillPreview(std::string_view text) {
     if (!preview) {
         return preview.error();
     }
-    ShowRows(preview.value());
+    ShowRows(preview.value().preview);
+    readAs_ = ResolveLineEnds(LineEnds::Automatic, preview.value().text.view());
     return {};
 }
 
-Expected<Preview> PreviewLists::PreviewOf(std::string_view text, bool& boxesRead) {
+Expected<LoadedPreview> PreviewLists::PreviewOf(const LoadedText& text, bool& boxesRead) {
     boxesRead = false;
     const Expected<std::int16_t> n =
         OptionControls::CountAtLeastOne(txtQuorvalens_, number_boxes::ReadLineCount);
@@ -43,7 +44,12 @@ Expected<Preview> PreviewLists::PreviewOf(std::string_view text, bool& boxesRead
         return w.error();
     }
     boxesRead = true;
-    return BuildPreview(text, options_.ReadMergeOptions(n.value(), w.value()));
+    Expected<LoadedPreview> preview =
+        text.PreviewOf(options_.ReadMergeOptions(n.value(), w.value()));
+    if (preview) {
+        readAs_ = ResolveLineEnds(LineEnds::Automatic, preview.value().text.view());
+    }
+    return preview;
 }
 
 void PreviewLists::ShowRows(const Preview& preview) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <string_view>
+#include <optional>
 
 #include "engine/Engine.h"
 
@@ -22,14 +22,19 @@ class PreviewLists {
     // one ends the program); `window` and `options` must outlive this object.
     PreviewLists(QWidget* window, const OptionControls& options);
 
-    // Rebuilds both lists from `text`. Returns the failure of reading a box (the lists are then
-    // as they were) or of building the preview (the lists are then empty).
-    [[nodiscard]] Status FillPreview(std::string_view text);
+    // Rebuilds both lists from `text`, reading only the start of it that the rows need.
+    // Returns the failure of reading a box (the lists are then as they were) or of building the
+    // preview (reading the text included; the lists are then empty).
+    [[nodiscard]] Status FillPreview(const LoadedText& text);
     // The preview of `text`, without touching the lists. `boxesRead` tells whether the failure,
-    // if any, came from reading a box. The rows view `text`, which must outlive the result.
-    [[nodiscard]] Expected<Preview> PreviewOf(std::string_view text, bool& boxesRead);
+    // if any, came from reading a box.
+    [[nodiscard]] Expected<LoadedPreview> PreviewOf(const LoadedText& text, bool& boxesRead);
     // Adds the rows of `preview` to the two lists.
     void ShowRows(const Preview& preview);
+    // The line-end convention the text shown last is read with under "Automatic" (what the
+    // start of the text read for the preview shows), or nothing when no preview was shown.
+    [[nodiscard]] std::optional<LineEnds> AutomaticReadAs() const { return readAs_; }
+    void ForgetText() { readAs_.reset(); }
     // Empties both lists.
     void Clear();
 
@@ -39,6 +44,7 @@ class PreviewLists {
     QLineEdit* txtMinWidth_;
     ListBox* lstInputText_;
     ListBox* lstOutputText_;
+    std::optional<LineEnds> readAs_;
 };
 
 }  // namespace tessimor

@@ -5,7 +5,7 @@
 namespace tessimor {
 
 RecentFilesMenu::RecentFilesMenu(QMenu* parent)
-    : QObject(parent), menu_(parent->addMenu(QStringLiteral("&Recent Files"))) {
+    : QObject(parent), menu_(parent->addMenu(tr("&Recent Files"))) {
     menu_->setObjectName(QStringLiteral("mnuFileRecent"));
     menu_->menuAction()->setObjectName(QStringLiteral("mnuFileRecent"));
     Rebuild();
@@ -60,10 +60,10 @@ void RecentFilesMenu::Rebuild() {
         connect(item, &QAction::triggered, this, [this, path] { emit Chosen(path); });
     }
     if (files_.isEmpty()) {
-        menu_->addAction(QStringLiteral("No recent files"))->setEnabled(false);
+        menu_->addAction(tr("No recent files"))->setEnabled(false);
     }
     menu_->addSeparator();
-    QAction* clear = menu_->addAction(QStringLiteral("&Clear Recent Files"));
+    QAction* clear = menu_->addAction(tr("&Clear Recent Files"));
     clear->setObjectName(QStringLiteral("mnuFileRecentClear"));
     clear->setEnabled(!files_.isEmpty());
     connect(clear, &QAction::triggered, this, &RecentFilesMenu::Clear);

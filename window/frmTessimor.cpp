@@ -15,6 +15,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 
 #include "TessimorVersion.h"
 #include "help/AboutText.h"
@@ -40,7 +41,6 @@
 #include "window/ControlLookup.h"
 #include "window/ControlTable.h"
 #include "window/FileDropFilter.h"
-#include "window/InputTranslation.h"
 #include "window/LocalText.h"
 #include "window/MergeRun.h"
 #include "window/OptionControls.h"
@@ -64,8 +64,6 @@ constexpr double kListBottomMargin = 60;
 // with a few rows.
 constexpr double kMinClientWidth = 9735 + 120;
 constexpr double kMinClientHeight = 3720 + 900;
-
-const QString kInputFilter = QStringLiteral("Text Files (*.txt)|*.txt|All Files (*.*)|*.*");
 
 // Names `object` and returns it, so a menu item is made, named and kept in one statement.
 template <class T>
@@ -101,7 +99,8 @@ frmTessimor::frmTessimor(PlatformServices& platform, QWidget* parent)
         connect(screen, &QScreen::logicalDotsPerInchChanged, this, &frmTessimor::FollowDesktopFont);
     }
     AccessibleNames::Apply(this);
-    dlgWinDialog.SetDialogTitle(QStringLiteral("Quorvalen File Dialog"));
+    //: The title of the file dialogs; "Quorvalen" is a made-up word, usually kept
+    dlgWinDialog.SetDialogTitle(tr("Quorvalen File Dialog"));
     dlgWinDialog.SetInitDir(QStringLiteral("c:\\"));
 }
 
@@ -233,10 +232,10 @@ void frmTessimor::FitCounters() {
 }
 
 void frmTessimor::CreateMenus() {
-    mnuFile = Named(menuBar()->addMenu(QStringLiteral("&File")), "mnuFile");
-    mnuFileInput = Named(mnuFile->addAction(QStringLiteral("&Input File...")), "mnuFileInput");
-    mnuFileOutput = Named(mnuFile->addAction(QStringLiteral("&Output File...")), "mnuFileOutput");
-    mnuFileStart = Named(mnuFile->addAction(QStringLiteral("&Start Merge")), "mnuFileStart");
+    mnuFile = Named(menuBar()->addMenu(tr("&File")), "mnuFile");
+    mnuFileInput = Named(mnuFile->addAction(tr("&Input File...")), "mnuFileInput");
+    mnuFileOutput = Named(mnuFile->addAction(tr("&Output File...")), "mnuFileOutput");
+    mnuFileStart = Named(mnuFile->addAction(tr("&Start Merge")), "mnuFileStart");
     mnuFileInput->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     mnuFileOutput->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
     // The start command is given like the start button, only while the button is enabled.
@@ -244,13 +243,13 @@ void frmTessimor::CreateMenus() {
         {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
     mnuFileStart->setEnabled(false);
     recentFiles_ = new RecentFilesMenu(mnuFile);
-    mnuFileExit = Named(mnuFile->addAction(QStringLiteral("E&xit")), "mnuFileExit");
+    mnuFileExit = Named(mnuFile->addAction(tr("E&xit")), "mnuFileExit");
     mnuFileExit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
-    mnuHelp = Named(menuBar()->addMenu(QStringLiteral("&Help")), "mnuHelp");
-    mnuHelpTopics = Named(mnuHelp->addAction(QStringLiteral("&Topics")), "mnuHelpTopics");
-    mnuHelpUse = Named(mnuHelp->addAction(QStringLiteral("How to &use")), "mnuHelpUse");
+    mnuHelp = Named(menuBar()->addMenu(tr("&Help")), "mnuHelp");
+    mnuHelpTopics = Named(mnuHelp->addAction(tr("&Topics")), "mnuHelpTopics");
+    mnuHelpUse = Named(mnuHelp->addAction(tr("How to &use")), "mnuHelpUse");
     mnuHelpUse->setShortcut(QKeySequence(Qt::Key_F1));
-    mnuHelpAbout = Named(mnuHelp->addAction(QStringLiteral("&About")), "mnuHelpAbout");
+    mnuHelpAbout = Named(mnuHelp->addAction(tr("&About")), "mnuHelpAbout");
     // Each change of a choice in it, by the user or by the program, raises its handler once.
     mnuOptions = new OptionsMenu(menuBar(), mnuHelp->menuAction(), this);
     // The clock is text at the menu bar's end, not an item: it opens nothing, so the arrow keys
@@ -289,6 +288,11 @@ void frmTessimor::ConnectHandlers() {
             cmdStartTessimor_Click();
         }
     });
+    // Escape stops a run, as the start button does while it reads "Stop".
+    escapeStops_ = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escapeStops_->setObjectName(QStringLiteral("escapeStops"));
+    escapeStops_->setEnabled(false);
+    connect(escapeStops_, &QShortcut::activated, this, &frmTessimor::StopCommand);
     connect(cmdExit, &QPushButton::clicked, this, &frmTessimor::cmdExit_Click);
     connect(mnuFileExit, &QAction::triggered, this, &frmTessimor::cmdExit_Click);
     connect(cmdHelp, &QPushButton::clicked, this, &frmTessimor::cmdHelp_Click);
@@ -365,8 +369,8 @@ void frmTessimor::mnuFileRecent_Chosen(const QString& path) {
     if (!QFileInfo(path).isFile()) {
         recentFiles_->Remove(path);
         platform_.MsgBox(this,
-                         QStringLiteral("The file %1 no longer exists. It was removed from the "
-                                        "recent files.")
+                         tr("The file %1 no longer exists. It was removed from the "
+                            "recent files.")
                              .arg(path),
                          MessageIcon::Exclamation);
         return;
@@ -385,7 +389,7 @@ void frmTessimor::ResetWorkingState() {
     txtTotalLinesOut->setVisible(chkAppendFile->Value() != 0);
     intTotalOut = 0;
     ApplyTranslationVisibility();
-    strInputText.Release();
+    strInputText.reset();
     lngInputLength = 0;
     lstInputText->Clear();
     lstOutputText->Clear();
@@ -413,8 +417,8 @@ void frmTessimor::Shutdown() {
     shutDown_ = true;
     if (const std::optional<QString> failed = LifeCycle::Shutdown(*this, *store_)) {
         platform_.MsgBox(this,
-                         *failed + QStringLiteral("\n\nThe options, the window's place and "
-                                                  "the folder were not saved."),
+                         *failed + QStringLiteral("\n\n") +
+                             tr("The options, the window's place and the folder were not saved."),
                          MessageIcon::Exclamation);
     }
 }
@@ -443,6 +447,7 @@ WindowSettings frmTessimor::CurrentSettings() const {
 }
 
 void frmTessimor::EndSession() {
+    StopRunForShutdown();
     if (!shutDown_) {
         Shutdown();
     }
@@ -450,6 +455,7 @@ void frmTessimor::EndSession() {
 }
 
 void frmTessimor::closeEvent(QCloseEvent* event) {
+    StopRunForShutdown();
     if (!shutDown_) {
         Shutdown();
     }
@@ -637,10 +643,8 @@ void frmTessimor::mnuOptionsSeparator_Click() {
 }
 
 void frmTessimor::ShowAutomaticLineEnds() {
-    mnuOptions->ShowAutomaticReadAs(
-        lngInputLength > 0
-            ? std::optional<LineEnds>(ResolveLineEnds(LineEnds::Automatic, strInputText.view()))
-            : std::nullopt);
+    mnuOptions->ShowAutomaticReadAs(lngInputLength > 0 ? preview_->AutomaticReadAs()
+                                                       : std::nullopt);
 }
 
 void frmTessimor::ApplyTranslationVisibility() {
@@ -662,7 +666,8 @@ Status frmTessimor::ShowPreview() {
     }
     blnBusy = true;
     platform_.SetPointer(PointerShape::ArrowHourglass);
-    Status filled = preview_->FillPreview(strInputText.view());
+    Status filled = preview_->FillPreview(*strInputText);
+    ShowAutomaticLineEnds();
     platform_.SetPointer(PointerShape::Default);
     blnBusy = false;
     return filled;
@@ -670,7 +675,7 @@ Status frmTessimor::ShowPreview() {
 
 void frmTessimor::PreviewForOption() {
     if (Status shown = ShowPreview(); !shown) {
-        ShowProblem(QStringLiteral("The preview cannot be shown"), shown.error());
+        ShowProblem(tr("The preview cannot be shown"), shown.error());
     }
 }
 
@@ -682,7 +687,8 @@ void frmTessimor::InputFileCommand() {
     cmdStartTessimor->setEnabled(false);
     dlgWinDialog.SetCancelError(true);
     dlgWinDialog.SetFlags(CommonDialog::kFileMustExist | CommonDialog::kHideReadOnly);
-    dlgWinDialog.SetFilter(kInputFilter);
+    //: The file dialog's filter: the names before "|", the patterns after it
+    dlgWinDialog.SetFilter(tr("Text Files (*.txt)|*.txt|All Files (*.*)|*.*"));
     if (!dlgWinDialog.ShowOpen()) {
         platform_.SetPointer(PointerShape::Default);
         return;
@@ -712,25 +718,28 @@ Status frmTessimor::LoadChosenFile(const QString& path) {
     const std::string localPath = ToLocal(path);
     // The new text is read beside the one loaded now, which stays until the new one is
     // known to be usable.
-    Expected<ChosenInput> chosen = ChosenInput::Load(localPath, txtQuorvalens->text());
+    Expected<ChosenInput> chosen =
+        ChosenInput::Load(localPath, txtQuorvalens->text(), *inputCalls_);
     if (!chosen) {
         return chosen.error();
     }
     if (chosen.value().empty) {
         lblInputFileName->setText(path);
-        strInputText.Release();
+        strInputText.reset();
         lngInputLength = 0;
+        preview_->ForgetText();
         inputIdentity_.Forget();
         ShowAutomaticLineEnds();
-        platform_.MsgBox(this, path + QStringLiteral(" input file has no data"));
+        //: Follows the path of an empty input file
+        platform_.MsgBox(this, path + tr(" input file has no data"));
         return {};
     }
-    std::optional<Preview> preview;
+    std::optional<LoadedPreview> preview;
     if (!blnBusy) {
         blnBusy = true;
         platform_.SetPointer(PointerShape::ArrowHourglass);
         bool boxesRead = true;
-        Expected<Preview> built = preview_->PreviewOf(chosen.value().text.view(), boxesRead);
+        Expected<LoadedPreview> built = preview_->PreviewOf(*chosen.value().text, boxesRead);
         platform_.SetPointer(PointerShape::Default);
         blnBusy = false;
         if (!built) {
@@ -740,7 +749,7 @@ Status frmTessimor::LoadChosenFile(const QString& path) {
     }
     // Everything worked: the window takes the new text.
     strInputText = std::move(chosen.value().text);
-    lngInputLength = static_cast<std::int32_t>(strInputText.size());
+    lngInputLength = static_cast<std::int64_t>(strInputText->Input().size());
     inputIdentity_.Remember(localPath);
     inputPath_ = path;
     recentFiles_->Add(QFileInfo(path).absoluteFilePath());
@@ -748,7 +757,8 @@ Status frmTessimor::LoadChosenFile(const QString& path) {
     ShowAutomaticLineEnds();
     SetCaption(QString::fromLatin1(version::kProductName) + QStringLiteral(" - ") + path);
     ProposeOutputName(chosen.value().outputName);
-    cmdStartTessimor->setText(QStringLiteral("Start Merge"));
+    //: The start button once a file is loaded (bold, about 160 pixels)
+    cmdStartTessimor->setText(tr("Start Merge"));
     cmdStartTessimor->setEnabled(true);
     dlgWinDialog.SetInitDir(QDir::toNativeSeparators(QDir::currentPath()));
     txtLinesIn->clear();
@@ -756,16 +766,36 @@ Status frmTessimor::LoadChosenFile(const QString& path) {
     txtTotalLinesOut->clear();
     if (preview) {
         preview_->Clear();
-        preview_->ShowRows(*preview);
+        preview_->ShowRows(preview->preview);
     }
     return {};
 }
 
+std::int64_t frmTessimor::InputLength() const {
+    if (strInputText && !strInputText->Translations().empty()) {
+        return static_cast<std::int64_t>(InputText().size());
+    }
+    return lngInputLength;
+}
+
+std::string_view frmTessimor::InputText() const {
+    inputCopy_.clear();
+    if (strInputText) {
+        bool whole = false;
+        if (Expected<InputBuffer> text = strInputText->Prefix(strInputText->Input().size(), whole);
+            text) {
+            inputCopy_.assign(text.value().view());
+        }
+    }
+    return inputCopy_;
+}
+
 void frmTessimor::InputError(const EngineError& error, const QString& path) {
     platform_.MsgBox(this,
-                     Sentence(error.message) + QStringLiteral(".\r\nError Inputting ") + path +
-                         QStringLiteral("\r\n"),
-                     MessageIcon::Exclamation, QStringLiteral("Input Error"));
+                     Sentence(error.message) + QStringLiteral(".\r\n") +
+                         //: Followed by the path of the input file that could not be loaded
+                         tr("Error Inputting ") + path + QStringLiteral("\r\n"),
+                     MessageIcon::Exclamation, tr("Input Error"));
 }
 
 void frmTessimor::ProposeOutputName(const QString& name) {
@@ -801,7 +831,11 @@ bool frmTessimor::eventFilter(QObject* watched, QEvent* event) {
         QMetaObject::invokeMethod(this, &frmTessimor::ColourOutputList, Qt::QueuedConnection);
     }
     if (watched == cmdStartTessimor && event->type() == QEvent::EnabledChange) {
-        mnuFileStart->setEnabled(cmdStartTessimor->isEnabled());
+        mnuFileStart->setEnabled(cmdStartTessimor->isEnabled() && !Running());
+    }
+    // The second click of a double click on Start would be a Stop: it is no click at all.
+    if (watched == cmdStartTessimor && event->type() == QEvent::MouseButtonDblClick && Running()) {
+        return true;
     }
     if (fileDrops_->HandleFileDrag(event)) {
         return true;
@@ -826,65 +860,124 @@ void frmTessimor::OutputFileCommand() {
 // The Start command
 
 void frmTessimor::StartCommand() {
+    if (Running()) {
+        StopCommand();  // the button reads "Stop" during a run
+        return;
+    }
     if (lngInputLength < 1) {
         return;  // the button is enabled only while a text is loaded
+    }
+    if (!InputUnchanged()) {
+        return;
     }
     if (!inputIdentity_.MayWrite(ToLocal(txtOutputFileName->text()), chkAppendFile->Value() != 0,
                                  platform_, this)) {
         return;  // the user keeps the input file
     }
+    MergeLoadedText();
+}
+
+bool frmTessimor::Running() const {
+    return run_ && run_->Running();
+}
+
+void frmTessimor::StopCommand() {
+    if (Running()) {
+        run_->Stop();
+    }
+}
+
+bool frmTessimor::InputUnchanged() {
+    if (!strInputText->Input().ChangedInPlace()) {
+        return true;
+    }
+    if (platform_.AskYesNo(this,
+                           tr("The input file %1 has changed since it was loaded. "
+                              "Load it again?")
+                               .arg(inputPath_),
+                           QString::fromLatin1(version::kProductName))) {
+        OpenFile(inputPath_);
+    }
+    return false;
+}
+
+void frmTessimor::MergeLoadedText() {
+    const QString totalShown = txtTotalLinesOut->text();
+    Expected<MergeOptions> read = run_->ReadOptions();
+    if (!read) {
+        ShowMergeFailure(read.error(), true, totalShown);
+        return;
+    }
+    const MergeOptions options = std::move(read).value();
+    // A run appending to the loaded file itself changes it: that change is the program's own.
+    const bool appendsToInput = options.append && inputIdentity_.NamesInput(options.outputPath);
+    // The run's translation is one of the loaded text from now on, as a translation of a copy
+    // in memory would be (a stopped run takes it back).
+    const TranslationChain translatedBefore = strInputText->Translations();
+    if (options.translate) {
+        strInputText->Translations().Add(TranslationChain::LayerOf(options));
+    }
+    if (Status begun = run_->Begin(*strInputText, options, intTotalOut); !begun) {
+        ShowMergeFailure(begun.error(), true, totalShown);
+        return;
+    }
     // A SIGTERM from here on undoes the run's output and ends the program.
     const SessionEnd::RunScope running;
     platform_.SetPointer(PointerShape::Hourglass);
-    // Disabling the focused start button would hand the focus on to the output name, selecting
-    // its text; the focus waits on the client area instead and comes back after the run.
-    const QPointer<QWidget> focusBefore = QApplication::focusWidget();
-    centralWidget()->setFocus(Qt::OtherFocusReason);
     SetFileCommandsEnabled(false);
-    const bool translates = chkTranTo->Value() != 0;
-    Status translated;
-    if (translates) {
-        translated = TranslateInput(options_->ReadMergeOptions(1, 1));
-    }
-    SetStartCaption(QStringLiteral("Merging"));
-    const QString totalShown = txtTotalLinesOut->text();
+    //: The start button while a run is under way: a click stops it (bold, about 160 pixels)
+    SetStartCaption(tr("Stop"));
+    escapeStops_->setEnabled(true);
     bool outputIntact = true;
-    const Expected<MergeResult> merged =
-        translated ? run_->MergeInput(strInputText.view(), intTotalOut, outputIntact)
-                   : Expected<MergeResult>(translated.error());
-    SetStartCaption(QStringLiteral("Merge Again"));
+    const Expected<MergeResult> merged = run_->AwaitEnd(intTotalOut, outputIntact);
+    escapeStops_->setEnabled(false);
+    //: The start button after a run
+    SetStartCaption(tr("Merge Again"));
     SetFileCommandsEnabled(true);
     platform_.SetPointer(PointerShape::Default);
-    // Clicks and keys made during the run were queued: none of them is carried out now.
+    // Clicks and keys still queued from the run are not carried out now.
     inputFilter_->DiscardInputMadeUntilNow();
-    RestoreFocus(focusBefore);
-    if (translates) {
-        PreviewForOption();  // the lists show the text as it now is
+    const bool stopped = !merged && merged.error().kind == EngineError::Kind::Stopped;
+    if (stopped) {
+        strInputText->Translations() = translatedBefore;
     }
-    if (!merged) {
+    if (appendsToInput && merged) {
+        strInputText->Input().AcceptCurrentState();
+    }
+    if (shutDown_) {
+        return;  // the window closed during the run, which was stopped first
+    }
+    if (options.translate && !stopped) {
+        PreviewForOption();  // the lists show the text as it now reads
+    }
+    if (stopped) {
+        txtLinesIn->clear();
+        txtLinesOut->clear();
+        txtTotalLinesOut->setText(totalShown);
+        platform_.MsgBox(this,
+                         outputIntact
+                             ? tr("The merge was stopped. The output file was left as it was "
+                                  "before the merge, and the total is unchanged.")
+                             : tr("The merge was stopped, but the output file could not be put "
+                                  "back as it was: ") +
+                                   Sentence(merged.error().message) + QLatin1Char('.'),
+                         MessageIcon::Exclamation);
+    } else if (!merged) {
         ShowMergeFailure(merged.error(), outputIntact, totalShown);
     } else if (merged.value().stoppedAtCap) {
         platform_.MsgBox(this,
-                         QStringLiteral("The output stopped at %1 lines: %2 input lines were "
-                                        "taken, and the rest of the input was not written.")
+                         tr("The output stopped at %1 lines: %2 input lines were "
+                            "taken, and the rest of the input was not written.")
                              .arg(kMaxOutputLines)
                              .arg(merged.value().linesIn),
                          MessageIcon::Exclamation);
     }
 }
 
-void frmTessimor::RestoreFocus(QWidget* widget) {
-    QWidget* target = widget != nullptr && widget->isEnabled() && widget->isVisible()
-                          ? widget
-                          : static_cast<QWidget*>(cmdStartTessimor);
-    target->setFocus(Qt::OtherFocusReason);
-}
-
-Status frmTessimor::TranslateInput(const MergeOptions& options) {
-    SetStartCaption(QStringLiteral("Translating"));
-    const Status translated = InputTranslation::Translate(strInputText, options, pbTranSpace);
-    lngInputLength = static_cast<std::int32_t>(strInputText.size());
-    return translated;
+void frmTessimor::StopRunForShutdown() {
+    if (run_) {
+        run_->StopAndWait();
+    }
 }
 
 void frmTessimor::ShowMergeFailure(const EngineError& error, bool outputIntact,
@@ -899,21 +992,22 @@ void frmTessimor::ShowMergeFailure(const EngineError& error, bool outputIntact,
     }
     if (error.kind == EngineError::Kind::NumberOutOfRange) {
         // A box the run refuses: nothing was opened or written.
-        platform_.MsgBox(this, Sentence(error.message) + QStringLiteral(". Nothing was merged."),
+        platform_.MsgBox(this,
+                         Sentence(error.message) + QStringLiteral(". ") + tr("Nothing was merged."),
                          MessageIcon::Exclamation);
         return;
     }
-    ShowProblem(outputIntact
-                    ? QStringLiteral("The merge failed; the output file was left as it was")
-                    : QStringLiteral("The merge failed"),
+    ShowProblem(outputIntact ? tr("The merge failed; the output file was left as it was")
+                             : tr("The merge failed"),
                 error);
 }
 
 void frmTessimor::SetFileCommandsEnabled(bool enabled) {
-    for (QPushButton* button : {cmdStartTessimor, cmdInputFile, cmdOutputFile}) {
+    for (QPushButton* button : {cmdInputFile, cmdOutputFile}) {
         button->setEnabled(enabled);
-        button->repaint();
     }
+    // The start menu item would start a second run: during a run Stop is the button's.
+    mnuFileStart->setEnabled(enabled && cmdStartTessimor->isEnabled());
     mnuFileInput->setEnabled(enabled);
     mnuFileOutput->setEnabled(enabled);
     recentFiles_->MenuAction()->setEnabled(enabled);
@@ -921,7 +1015,6 @@ void frmTessimor::SetFileCommandsEnabled(bool enabled) {
 
 void frmTessimor::SetStartCaption(const QString& caption) {
     cmdStartTessimor->setText(caption);
-    cmdStartTessimor->repaint();
 }
 
 // ---------------------------------------------------------------------------------------------

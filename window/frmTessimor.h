@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include <QMainWindow>
@@ -23,6 +24,7 @@ class QMenu;
 class QMimeData;
 class QProgressBar;
 class QPushButton;
+class QShortcut;
 
 namespace tessimor {
 
@@ -48,7 +50,9 @@ class WindowGeometry;
 // options change, and merges every N lines of the input into one line of the output file.
 // The window owns the loaded text and the running total; the options live in its controls and
 // are read from them whenever a preview or a run starts. Every control has its name as its
-// object name. All work runs inside the handlers, to completion, on the window's thread.
+// object name. The loaded text is the input file kept open (LoadedText): a load and a preview
+// read only the start of it. A run merges it on a thread of its own while the window goes on
+// painting and answering; the start button reads "Stop" meanwhile, and Escape does the same.
 class frmTessimor : public QMainWindow, public LifeCycleWindow {
     Q_OBJECT
 
@@ -96,7 +100,13 @@ class frmTessimor : public QMainWindow, public LifeCycleWindow {
     // The commands, as the buttons and menu items give them.
     void InputFileCommand();
     void OutputFileCommand();
+    // The start button's command: a merge run (Stop while one is under way).
     void StartCommand();
+    // Stops the run under way (Stop, Escape): its output is left as it was before the run and
+    // the total does not change. Nothing when no run is under way.
+    void StopCommand();
+    // Whether a run is under way.
+    bool Running() const;
     // The Input File command for `path` as though the dialog had confirmed it (a dropped file,
     // the file named on the command line): the start button is disabled, the dialog holds the
     // path, the current folder moves to the file's folder, then the file is loaded as a chosen
@@ -123,10 +133,18 @@ class frmTessimor : public QMainWindow, public LifeCycleWindow {
     void SetHelpFile(const QString& path) override;
     void SetDateTimeCaption(const QString& caption) override;
 
+    // The system calls through which the files loaded from now on are read; `calls` must
+    // outlive the window (tests give calls that fail or wait).
+    void SetInputCalls(SystemCalls& calls) { inputCalls_ = &calls; }
+
     // The working state, for checks.
     bool Busy() const { return blnBusy; }
-    std::int32_t InputLength() const { return lngInputLength; }
-    std::string_view InputText() const { return strInputText.view(); }
+    // The length of the loaded text as it reads now (a translation under UTF-8 may change it;
+    // the whole text is then read: for checks on small files only).
+    std::int64_t InputLength() const;
+    // The whole loaded text as it reads now (read from the file and translated: for checks on
+    // small files only).
+    std::string_view InputText() const;
     std::int64_t TotalOut() const { return intTotalOut; }
     CommonDialog& Dialog() { return dlgWinDialog; }
 
@@ -228,12 +246,17 @@ class frmTessimor : public QMainWindow, public LifeCycleWindow {
     void LineCountChanged();
     // ShowPreview for an option handler: a failure is shown in a message box.
     void PreviewForOption();
-    // Replaces the non-printing characters of the loaded text by the replacement of `options`
-    // as its character setting says (InputTranslation), the start button saying "Translating"
-    // and the progress bar showing meanwhile. Under Bytes the length never changes and it never
-    // fails; under UTF-8 the text may shrink or grow, and it fails (leaving the text as it was)
-    // when memory is short or the text would grow beyond what the window can hold.
-    Status TranslateInput(const MergeOptions& options);
+    // The start command after its checks: merges the loaded text with the options in the
+    // controls on the run's thread, translating it first when "Tran to" is on, and waits for
+    // the end with the event loop running. Then reports a stop, a failure or the cap.
+    void MergeLoadedText();
+    // The run asks first when the loaded file was changed in place since it was loaded: "The
+    // input file ... has changed since it was loaded. Load it again?". True when the run may go
+    // on (unchanged); Yes loads the file again (and the run does not go on).
+    bool InputUnchanged();
+    // The window is closing or the session ends: a run under way is stopped, and its output
+    // undone, before anything else.
+    void StopRunForShutdown();
     // The caption of the "Automatic" item: with the convention the loaded text is read with
     // ("Automatic (Unix, LF)") while a text is loaded, plain "Automatic" otherwise.
     void ShowAutomaticLineEnds();
@@ -243,8 +266,8 @@ class frmTessimor : public QMainWindow, public LifeCycleWindow {
     // "Space", the character box and its label show exactly when "Tran to" is 1; then the
     // character box and label follow "Space".
     void ApplyTranslationVisibility();
-    // Enables or disables the start button, both file buttons and both file menu items, and
-    // redraws the buttons at once (a run gives the event loop no chance to).
+    // Enables or disables both file buttons, both file menu items and the recent files (the
+    // start button stays enabled: it reads "Stop" during a run).
     void SetFileCommandsEnabled(bool enabled);
     // Sets the start button's caption and redraws it at once.
     void SetStartCaption(const QString& caption);
@@ -315,10 +338,13 @@ class frmTessimor : public QMainWindow, public LifeCycleWindow {
     std::unique_ptr<MergeRun> run_;            // a run with the options in the controls
     std::unique_ptr<FileDropFilter> fileDrops_;
 
-    InputBuffer strInputText;         // the loaded input, translated in place by a run
-    std::int32_t lngInputLength = 0;  // its length; 0 while nothing is loaded
-    bool blnBusy = false;             // a preview is being built
-    std::int64_t intTotalOut = 0;     // output lines over the runs since the last new-mode run
+    std::unique_ptr<LoadedText> strInputText;  // the loaded input and its translations
+    std::int64_t lngInputLength = 0;           // its length; 0 while nothing is loaded
+    mutable std::string inputCopy_;            // InputText's copy
+    QShortcut* escapeStops_;                   // Escape during a run
+    SystemCalls* inputCalls_ = &RealSystemCalls();
+    bool blnBusy = false;          // a preview is being built
+    std::int64_t intTotalOut = 0;  // output lines over the runs since the last new-mode run
 
     QString inputPath_;               // the path of the loaded input, as chosen
     OutputOverInput inputIdentity_;   // the loaded input file, guarded against a replacing run

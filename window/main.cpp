@@ -7,9 +7,11 @@
 
 #include "TessimorVersion.h"
 #include "engine/InterruptCleanup.h"
+#include "engine/MessageText.h"
 #include "platform/IniSettingsStore.h"
 #include "platform/QtPlatformServices.h"
 #include "platform/SessionEnd.h"
+#include "platform/UiTranslations.h"
 #include "window/CommandLine.h"
 #include "window/frmTessimor.h"
 
@@ -34,6 +36,12 @@ int main(int argc, char** argv) {
     QApplication application(qtArgc, argv);
     QApplication::setApplicationName(QString::fromLatin1(tessimor::version::kProductName));
     QApplication::setDesktopFileName(QString::fromLatin1(tessimor::version::kApplicationId));
+    // The window in the user's language, and Qt's own dialogs and buttons in the same one; the
+    // engine's messages come from the batch command's catalogues (QApplication has set the
+    // locale).
+    tessimor::message_text::BindCatalogue();
+    tessimor::UiTranslations::Install(application, QLocale::system(),
+                                      tessimor::UiTranslations::InstalledFolder());
     QIcon icon;
     icon.addFile(QStringLiteral(":/icons/tessimor-32.png"));
     icon.addFile(QStringLiteral(":/icons/tessimor-16.png"));

@@ -38,7 +38,10 @@ TEST(BatchCommand, MergesFilesAsTheOptionsSay) {
     const Case cases[] = {
         {"default name and count", {"list.txt"}, "listMerge2.txt", "a b\r\nc \r\n"},
         {"three, no space", {"-n", "3", "-S", "list.txt"}, "listMerge3.txt", "abc\r\n"},
-        {"count below 1", {"--lines=0", "list.txt"}, "listMerge0.txt", "a\r\nb\r\nc\r\n"},
+        {"count with leading zeros",
+         {"--lines=01", "list.txt"},
+         "listMerge1.txt",
+         "a\r\nb\r\nc\r\n"},
         {"padded",
          {"-n1", "-w", "3", "-o", "out.txt", "list.txt"},
          "out.txt",
@@ -126,16 +129,16 @@ TEST(BatchCommand, FailuresGiveStatusAndOneMessage) {
          {"-o", "no/such/out.txt", "list.txt"},
          1,
          "cannot open 'no/such/out.txt': No such file or directory"},
-        {"line too long", {"long.txt"}, 1, "more than the 32767"},
-        {"no input", {}, 2, "missing INPUT"},
+        {"line too long",
+         {"--classic-limits", "long.txt"},
+         1,
+         "input line 1 has 40000 bytes, more than the 32767"},
         {"preview of two inputs", {"-p", "output", "list.txt", "list.txt"}, 2, "exactly one INPUT"},
         {"standard input twice", {"-o", "out.txt", "-", "list.txt", "-"}, 2, "only once"},
         {"unknown option", {"-x", "list.txt"}, 2, "unrecognized option '-x'"},
         {"missing value", {"list.txt", "--width"}, 2, "'--width' requires an argument"},
-        {"count beyond 16 bits", {"-n", "40000", "list.txt"}, 2, "outside the range"},
-        {"count 32767", {"-n", "32767", "list.txt"}, 2, "at most 32766"},
+
         {"bad preview", {"-p", "both", "list.txt"}, 2, "\"input\" or \"output\""},
-        {"stdin needs -o", {"-"}, 2, "-o is required"},
         {"bytes: replacement beyond Latin-1",
          {"-E", "bytes", "-t", "\xe2\x82\xac", "list.txt"},
          2,
@@ -159,18 +162,98 @@ TEST(BatchCommand, FailuresGiveStatusAndOneMessage) {
     }
 }
 
-TEST(BatchCommand, StoppingAtTheCapIsStatusThree) {
+// Under the classic limits a run stops at 99999 output lines with status 3 and says so; without
+// them every line is written.
+TEST(BatchCommand, StoppingAtTheCapIsStatusThreeUnderTheClassicLimits) {
     TempDir dir;
-    std::string text;
-    for (int i = 0; i < 100001; ++i) {
-        text += "x\r\n";
-    }
-    dir.Write("big.txt", text);
-    const Outcome run = RunMerge(dir, {"-n", "1", "-o", "out.txt", "big.txt"});
+    dir.Write("big.txt", Repeat("x\r\n", 100001));
+    const Outcome run = RunMerge(dir, {"--classic-limits", "-n", "1", "-o", "out.txt", "big.txt"});
     EXPECT_EQ(run.status, 3);
     EXPECT_NE(run.err.find("Lines Out 99999"), std::string::npos);
     EXPECT_NE(run.err.find("99999 input lines were taken"), std::string::npos) << run.err;
     EXPECT_EQ(TempDir::Read(dir.File("out.txt")).size(), 99999u * 3);
+
+    const Outcome all = RunMerge(dir, {"-n", "1", "-o", "all.txt", "big.txt"});
+    EXPECT_EQ(all.status, 0) << all.err;
+    EXPECT_EQ(all.err, "Lines In 100001\nLines Out 100001\n");
+    EXPECT_EQ(TempDir::Read(dir.File("all.txt")).size(), 100001u * 3);
+}
+
+// -n and -w take a whole decimal number in their range, under either limits, and nothing else.
+TEST(BatchCommand, NumberArgumentsAreWholeDecimalNumbers) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* error;  // the message after "tessimor-merge: ", or nullptr: accepted
+    };
+    const Case cases[] = {
+        {{"-n", "abc"}, "-n: 'abc' is not a whole number"},
+        {{"-n", "3x"}, "-n: '3x' is not a whole number"},
+        {{"-n", "3.7"}, "-n: '3.7' is not a whole number"},
+        {{"-n", "1e3"}, "-n: '1e3' is not a whole number"},
+        {{"-n", "0x10"}, "-n: '0x10' is not a whole number"},
+        {{"-n", ""}, "-n: '' is not a whole number"},
+        {{"-n", " 3"}, "-n: ' 3' is not a whole number"},
+        {{"-n", "+3"}, "-n: '+3' is not a whole number"},
+        {{"-w", "abc"}, "-w: 'abc' is not a whole number"},
+        {{"-n", "0"}, "-n: '0' is not a whole number from 1 to 2147483647"},
+        {{"-n", "-2"}, "-n: '-2' is not a whole number from 1 to 2147483647"},
+        {{"-n", "2147483648"}, "-n: '2147483648' is not a whole number from 1 to 2147483647"},
+        {{"-n", "99999999999999999999"},
+         "-n: '99999999999999999999' is not a whole number from 1 to 2147483647"},
+        {{"-w", "-1"}, "-w: '-1' is not a whole number from 0 to 2147483647"},
+        {{"--classic-limits", "-n", "32767"},
+         "-n: '32767' is not a whole number from 1 to 32766 (the classic limits)"},
+        {{"--classic-limits", "-n", "100000"},
+         "-n: '100000' is not a whole number from 1 to 32766 (the classic limits)"},
+        {{"--classic-limits", "-w", "32768"},
+         "-w: '32768' is not a whole number from 0 to 32767 (the classic limits)"},
+        {{"--classic-limits", "-n", "3x"}, "-n: '3x' is not a whole number"},
+        {{"-n", "2147483647"}, nullptr},
+        {{"-n", "100000", "-w", "40000"}, nullptr},
+        {{"-n", "007", "-w", "0"}, nullptr},
+        {{"--classic-limits", "-n", "32766", "-w", "32767"}, nullptr},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = c.args;
+        SCOPED_TRACE(args.back());
+        args.insert(args.end(), {"-q", "-o", "-"});
+        TempDir dir;
+        const Outcome run = RunMerge(dir, args, "a\n");
+        if (c.error == nullptr) {
+            EXPECT_EQ(run.status, 0) << run.err;
+            continue;
+        }
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err, std::string("tessimor-merge: ") + c.error +
+                               "\nTry 'tessimor-merge --help' for more information.\n");
+        EXPECT_EQ(run.out, "");
+    }
+}
+
+// A plain filter: without INPUT, or with "-" and no -o, standard input goes to standard output.
+TEST(BatchCommand, StandardInputGoesToStandardOutputByDefault) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string out;
+        std::set<std::string> files;
+    };
+    const Case cases[] = {
+        {{"-q"}, "1 2\n3 4\n", {}},
+        {{"-q", "-"}, "1 2\n3 4\n", {}},
+        {{"-q", "-o", "-", "-"}, "1 2\n3 4\n", {}},
+        {{"-q", "-o", "out.txt"}, "", {"out.txt"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.size());
+        TempDir dir;
+        const Outcome run = RunMerge(dir, c.args, "1\n2\n3\n4\n");
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, c.out);
+        EXPECT_EQ(dir.Names(), c.files);
+        if (!c.files.empty()) {
+            EXPECT_EQ(TempDir::Read(dir.File("out.txt")), "1 2\n3 4\n");
+        }
+    }
 }
 
 // Several inputs: each is a run of its own, into its own output or all into one -o output,
@@ -249,14 +332,14 @@ TEST(BatchCommand, SeveralInputsAreOneRunEach) {
          1,
          "tessimor-merge: empty.txt input file has no data\n"},
         {"a capped input: the others follow it",
-         {"-q", "-n", "1", "-o", "all.txt", "big.txt", "c.txt"},
+         {"--classic-limits", "-q", "-n", "1", "-o", "all.txt", "big.txt", "c.txt"},
          "",
          {{"all.txt", capped + "c\r\n"}},
          3,
          "tessimor-merge: warning: the output of big.txt stopped at 99999 lines; 99999 input "
          "lines were taken and the rest was not written\n"},
         {"a failure outweighs the cap",
-         {"-q", "-n", "1", "big.txt", "missing.txt"},
+         {"--classic-limits", "-q", "-n", "1", "big.txt", "missing.txt"},
          "",
          {{"bigMerge1.txt", capped}},
          1,
@@ -528,7 +611,7 @@ TEST(BatchCommand, HelpAndVersion) {
     EXPECT_EQ(version.out, "tessimor-merge 1.9.0.30\n");
     const Outcome help = RunMerge(dir, {"-h"});
     EXPECT_EQ(help.status, 0);
-    EXPECT_NE(help.out.find("Usage: tessimor-merge [OPTION]... INPUT"), std::string::npos);
+    EXPECT_NE(help.out.find("Usage: tessimor-merge [OPTION]... [INPUT]"), std::string::npos);
     for (const char* option : {"-d, --separator TEXT", "-L, --line-ends MODE"}) {
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
     }

@@ -504,9 +504,9 @@ TEST(OutputIntegrity, AFolderThatTakesNoNewFile) {
          kOld},
         {"appending", {"-q", "-a", "-o", "out.txt", "in.txt"}, 0, "", kOld + "a b\r\n"},
         {"a failing append",
-         {"-q", "-a", "-n", "1", "-o", "out.txt", "long.txt"},
+         {"--classic-limits", "-q", "-a", "-n", "1", "-o", "out.txt", "long.txt"},
          1,
-         "tessimor-merge: input line 30001 has 40000 characters, more than the 32767 a line may "
+         "tessimor-merge: input line 30001 has 40000 bytes, more than the 32767 a line may "
          "have\n",
          kOld + "a b\r\n"},
     };

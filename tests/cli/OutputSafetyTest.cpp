@@ -247,18 +247,37 @@ TEST(OutputSafety, ADanglingLinkGetsItsTargetMade) {
     }
 }
 
-// An input without line ends fails as soon as its line passes the limit: neither endless nor
-// huge sparse inputs are read on; no output is left.
-TEST(OutputSafety, AnEndlessLineFailsAtOnce) {
+// Under the classic limits an input without line ends fails as soon as its line passes the
+// limit: neither endless nor huge sparse inputs are read on; no output is left. Without them it
+// is one line, streamed until the output fails, which leaves no output either.
+TEST(OutputSafety, AnEndlessLineFailsAtOnceUnderTheClassicLimits) {
     TempDir dir;
     const std::string message =
-        "tessimor-merge: input line 1 has more than 32767 characters, the most a line may have\n";
-    EXPECT_EQ(Shell(dir, "timeout 20 \"$M\" -n 1 -o o.txt - < /dev/zero 2> e"), 1);
+        "tessimor-merge: input line 1 has more than 32767 bytes, the most a line may have\n";
+    const std::string m = "timeout 20 \"$M\" --classic-limits ";
+    EXPECT_EQ(Shell(dir, m + "-n 1 -o o.txt - < /dev/zero 2> e"), 1);
     EXPECT_EQ(TempDir::Read(dir.File("e")), message);
-    EXPECT_EQ(Shell(dir, "timeout 20 \"$M\" -p output - < /dev/zero 2> e"), 1);
+    EXPECT_EQ(Shell(dir, m + "-p output - < /dev/zero 2> e"), 1);
     EXPECT_EQ(TempDir::Read(dir.File("e")), message);
-    EXPECT_EQ(Shell(dir, "truncate -s 10G sparse.txt && timeout 5 \"$M\" -q sparse.txt 2> e"), 1);
+    EXPECT_EQ(Shell(dir,
+                    "truncate -s 10G sparse.txt && timeout 5 \"$M\" --classic-limits -q "
+                    "sparse.txt 2> e"),
+              1);
     EXPECT_EQ(TempDir::Read(dir.File("e")), message);
+    EXPECT_EQ(dir.Names(), (std::set<std::string>{"e", "sparse.txt"}));
+
+    EXPECT_EQ(Shell(dir,
+                    "head -c 50000000 /dev/zero | timeout 20 \"$M\" -q -n 1 -o /dev/full - "
+                    "2> e"),
+              1);
+    EXPECT_EQ(TempDir::Read(dir.File("e")),
+              "tessimor-merge: cannot write '/dev/full': No space left on device\n");
+    EXPECT_EQ(Shell(dir,
+                    "(ulimit -f 1000; timeout 20 \"$M\" -q -n 1 -o o.txt - < /dev/zero) "
+                    "2> e"),
+              1);
+    EXPECT_NE(TempDir::Read(dir.File("e")).find("File too large"), std::string::npos)
+        << TempDir::Read(dir.File("e"));
     EXPECT_EQ(dir.Names(), (std::set<std::string>{"e", "sparse.txt"}));
 }
 

@@ -1,6 +1,7 @@
 // The files that make the program a desktop application: the desktop entry, the AppStream
 // metainfo and the manual page, checked by the desktop's own validators where they are
 // installed, and against the program's --help.
+#include <algorithm>
 #include <regex>
 #include <set>
 #include <string>
@@ -70,6 +71,20 @@ TEST(DesktopEntry, IsNamedAfterTheApplicationIdAndOpensTextFiles) {
     }
 }
 
+TEST(DesktopEntry, SpeaksGermanAndFrench) {
+    const std::set<std::string> lines = EntryLines();
+    for (const char* language : {"de", "fr"}) {
+        for (const char* key : {"Name", "GenericName", "Comment", "Keywords"}) {
+            const std::string prefix = std::string(key) + "[" + language + "]=";
+            const bool found = std::any_of(lines.begin(), lines.end(), [&](const std::string& l) {
+                return l.rfind(prefix, 0) == 0 && l.size() > prefix.size();
+            });
+            EXPECT_TRUE(found) << prefix;
+        }
+    }
+    EXPECT_TRUE(lines.contains("Comment[de]=Je N Zeilen einer Textdatei zu einer Zeile verbinden"));
+}
+
 TEST(DesktopEntry, PassesDesktopFileValidate) {
     const QString validate = Tool("desktop-file-validate");
     if (validate.isEmpty()) {
@@ -93,6 +108,25 @@ TEST(Metainfo, NamesTheIdLicenceReleaseAndScreenshot) {
     }
     // The licence it names is the one in LICENSE.
     EXPECT_EQ(ReadFile(TESSIMOR_SOURCE_DIR "/LICENSE").rfind("MIT License\n", 0), 0u);
+}
+
+// Every text of the metainfo has a German and a French version beside it.
+TEST(Metainfo, EveryTextHasAGermanAndAFrenchVersion) {
+    const std::string text = ReadFile(TESSIMOR_METAINFO);
+    for (const char* element : {"summary", "p", "li", "caption"}) {
+        const auto count = [&](const std::string& opening) {
+            std::size_t n = 0;
+            for (std::size_t at = text.find(opening); at != std::string::npos;
+                 at = text.find(opening, at + 1)) {
+                ++n;
+            }
+            return n;
+        };
+        const std::size_t english = count("<" + std::string(element) + ">");
+        EXPECT_GT(english, 0u) << element;
+        EXPECT_EQ(count("<" + std::string(element) + " xml:lang=\"de\">"), english) << element;
+        EXPECT_EQ(count("<" + std::string(element) + " xml:lang=\"fr\">"), english) << element;
+    }
 }
 
 TEST(Metainfo, ShowsThePictureOfTheRepositoryThatTheReadmeShows) {

@@ -187,7 +187,7 @@ TEST(Characters, LineLimitCountsBytes) {
     const std::string out = Merge(cjk + "\n", options, false, 4096);
     EXPECT_EQ(out, cjk + std::string(32767 - 21845, ' ') + "\n");
     EXPECT_EQ(Merge(cjk + "y\n", options, false, 0),
-              "input line 1 has 32768 characters, more than the 32767 a line may have");
+              "input line 1 has 32768 bytes, more than the 32767 a line may have");
 }
 
 TEST(Characters, ColumnsOfText) {

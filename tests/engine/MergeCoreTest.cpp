@@ -33,9 +33,9 @@ struct Pass {
 // A line too long that crosses a block fails before its whole length is known: the message
 // names the same line, with "more than 32767" for its length.
 std::string WithoutLength(const std::string& message) {
-    static const std::regex kKnown("has [0-9]+ characters, more than the 32767 a line may have");
+    static const std::regex kKnown("has [0-9]+ bytes, more than the 32767 a line may have");
     return std::regex_replace(message, kKnown,
-                              "has more than 32767 characters, the most a line may have");
+                              "has more than 32767 bytes, the most a line may have");
 }
 
 bool operator==(const Pass& a, const Pass& b) {
@@ -222,9 +222,9 @@ TEST(MergeCore, FailuresNameTheLineAndItsLength) {
         // Seen whole in one block, the line's length is known; a line that crosses a block
         // fails as soon as it passes the limit.
         EXPECT_EQ(pass.message, block == 0 || block == 65536
-                                    ? "input line 3 has 40000 characters, more than the 32767 "
+                                    ? "input line 3 has 40000 bytes, more than the 32767 "
                                       "a line may have"
-                                    : "input line 3 has more than 32767 characters, the most a "
+                                    : "input line 3 has more than 32767 bytes, the most a "
                                       "line may have");
     }
 }
@@ -255,7 +255,7 @@ TEST(MergeCore, AnEndlessLineFailsOnceItPassesTheLimit) {
                 ASSERT_FALSE(status.ok());
                 EXPECT_LE(fed, std::max<std::size_t>(block, 32768 + block));
                 EXPECT_EQ(status.error().message,
-                          "input line 1 has more than 32767 characters, the most a line may have");
+                          "input line 1 has more than 32767 bytes, the most a line may have");
             }
         }
     }

@@ -49,7 +49,7 @@ class WindowCommandTest : public WindowFixture {
     void replacementBoxKeepsOnlyItsFirstCharacter();
     void appendShowsAndHidesTheTotalKeepingIt();
     void startWritesTheOutputAndShowsTheCounts();
-    void duringARunTheFileCommandsAreDisabled();
+    void duringARunTheFileCommandsAreDisabledAndStartStops();
     void appendRunsAddUpAndANewRunStartsAgain();
     void runStoppedAtTheCapSaysSoAndCountsOn();
     void translationRewritesTheLoadedTextAndThePreview_data();
@@ -160,9 +160,9 @@ void WindowCommandTest::inputErrorsLeaveTheWindowAsItWas_data() {
     QTest::newRow("a count beyond 16 bits in the preview")
         << "list.txt" << QByteArray("a\r\n") << "40000"
         << "The line count 40000 is outside the range 1 to 32766.";
-    QTest::newRow("a line longer than 32767 characters in the preview")
+    QTest::newRow("a line longer than 32767 bytes in the preview")
         << "long.txt" << QByteArray(40000, 'x').append("\r\n") << "2"
-        << "Input line 1 has 40000 characters, more than the 32767 a line may have.";
+        << "Input line 1 has 40000 bytes, more than the 32767 a line may have.";
 }
 
 void WindowCommandTest::inputErrorsLeaveTheWindowAsItWas() {
@@ -389,7 +389,7 @@ void WindowCommandTest::startWritesTheOutputAndShowsTheCounts() {
              QByteArray("a b\r\nc d\r\ne \r\n"));
 }
 
-void WindowCommandTest::duringARunTheFileCommandsAreDisabled() {
+void WindowCommandTest::duringARunTheFileCommandsAreDisabledAndStartStops() {
     Load(Write(QStringLiteral("list.txt"), QByteArray("some text\r\n").repeated(50)));
     Find<CheckBox>("chkTranTo")->click();
     auto* start = Find<QPushButton>("cmdStartTessimor");
@@ -413,8 +413,9 @@ void WindowCommandTest::duringARunTheFileCommandsAreDisabled() {
     connect(bar, &QProgressBar::valueChanged, this, record);
     connect(Find<QLineEdit>("txtLinesOut"), &QLineEdit::textChanged, this, record);
     Start();
-    QCOMPARE(seen.first(), QStringLiteral("Translating off off off off off bar up to 550"));
-    QCOMPARE(seen.last(), QStringLiteral("Merging off off off off off bar hidden"));
+    // The start button stays enabled, reading "Stop"; the bar shows how much was read.
+    QCOMPARE(seen.first(), QStringLiteral("Stop on off off off off bar up to 550"));
+    QCOMPARE(seen.last(), QStringLiteral("Stop on off off off off bar up to 550"));
     QCOMPARE(start->text(), QStringLiteral("Merge Again"));
     QCOMPARE(Text("txtLinesOut"), QStringLiteral("25"));
 }

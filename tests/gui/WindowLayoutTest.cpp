@@ -26,6 +26,7 @@
 #include "platform/UpDown.h"
 #include "tests/support/FakePlatform.h"
 #include "tests/support/FindControl.h"
+#include "tests/support/LanguageScope.h"
 #include "tests/support/LayoutChecks.h"
 #include "window/ControlTable.h"
 #include "window/frmTessimor.h"
@@ -44,6 +45,10 @@ class WindowLayoutTest : public QObject {
     void controlsShowTheirCaptionsAndTooltips_data();
     void controlsShowTheirCaptionsAndTooltips();
     void everyCaptionFitsItsControl();
+    void everyCaptionFitsInEachLanguage_data();
+    void everyCaptionFitsInEachLanguage();
+    void accessKeysAreUniqueInEachLanguage_data();
+    void accessKeysAreUniqueInEachLanguage();
     void appendCheckBoxShowsItsWholeCaption();
     void clicksGoToTheControlSeenOnTop_data();
     void clicksGoToTheControlSeenOnTop();
@@ -171,6 +176,59 @@ void WindowLayoutTest::controlsShowTheirCaptionsAndTooltips() {
 void WindowLayoutTest::everyCaptionFitsItsControl() {
     const QStringList cut = CaptionsThatDoNotFit(window_.get());
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char(' '))));
+}
+
+void WindowLayoutTest::everyCaptionFitsInEachLanguage_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("fileMenu");  // the File menu's caption in that language
+    QTest::newRow("English") << "en"
+                             << "&File";
+    QTest::newRow("German") << "de"
+                            << "&Datei";
+    QTest::newRow("French") << "fr"
+                            << "&Fichier";
+}
+
+void WindowLayoutTest::everyCaptionFitsInEachLanguage() {
+    QFETCH(QString, language);
+    QFETCH(QString, fileMenu);
+    const LanguageScope scope(language);
+    FakePlatform platform;
+    frmTessimor window(platform);
+    window.Startup();
+    QCOMPARE(window.menuBar()->actions().value(0)->text(), fileMenu);
+    QStringList cut = CaptionsThatDoNotFit(&window);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char(' '))));
+    // The start button's other captions, each in the button's own place and font.
+    auto* start = FindControl<QPushButton>(&window, "cmdStartTessimor");
+    for (const char* caption : {"Start Merge", "Stop", "Merge Again"}) {
+        start->setText(QCoreApplication::translate("tessimor::frmTessimor", caption));
+        cut = CaptionsThatDoNotFit(&window);
+        QVERIFY2(cut.isEmpty(),
+                 qPrintable(start->text() + QLatin1String(": ") + cut.join(QLatin1Char(' '))));
+    }
+    // The controls keep their places and sizes: only their texts change.
+    for (const ControlRow& row : kControlTable) {
+        QCOMPARE(FindControl<QWidget>(&window, row.name)->geometry(),
+                 Find<QWidget>(row.name)->geometry());
+    }
+}
+
+void WindowLayoutTest::accessKeysAreUniqueInEachLanguage_data() {
+    QTest::addColumn<QString>("language");
+    QTest::newRow("English") << "en";
+    QTest::newRow("German") << "de";
+    QTest::newRow("French") << "fr";
+}
+
+void WindowLayoutTest::accessKeysAreUniqueInEachLanguage() {
+    QFETCH(QString, language);
+    const LanguageScope scope(language);
+    FakePlatform platform;
+    frmTessimor window(platform);
+    window.Startup();
+    const QStringList faults = AccessKeyFaults(&window);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1String("; "))));
 }
 
 void WindowLayoutTest::appendCheckBoxShowsItsWholeCaption() {

@@ -165,6 +165,8 @@ TEST_F(Packages, BatchCommandPackageHoldsTheCommandItsPageCompletionAndLicence) 
                          "usr/share/bash-completion/completions/tessimor-merge",
                          "usr/share/doc/tessimor-merge/changelog.gz",
                          "usr/share/doc/tessimor-merge/copyright",
+                         "usr/share/locale/de/LC_MESSAGES/tessimor-merge.mo",
+                         "usr/share/locale/fr/LC_MESSAGES/tessimor-merge.mo",
                          "usr/share/man/man1/tessimor-merge.1.gz",
                      }));
     EXPECT_EQ(merge.at("usr/bin/tessimor-merge").mode & fs::perms::all, fs::perms(0755));
@@ -184,6 +186,20 @@ TEST_F(Packages, VersionsAndDependenciesComeFromTheProjectAndTheLibraries) {
         EXPECT_NE(depends.find("tessimor-merge (= " TESSIMOR_VERSION ")"), std::string::npos)
             << depends;
         EXPECT_NE(depends.find("libqt6widgets6 (>="), std::string::npos) << depends;
+        // Qt's own translations, so that its dialogs and buttons speak the window's language.
+        EXPECT_NE(depends.find("qt6-translations-l10n"), std::string::npos) << depends;
+    }
+}
+
+TEST_F(Packages, WindowPackageHoldsItsTranslations) {
+    if (!TESSIMOR_WITH_WINDOW) {
+        GTEST_SKIP() << "built without the window";
+    }
+    const Tree window = ReadTree(Unpacked("tessimor"));
+    for (const char* path : {"usr/share/tessimor/translations/tessimor_de.qm",
+                             "usr/share/tessimor/translations/tessimor_fr.qm"}) {
+        ASSERT_TRUE(window.contains(path)) << path;
+        EXPECT_EQ(window.at(path).mode & fs::perms::all, fs::perms(0644)) << path;
     }
 }
 

@@ -1,10 +1,15 @@
 #include "tests/support/LayoutChecks.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QStyle>
 #include <QStyleOptionButton>
 
@@ -56,6 +61,56 @@ QStringList CaptionsThatDoNotFit(const QWidget* window) {
         }
     }
     return failed;
+}
+
+namespace {
+
+// The access key of a menu text, upper case; a null character for none ("&&" is an "&").
+QChar AccessKey(const QString& text) {
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] == QLatin1Char('&')) {
+            if (text[i + 1] == QLatin1Char('&')) {
+                ++i;
+                continue;
+            }
+            return text[i + 1].toUpper();
+        }
+    }
+    return {};
+}
+
+void AddAccessKeyFaults(const QString& menu, const QList<QAction*>& items, QStringList& faults) {
+    QHash<QChar, QString> taken;
+    for (const QAction* item : items) {
+        if (item->isSeparator()) {
+            continue;
+        }
+        const QChar key = AccessKey(item->text());
+        if (key.isNull()) {
+            if (!item->objectName().isEmpty()) {
+                faults << QStringLiteral("%1: \"%2\" has no access key").arg(menu, item->text());
+            }
+            continue;
+        }
+        if (taken.contains(key)) {
+            faults << QStringLiteral("%1: \"%2\" and \"%3\" share the access key %4")
+                          .arg(menu, taken[key], item->text(), key);
+        }
+        taken.insert(key, item->text());
+    }
+}
+
+}  // namespace
+
+QStringList AccessKeyFaults(const QWidget* window) {
+    QStringList faults;
+    if (const auto* main = qobject_cast<const QMainWindow*>(window)) {
+        AddAccessKeyFaults(QStringLiteral("menu bar"), main->menuBar()->actions(), faults);
+    }
+    for (const QMenu* menu : window->findChildren<QMenu*>()) {
+        AddAccessKeyFaults(menu->objectName(), menu->actions(), faults);
+    }
+    return faults;
 }
 
 QSet<QString> OverlappingControls(const QWidget* client) {

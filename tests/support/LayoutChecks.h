@@ -19,4 +19,9 @@ QStringList CaptionsThatDoNotFit(const QWidget* window);
 // compares this set with the set of the usual layout.
 QSet<QString> OverlappingControls(const QWidget* client);
 
+// The access-key faults of the menu bar and every menu of `window`, one text each: an access
+// key ("&" before a letter) that two items of one menu share, or a named item (an item with an
+// object name) without one. Empty when every item of every menu has a key of its own.
+QStringList AccessKeyFaults(const QWidget* window);
+
 }  // namespace tessimor

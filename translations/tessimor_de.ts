@@ -1,0 +1,570 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de_DE">
+<context>
+    <name>AboutText</name>
+    <message>
+        <source>Joins every N lines of a text file into one line.</source>
+        <translation>Verbindet je N Zeilen einer Textdatei zu einer Zeile.</translation>
+    </message>
+    <message>
+        <source>About %1</source>
+        <extracomment>The About box&apos;s title; %1 is the program&apos;s name</extracomment>
+        <translation>Über %1</translation>
+    </message>
+    <message>
+        <source>%1 Ver %2.%3  Build(%4)</source>
+        <extracomment>%1 the program&apos;s name, %2.%3 its version, %4 its build number</extracomment>
+        <translation>%1 Version %2.%3  Build(%4)</translation>
+    </message>
+    <message>
+        <source>For Microsoft® Windows 95/98/ME/NT/2000/XP</source>
+        <translation>Für Microsoft® Windows 95/98/ME/NT/2000/XP</translation>
+    </message>
+    <message>
+        <source>Get updates at %1</source>
+        <extracomment>%1 is the program&apos;s web address</extracomment>
+        <translation>Aktualisierungen unter %1</translation>
+    </message>
+</context>
+<context>
+    <name>AccessibleNames</name>
+    <message>
+        <source>Lines joined into one output line</source>
+        <translation>Zeilen, die zu einer Ausgabezeile verbunden werden</translation>
+    </message>
+    <message>
+        <source>Minimum line width</source>
+        <translation>Mindestbreite der Zeilen</translation>
+    </message>
+    <message>
+        <source>Replacement character</source>
+        <translation>Ersatzzeichen</translation>
+    </message>
+    <message>
+        <source>Output file name</source>
+        <translation>Name der Ausgabedatei</translation>
+    </message>
+    <message>
+        <source>Input file</source>
+        <translation>Eingabedatei</translation>
+    </message>
+    <message>
+        <source>Input lines</source>
+        <translation>Eingabezeilen</translation>
+    </message>
+    <message>
+        <source>The first input lines, as the preview takes them</source>
+        <translation>Die ersten Eingabezeilen, wie die Vorschau sie übernimmt</translation>
+    </message>
+    <message>
+        <source>Output lines preview</source>
+        <translation>Vorschau der Ausgabezeilen</translation>
+    </message>
+    <message>
+        <source>The first output lines the run will write</source>
+        <translation>Die ersten Ausgabezeilen, die der Lauf schreiben wird</translation>
+    </message>
+    <message>
+        <source>Translation progress</source>
+        <translation>Fortschritt der Zeichenersetzung</translation>
+    </message>
+    <message>
+        <source>Row numbers</source>
+        <translation>Zeilennummern</translation>
+    </message>
+    <message>
+        <source>Line count arrows</source>
+        <translation>Pfeile der Zeilenzahl</translation>
+    </message>
+    <message>
+        <source>Lines In</source>
+        <translation>Zeilen gelesen</translation>
+    </message>
+    <message>
+        <source>Lines Out</source>
+        <translation>Zeilen geschrieben</translation>
+    </message>
+    <message>
+        <source>Total Out</source>
+        <translation>Insgesamt geschrieben</translation>
+    </message>
+    <message>
+        <source>One line more</source>
+        <translation>Eine Zeile mehr</translation>
+    </message>
+    <message>
+        <source>One line fewer</source>
+        <translation>Eine Zeile weniger</translation>
+    </message>
+</context>
+<context>
+    <name>CommonDialog</name>
+    <message>
+        <source>Open</source>
+        <extracomment>The file dialog&apos;s accept button: a file to read</extracomment>
+        <translation>Öffnen</translation>
+    </message>
+    <message>
+        <source>Select</source>
+        <translation>Auswählen</translation>
+    </message>
+</context>
+<context>
+    <name>ControlTable</name>
+    <message>
+        <source>Space Pad</source>
+        <extracomment>Check box, two short lines: put a space between the joined lines</extracomment>
+        <translation>Mit Abstand</translation>
+    </message>
+    <message>
+        <source>Translate non-printing characters to this Char</source>
+        <translation>Nicht druckbare Zeichen durch dieses Zeichen ersetzen</translation>
+    </message>
+    <message>
+        <source>Space</source>
+        <extracomment>Check box: replace non-printing characters with spaces rather than with the typed character</extracomment>
+        <translation>Leer</translation>
+    </message>
+    <message>
+        <source>Translate non-printing characters to spaces</source>
+        <translation>Nicht druckbare Zeichen durch Leerzeichen ersetzen</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <extracomment>Button about 40 pixels wide: keep it as short as the English</extracomment>
+        <translation>Ende</translation>
+    </message>
+    <message>
+        <source>Close all files - save environment -  then exit</source>
+        <translation>Alle Dateien schließen – Einstellungen speichern – dann beenden</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <extracomment>Button about 40 pixels wide</extracomment>
+        <translation>Hilfe</translation>
+    </message>
+    <message>
+        <source>How to use Quorvalen</source>
+        <translation>So wird Quorvalen benutzt</translation>
+    </message>
+    <message>
+        <source>Tessimor</source>
+        <extracomment>The start button before a file is loaded: the program&apos;s name</extracomment>
+        <translation>Tessimor</translation>
+    </message>
+    <message>
+        <source>Start the Quorvalen/Append operation - write output file.</source>
+        <translation>Zusammenführen bzw. Anfügen starten – Ausgabedatei schreiben.</translation>
+    </message>
+    <message>
+        <source>Insert a Space between the Quorvalen segments of the output line</source>
+        <translation>Ein Leerzeichen zwischen die verbundenen Teile der Ausgabezeile setzen</translation>
+    </message>
+    <message>
+        <source>Width</source>
+        <extracomment>Check box in the frame &quot;Minimum Line&quot;: pad short lines to the width beside it</extracomment>
+        <translation>Breite</translation>
+    </message>
+    <message>
+        <source>Pad short lines with spaces</source>
+        <translation>Kurze Zeilen mit Leerzeichen auffüllen</translation>
+    </message>
+    <message>
+        <source>Lines shorter than this are padded with spaces</source>
+        <translation>Kürzere Zeilen werden mit Leerzeichen aufgefüllt</translation>
+    </message>
+    <message>
+        <source>Tran to</source>
+        <extracomment>Check box, short for &quot;translate to&quot;: replace non-printing characters with a space or with the character beside it; about 70 pixels</extracomment>
+        <translation>Ersetzen</translation>
+    </message>
+    <message>
+        <source>Translate non-printing characters to ...</source>
+        <translation>Nicht druckbare Zeichen ersetzen durch …</translation>
+    </message>
+    <message>
+        <source>Total number of lines output to an appended file</source>
+        <translation>Gesamtzahl der Zeilen, die an eine Datei angefügt wurden</translation>
+    </message>
+    <message>
+        <source>OutputFile</source>
+        <extracomment>Button that opens the dialog to choose the output file; one short word</extracomment>
+        <translation>Ausgabe</translation>
+    </message>
+    <message>
+        <source>File selection dialog for Output File</source>
+        <translation>Dateiauswahl für die Ausgabedatei</translation>
+    </message>
+    <message>
+        <source>Append</source>
+        <extracomment>Check box: append to the output file instead of replacing it</extracomment>
+        <translation>Anfügen</translation>
+    </message>
+    <message>
+        <source>Edit the path and filename for the Output File</source>
+        <translation>Pfad und Namen der Ausgabedatei bearbeiten</translation>
+    </message>
+    <message>
+        <source>Number of Quorvalens from input file to merge into 1 line of output file</source>
+        <translation>Anzahl der Eingabezeilen, die zu 1 Zeile der Ausgabedatei verbunden werden</translation>
+    </message>
+    <message>
+        <source>InputFile</source>
+        <extracomment>Button that opens the dialog to choose the input file; one short word</extracomment>
+        <translation>Eingabe</translation>
+    </message>
+    <message>
+        <source>File selection dialog for Input File</source>
+        <translation>Dateiauswahl für die Eingabedatei</translation>
+    </message>
+    <message>
+        <source>Non-Printing</source>
+        <extracomment>Frame title over the translation of non-printing characters</extracomment>
+        <translation>Steuerzeichen</translation>
+    </message>
+    <message>
+        <source> Char</source>
+        <extracomment>Label after the replacement character&apos;s box, about 25 pixels; keep the leading space</extracomment>
+        <translation> Zch.</translation>
+    </message>
+    <message>
+        <source>Minimum Line</source>
+        <extracomment>Frame title over the minimum line width</extracomment>
+        <translation>Mindestbreite</translation>
+    </message>
+    <message>
+        <source>Quorvalens</source>
+        <extracomment>Frame title over the number of lines joined into one (&quot;Quorvalen&quot; is a made-up word for such a line)</extracomment>
+        <translation>Quorvalens</translation>
+    </message>
+    <message>
+        <source>Total Out </source>
+        <extracomment>Label of the running total of output lines; keep the trailing space</extracomment>
+        <translation>Gesamt </translation>
+    </message>
+    <message>
+        <source>Lines Out </source>
+        <extracomment>Label of the count of output lines; keep the trailing space</extracomment>
+        <translation>Aus </translation>
+    </message>
+    <message>
+        <source>Lines In </source>
+        <extracomment>Label of the count of input lines; keep the trailing space</extracomment>
+        <translation>Ein </translation>
+    </message>
+    <message>
+        <source>Append the Output File to a previous Output File - Else write a new Output File</source>
+        <translation>Die Ausgabe an eine frühere Ausgabedatei anfügen – sonst eine neue Ausgabedatei schreiben</translation>
+    </message>
+</context>
+<context>
+    <name>HelpFile</name>
+    <message>
+        <source>Cannot open the help file %1:
+%2.</source>
+        <translation>Die Hilfedatei %1 kann nicht geöffnet werden:
+%2.</translation>
+    </message>
+    <message>
+        <source>The help file %1 holds no help topics.</source>
+        <translation>Die Hilfedatei %1 enthält keine Hilfethemen.</translation>
+    </message>
+</context>
+<context>
+    <name>IniSettingsStore</name>
+    <message>
+        <source>The file or its folder cannot be written.</source>
+        <translation>Die Datei oder ihr Ordner ist nicht beschreibbar.</translation>
+    </message>
+    <message>
+        <source>Its folder cannot be made.</source>
+        <translation>Ihr Ordner kann nicht angelegt werden.</translation>
+    </message>
+    <message>
+        <source>Cannot write the settings file %1:
+%2</source>
+        <translation>Die Einstellungsdatei %1 kann nicht geschrieben werden:
+%2</translation>
+    </message>
+</context>
+<context>
+    <name>MergeRun</name>
+    <message>
+        <source>no thread could be had for the merge</source>
+        <translation>für das Zusammenführen war kein Thread zu bekommen</translation>
+    </message>
+    <message>
+        <source>no merge is under way</source>
+        <translation>es läuft kein Zusammenführen</translation>
+    </message>
+</context>
+<context>
+    <name>NumberBoxes</name>
+    <message>
+        <source>the line count %1 is outside the range 1 to %2</source>
+        <translation>die Zeilenzahl %1 liegt außerhalb des Bereichs 1 bis %2</translation>
+    </message>
+    <message>
+        <source>the minimum line width %1 is outside the range 1 to %2</source>
+        <translation>die Mindestbreite %1 liegt außerhalb des Bereichs 1 bis %2</translation>
+    </message>
+</context>
+<context>
+    <name>OutputOverInput</name>
+    <message>
+        <source>Replace the input file %1 with the merged lines?</source>
+        <translation>Die Eingabedatei %1 durch die zusammengeführten Zeilen ersetzen?</translation>
+    </message>
+</context>
+<context>
+    <name>tessimor::HelpViewer</name>
+    <message>
+        <source>%1 Help</source>
+        <extracomment>The help window&apos;s title; %1 is the program&apos;s name</extracomment>
+        <translation>%1-Hilfe</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Zurück</translation>
+    </message>
+    <message>
+        <source>Forward</source>
+        <translation>Vor</translation>
+    </message>
+    <message>
+        <source>Contents</source>
+        <translation>Inhalt</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>No help file has been named, so there is no help to show.</source>
+        <translation>Es wurde keine Hilfedatei angegeben, daher gibt es keine Hilfe.</translation>
+    </message>
+    <message>
+        <source>The help for %1 cannot be shown.</source>
+        <translation>Die Hilfe zu %1 kann nicht angezeigt werden.</translation>
+    </message>
+    <message>
+        <source>The help file %1 has no topic %2.</source>
+        <translation>Die Hilfedatei %1 hat kein Thema %2.</translation>
+    </message>
+    <message>
+        <source>Previous: </source>
+        <extracomment>Before the title of the previous help topic</extracomment>
+        <translation>Zurück: </translation>
+    </message>
+    <message>
+        <source>Next: </source>
+        <extracomment>Before the title of the next help topic</extracomment>
+        <translation>Weiter: </translation>
+    </message>
+</context>
+<context>
+    <name>tessimor::OptionsMenu</name>
+    <message>
+        <source>&amp;Automatic</source>
+        <extracomment>Line ends found from the file itself</extracomment>
+        <translation>&amp;Automatisch</translation>
+    </message>
+    <message>
+        <source>&amp;Options</source>
+        <translation>&amp;Optionen</translation>
+    </message>
+    <message>
+        <source>&amp;Line Ends</source>
+        <translation>Zeilen&amp;enden</translation>
+    </message>
+    <message>
+        <source>&amp;Windows (CR, CR LF)</source>
+        <translation>&amp;Windows (CR, CR LF)</translation>
+    </message>
+    <message>
+        <source>&amp;Unix (LF)</source>
+        <translation>&amp;Unix (LF)</translation>
+    </message>
+    <message>
+        <source>&amp;Characters</source>
+        <translation>&amp;Zeichen</translation>
+    </message>
+    <message>
+        <source>&amp;UTF-8</source>
+        <translation>&amp;UTF-8</translation>
+    </message>
+    <message>
+        <source>&amp;Bytes</source>
+        <extracomment>Characters counted as single bytes, the opposite of UTF-8</extracomment>
+        <translation>&amp;Bytes</translation>
+    </message>
+    <message>
+        <source>&amp;Separator...</source>
+        <extracomment>The text put between joined lines</extracomment>
+        <translation>&amp;Trennzeichen …</translation>
+    </message>
+    <message>
+        <source> (Unix, LF)</source>
+        <extracomment>After &quot;Automatic&quot;: how the loaded file&apos;s lines were found to end</extracomment>
+        <translation> (Unix, LF)</translation>
+    </message>
+    <message>
+        <source> (Windows, CR LF)</source>
+        <translation> (Windows, CR LF)</translation>
+    </message>
+    <message>
+        <source>Between joined lines: &quot;%1&quot;</source>
+        <extracomment>%1 is the separator text as the user typed it</extracomment>
+        <translation>Zwischen verbundenen Zeilen: „%1“</translation>
+    </message>
+</context>
+<context>
+    <name>tessimor::RecentFilesMenu</name>
+    <message>
+        <source>&amp;Recent Files</source>
+        <translation>&amp;Zuletzt geöffnet</translation>
+    </message>
+    <message>
+        <source>No recent files</source>
+        <translation>Keine zuletzt geöffneten Dateien</translation>
+    </message>
+    <message>
+        <source>&amp;Clear Recent Files</source>
+        <translation>Liste &amp;leeren</translation>
+    </message>
+</context>
+<context>
+    <name>tessimor::SeparatorDialog</name>
+    <message>
+        <source>Separator</source>
+        <translation>Trennzeichen</translation>
+    </message>
+    <message>
+        <source>&amp;Between joined lines (with &quot;%1&quot;):</source>
+        <extracomment>%1 is the caption of the check box &quot;Space Pad&quot;</extracomment>
+        <translation>&amp;Zwischen verbundenen Zeilen (mit „%1“):</translation>
+    </message>
+    <message>
+        <source>\t is a tab, \\ a backslash and \0 a NUL byte; empty puts nothing between lines.</source>
+        <translation>\t ist ein Tabulator, \\ ein Backslash und \0 ein NUL-Byte; leer setzt nichts zwischen die Zeilen.</translation>
+    </message>
+</context>
+<context>
+    <name>tessimor::frmTessimor</name>
+    <message>
+        <source>Quorvalen File Dialog</source>
+        <extracomment>The title of the file dialogs; &quot;Quorvalen&quot; is a made-up word, usually kept</extracomment>
+        <translation>Quorvalen – Datei wählen</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Datei</translation>
+    </message>
+    <message>
+        <source>&amp;Input File...</source>
+        <translation>&amp;Eingabedatei …</translation>
+    </message>
+    <message>
+        <source>&amp;Output File...</source>
+        <translation>&amp;Ausgabedatei …</translation>
+    </message>
+    <message>
+        <source>&amp;Start Merge</source>
+        <translation>Zusammenführen &amp;starten</translation>
+    </message>
+    <message>
+        <source>E&amp;xit</source>
+        <translation>&amp;Beenden</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Hilfe</translation>
+    </message>
+    <message>
+        <source>&amp;Topics</source>
+        <translation>&amp;Themen</translation>
+    </message>
+    <message>
+        <source>How to &amp;use</source>
+        <translation>&amp;Bedienung</translation>
+    </message>
+    <message>
+        <source>&amp;About</source>
+        <translation>&amp;Über</translation>
+    </message>
+    <message>
+        <source>The file %1 no longer exists. It was removed from the recent files.</source>
+        <translation>Die Datei %1 gibt es nicht mehr. Sie wurde aus der Liste der zuletzt geöffneten Dateien entfernt.</translation>
+    </message>
+    <message>
+        <source>The options, the window&apos;s place and the folder were not saved.</source>
+        <translation>Die Optionen, die Fensterposition und der Ordner wurden nicht gespeichert.</translation>
+    </message>
+    <message>
+        <source>The preview cannot be shown</source>
+        <translation>Die Vorschau kann nicht angezeigt werden</translation>
+    </message>
+    <message>
+        <source>Text Files (*.txt)|*.txt|All Files (*.*)|*.*</source>
+        <extracomment>The file dialog&apos;s filter: the names before &quot;|&quot;, the patterns after it</extracomment>
+        <translation>Textdateien (*.txt)|*.txt|Alle Dateien (*.*)|*.*</translation>
+    </message>
+    <message>
+        <source> input file has no data</source>
+        <extracomment>Follows the path of an empty input file</extracomment>
+        <translation> – die Eingabedatei enthält keine Daten</translation>
+    </message>
+    <message>
+        <source>Start Merge</source>
+        <extracomment>The start button once a file is loaded (bold, about 160 pixels)</extracomment>
+        <translation>Zusammenführen</translation>
+    </message>
+    <message>
+        <source>Error Inputting </source>
+        <translation>Fehler beim Einlesen von </translation>
+    </message>
+    <message>
+        <source>Input Error</source>
+        <translation>Eingabefehler</translation>
+    </message>
+    <message>
+        <source>Merge Again</source>
+        <extracomment>The start button after a run</extracomment>
+        <translation>Erneut zusammenführen</translation>
+    </message>
+    <message>
+        <source>The output stopped at %1 lines: %2 input lines were taken, and the rest of the input was not written.</source>
+        <translation>Die Ausgabe hat bei %1 Zeilen angehalten: %2 Eingabezeilen wurden übernommen, der Rest der Eingabe wurde nicht geschrieben.</translation>
+    </message>
+    <message>
+        <source>Nothing was merged.</source>
+        <translation>Es wurde nichts zusammengeführt.</translation>
+    </message>
+    <message>
+        <source>The merge failed; the output file was left as it was</source>
+        <translation>Das Zusammenführen ist fehlgeschlagen; die Ausgabedatei blieb unverändert</translation>
+    </message>
+    <message>
+        <source>The merge failed</source>
+        <translation>Das Zusammenführen ist fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>The input file %1 has changed since it was loaded. Load it again?</source>
+        <translation>Die Eingabedatei %1 hat sich seit dem Laden geändert. Erneut laden?</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <extracomment>The start button while a run is under way: a click stops it (bold, about 160 pixels)</extracomment>
+        <translation>Anhalten</translation>
+    </message>
+    <message>
+        <source>The merge was stopped. The output file was left as it was before the merge, and the total is unchanged.</source>
+        <translation>Das Zusammenführen wurde angehalten. Die Ausgabedatei blieb, wie sie vor dem Zusammenführen war, und die Summe ist unverändert.</translation>
+    </message>
+    <message>
+        <source>The merge was stopped, but the output file could not be put back as it was: </source>
+        <translation>Das Zusammenführen wurde angehalten, aber die Ausgabedatei konnte nicht wiederhergestellt werden: </translation>
+    </message>
+</context>
+</TS>
