@@ -9,6 +9,11 @@ namespace tessimor {
 // The arguments of one call of the batch command, as parsed.
 struct BatchArguments {
     std::string linesText = "2";
+    bool linesGiven = false;  // -n was given
+    // The grouping other than by line count, when one was asked for: --start, --end or
+    // --paragraphs, each given in `groupings` in the order typed (at most one is valid).
+    std::vector<std::string> groupings;
+    std::string groupPattern;
     std::optional<std::string> widthText;
     bool noSpace = false;
     std::optional<std::string> separator;

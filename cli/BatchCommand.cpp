@@ -30,15 +30,34 @@ constexpr const char* kProgram = "tessimor-merge";
 constexpr const char* kUsage[] = {
     GettextNoop(
         "Usage: tessimor-merge [OPTION]... [INPUT]...\n"
-        "Join every N lines of each INPUT into one line. Each INPUT is one run of its own: its "
-        "lines\n"
-        "are joined on their own and its last group is completed. An INPUT is read as it comes, "
-        "in\n"
-        "blocks, so it and its lines may be of any length; lines end as -L says. With no INPUT,\n"
-        "standard input is read.\n"),
+        "Join every N lines of each INPUT into one line, or the records that --start, --end or\n"
+        "--paragraphs find. Each INPUT is one run of its own: its lines are joined on their own "
+        "and\n"
+        "its last group of N is completed. An INPUT is read as it comes, in blocks, so it and its\n"
+        "lines may be of any length; lines end as -L says. With no INPUT, standard input is "
+        "read.\n"),
     "\n",
     GettextNoop("  -n, --lines N         lines joined into one output line, a whole number from 1\n"
                 "                        (default 2)\n"),
+    GettextNoop(
+        "      --start REGEX     each line that matches REGEX begins a new output line; the lines\n"
+        "                        before the first match make one of their own\n"),
+    GettextNoop(
+        "      --end REGEX       each line that matches REGEX ends its output line; the lines\n"
+        "                        after the last match make one of their own\n"),
+    GettextNoop(
+        "      --paragraphs      blank lines (empty, or spaces and tabs only) end an output line\n"
+        "                        and are not written; a run of them counts once\n"
+        "                        REGEX is Perl-compatible (as grep -P; (?i) ignores case), "
+        "matched\n"
+        "                        against each line without its line end, after -t and before "
+        "-w;\n"
+        "                        under utf-8 by characters (an invalid byte matches none), "
+        "under\n"
+        "                        bytes byte by byte; a line it is matched against may have up "
+        "to\n"
+        "                        8 MiB. At most one of the three, and not with -n; their last\n"
+        "                        output line is written as it is, never filled up\n"),
     GettextNoop(
         "  -w, --width W         pad each line with spaces to at least W, a whole number from 0\n"
         "                        (0 pads nothing); without -w nothing is padded\n"),
@@ -66,9 +85,10 @@ constexpr const char* kUsage[] = {
     GettextNoop(
         "  -o, --output PATH     the output file, \"-\" for standard output, for every INPUT in\n"
         "                        the order given; by default each INPUT's own name with \"Merge\"\n"
-        "                        and the -n value before the last \".\" of its file name; a path\n"
-        "                        naming an open descriptor (/dev/stdout, /dev/fd/N) is written\n"
-        "                        through it\n"),
+        "                        and the -n value before the last \".\" of its file name "
+        "(\"Merged\"\n"
+        "                        instead for records and paragraphs); a path naming an open\n"
+        "                        descriptor (/dev/stdout, /dev/fd/N) is written through it\n"),
     GettextNoop(
         "  -p, --preview WHICH   write the preview rows of one INPUT instead of merging: WHICH is\n"
         "                        \"input\" or \"output\"; each row to standard output with the\n"
@@ -88,7 +108,8 @@ constexpr const char* kUsage[] = {
     GettextNoop(
         "An INPUT \"-\" reads standard input (at most once); without -o its output goes to\n"
         "standard output. There each output line is written as soon as its group is complete and\n"
-        "no more input is waiting.\n"),
+        "no more input is waiting (a record of --start is complete at the next start line or the\n"
+        "end of the input).\n"),
     "\n",
     GettextNoop(
         "Without -o, a failing INPUT gets its message and the others still run. With -o and "
@@ -106,6 +127,11 @@ constexpr const char* kUsage[] = {
                 "  tessimor-merge -n 3 -w 10 list.txt          writes listMerge3.txt\n"
                 "  tessimor-merge -n 3 *.txt                   each NAME.txt into NAMEMerge3.txt\n"
                 "  tessimor-merge -n 3 -o all.txt a.txt b.txt  combines both merges in all.txt\n"
+                "  tessimor-merge --start '^\\d{4}-\\d\\d-\\d\\d ' app.log     # one line per log "
+                "record\n"
+                "  tessimor-merge --start '^>' -S -o joined.fa seqs.fa      # FASTA records on one "
+                "line each\n"
+                "  tessimor-merge --paragraphs -o - notes.txt               # unwrap paragraphs\n"
                 "  seq 1000000 | tessimor-merge -n 2           a million lines in pairs, to "
                 "standard output\n"
                 "  printf 'café\\n日本\\n' | tessimor-merge -w 6\n"
@@ -210,7 +236,14 @@ std::string OptionName(const char* word, int shortOption) {
 
 // Parses argv into `args`; returns nullopt to go on, or the status to end with.
 std::optional<int> ParseArguments(int argc, char** argv, BatchArguments& args) {
-    enum { kVersionOption = 256, kNoWaitOption, kClassicLimitsOption };
+    enum {
+        kVersionOption = 256,
+        kNoWaitOption,
+        kClassicLimitsOption,
+        kStartOption,
+        kEndOption,
+        kParagraphsOption
+    };
     static const option kOptions[] = {
         {"lines", required_argument, nullptr, 'n'},
         {"width", required_argument, nullptr, 'w'},
@@ -227,6 +260,9 @@ std::optional<int> ParseArguments(int argc, char** argv, BatchArguments& args) {
         {"version", no_argument, nullptr, kVersionOption},
         {"no-wait", no_argument, nullptr, kNoWaitOption},
         {"classic-limits", no_argument, nullptr, kClassicLimitsOption},
+        {"start", required_argument, nullptr, kStartOption},
+        {"end", required_argument, nullptr, kEndOption},
+        {"paragraphs", no_argument, nullptr, kParagraphsOption},
         {nullptr, 0, nullptr, 0},
     };
     opterr = 0;
@@ -235,6 +271,18 @@ std::optional<int> ParseArguments(int argc, char** argv, BatchArguments& args) {
         switch (c) {
             case 'n':
                 args.linesText = optarg;
+                args.linesGiven = true;
+                break;
+            case kStartOption:
+                args.groupings.emplace_back("--start");
+                args.groupPattern = optarg;
+                break;
+            case kEndOption:
+                args.groupings.emplace_back("--end");
+                args.groupPattern = optarg;
+                break;
+            case kParagraphsOption:
+                args.groupings.emplace_back("--paragraphs");
                 break;
             case 'w':
                 args.widthText = optarg;
@@ -342,6 +390,26 @@ std::optional<int> ReadOptions(const BatchArguments& args, MergeOptions& options
     } else {
         return UsageError(FormatMessage(
             Gettext("-E: ENC must be \"utf-8\" or \"bytes\", not \"%1\""), {args.encoding}));
+    }
+    if (args.groupings.size() > 1) {
+        return UsageError(FormatMessage(Gettext("%1 and %2 cannot be given together"),
+                                        {args.groupings[0], args.groupings[1]}));
+    }
+    if (!args.groupings.empty()) {
+        if (args.linesGiven) {
+            return UsageError(FormatMessage(Gettext("%1 and %2 cannot be given together"),
+                                            {"-n", args.groupings[0]}));
+        }
+        const std::string& which = args.groupings[0];
+        options.groupBy = which == "--start" ? GroupBy::Start
+                          : which == "--end" ? GroupBy::End
+                                             : GroupBy::Paragraphs;
+        options.groupPattern = args.groupPattern;
+        if (Expected<Grouping> grouping =
+                Grouping::Make(options.groupBy, options.groupPattern, options.encoding);
+            !grouping) {
+            return UsageError(FormatMessage("%1: %2", {which, grouping.error().message}));
+        }
     }
     if (args.translateText && options.encoding == Encoding::Utf8) {
         options.translate = true;

@@ -41,7 +41,9 @@ Expected<std::string> OutputPath(const BatchArguments& args, const std::string& 
     if (args.output) {
         path = *args.output;
     } else {
-        Expected<std::string> derived = DeriveOutputName(input, args.linesText);
+        Expected<std::string> derived = args.groupings.empty()
+                                            ? DeriveOutputName(input, args.linesText)
+                                            : DeriveMergedOutputName(input);
         if (!derived) {
             return derived.error();
         }
@@ -103,10 +105,12 @@ class Runs {
     // run's failure; the output is neither committed nor abandoned here.
     Expected<MergeResult> Run(const std::string& input,
                               const std::function<Expected<OutputSink*>()>& output) {
-        Expected<InputStream> opened = input == "-" ? InputStream::FromDescriptor(STDIN_FILENO, "-")
-                                                    : InputStream::Open(input);
-        if (!opened) {
-            return opened.error();
+        // Everything that can fail without the input is checked before it is opened: opening
+        // and closing a named pipe unread would throw its writer's data away.
+        if (!ToStandardOutput(args_, input)) {
+            if (Expected<std::string> path = OutputPath(args_, input); !path) {
+                return path.error();
+            }
         }
         MergeOptions options = options_;
         CoreSetup setup;
@@ -124,10 +128,10 @@ class Runs {
         if (Status started = core.Start(); !started) {
             return started.error();
         }
-        if (!ToStandardOutput(args_, input)) {
-            if (Expected<std::string> path = OutputPath(args_, input); !path) {
-                return path.error();
-            }
+        Expected<InputStream> opened = input == "-" ? InputStream::FromDescriptor(STDIN_FILENO, "-")
+                                                    : InputStream::Open(input);
+        if (!opened) {
+            return opened.error();
         }
         Expected<std::span<char>> first = reader_.First(opened.value());
         if (!first) {

@@ -32,6 +32,9 @@ Expected<Preview> BuildPreview(std::string_view buffer, const MergeOptions& opti
     const std::size_t lastEnd = buffer.find_last_of("\r\n");
     const std::string_view lines =
         lastEnd == std::string_view::npos ? std::string_view{} : buffer.substr(0, lastEnd + 1);
+    if (lines.size() != buffer.size()) {
+        core.LastLineUnfed();
+    }
     if (Status fed = core.Feed(lines); !fed) {
         return fed.error();
     }

@@ -15,8 +15,10 @@ inline constexpr int kPreviewRows = 20;
 // options.lineEnds in stop mode: an unfinished group gives input rows but no output row, and a
 // last line without a line end is in neither list. The same join as the merge run; an output
 // row keeps at most kPreviewRowBytes bytes, with its whole length in outputLengths. The input
-// rows view `buffer`, which must outlive the result. N below 1 counts as 1. Fails with
-// LineCountTooLarge (N = 32767) or SegmentTooLong.
+// rows view `buffer`, which must outlive the result. N below 1 counts as 1. Under a grouping the
+// end of `buffer` ends its last group, unless a last line without a line end follows it (which
+// may belong to it): an output row is always a line the run writes. Fails with
+// LineCountTooLarge (N = 32767), SegmentTooLong, InvalidPattern or PatternFailed.
 [[nodiscard]] Expected<Preview> BuildPreview(std::string_view buffer, const MergeOptions& options);
 
 }  // namespace tessimor

@@ -17,4 +17,9 @@ namespace tessimor {
 [[nodiscard]] Expected<std::string> DeriveOutputName(std::string_view path,
                                                      std::string_view countText);
 
+// The proposed output path of a grouping other than by line count: as DeriveOutputName, with
+// "Merged" in place of "Merge" and the count ("/data/app.log" -> "/data/appMerged.log"). Fails
+// with NoDotInPath when the file name holds no ".".
+[[nodiscard]] Expected<std::string> DeriveMergedOutputName(std::string_view path);
+
 }  // namespace tessimor

@@ -9,6 +9,7 @@
 #include "engine/EngineError.h"
 #include "engine/Expected.h"
 #include "engine/FdOutput.h"
+#include "engine/Grouping.h"
 #include "engine/InputBuffer.h"
 #include "engine/InputStream.h"
 #include "engine/InterruptCleanup.h"

@@ -19,6 +19,8 @@ struct EngineError {
         OutputFailed,       // the output cannot be opened, written, flushed or closed
         OutputBusy,         // another run holds the output file's lock
         Stopped,            // the user stopped the run before it ended
+        InvalidPattern,     // a grouping pattern that does not compile
+        PatternFailed,      // the matcher gave up on a line (backtracking or stack limit)
     };
 
     Kind kind;

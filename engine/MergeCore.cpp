@@ -26,6 +26,8 @@ constexpr std::size_t kSlack = 128;
 // The most a carried line may hold: the longest line and a CR that may belong to its line end.
 constexpr std::size_t kMaxCarry = kMaxSegmentLength + 1;
 constexpr std::size_t kShortLine = 96;
+// The longest output line a pass in Stop mode holds back until it is complete.
+constexpr std::size_t kMaxHeldLine = std::size_t{8} << 20;
 
 // Finds the line-end bytes of a block in order, looking at 64 bytes at a time.
 class EndFinder {
@@ -283,9 +285,22 @@ Status MergeCore::Start() {
     n_ = options_.linesPerOutput < 1 ? 1 : options_.linesPerOutput;
     classic_ = options_.classicLimits;
     maxLines_ = classic_ ? std::min(setup_.maxLines, kMaxOutputLines) : setup_.maxLines;
-    if (Status checked = CheckLineCount(n_, classic_); !checked) {
-        return checked;
+    counted_ = options_.groupBy == GroupBy::Lines;
+    if (counted_) {
+        if (Status checked = CheckLineCount(static_cast<int>(n_), classic_); !checked) {
+            return checked;
+        }
+    } else {
+        Expected<Grouping> grouping =
+            Grouping::Make(options_.groupBy, options_.groupPattern, options_.encoding);
+        if (!grouping) {
+            return grouping.error();
+        }
+        grouping_ = std::move(grouping).value();
     }
+    // A grouping asks about a line before any of it is written, so a line that crosses blocks is
+    // held whole (up to kMaxMatchedLine bytes) instead of streamed.
+    carryCapacity_ = counted_ || classic_ ? kMaxCarry : kMaxMatchedLine + 1;
     if (options_.spaceBetween && setup_.output == CoreOutput::Lines) {
         separator_ = options_.separator;
     }
@@ -330,7 +345,7 @@ Status MergeCore::Start() {
         outCapacity_ = flushAt_ + room_;
         ownOut_.reset(new char[outCapacity_ + kSlack]);
         out_ = ownOut_.get();
-        carry_.reset(new char[kMaxCarry + kSlack]);
+        carry_.reset(new char[carryCapacity_ + kSlack]);
         if (setup_.translate && utf8) {
             translator_ = std::make_unique<Utf8Translator>(options_.translateCharUtf8);
         }
@@ -340,7 +355,7 @@ Status MergeCore::Start() {
         return EngineError{EngineError::Kind::OutOfMemory,
                            FormatMessage(Gettext("not enough memory to merge: the output block "
                                                  "needs %1 bytes"),
-                                         {std::to_string(outCapacity_ + kMaxCarry)}),
+                                         {std::to_string(outCapacity_ + carryCapacity_)}),
                            {}};
     }
     return {};
@@ -390,15 +405,6 @@ std::size_t MergeCore::OutputBlockBytes() const {
     return mayGrow ? 0 : outCapacity_ + kSlack;
 }
 
-bool MergeCore::BeginLine(std::uint64_t length) {
-    if (classic_ && length > kMaxSegmentLength) {
-        Fail(SegmentTooLongError(length, linesIn_ + 1));
-        return false;
-    }
-    PutSeparator();
-    return true;
-}
-
 void MergeCore::PutSeparator() {
     if (k_ > 1 && !separator_.empty()) {
         if (separator_.size() <= 16) {
@@ -446,10 +452,10 @@ std::uint64_t MergeCore::PaddingForCount(std::uint64_t bytes, std::uint64_t colu
     return PaddingFor(columns_ ? columns : bytes, options_);
 }
 
-bool MergeCore::PutLongLine(const char* src, std::size_t length, const char* srcEnd,
+bool MergeCore::PutLongLine(const char* src, std::size_t length, const char* srcEnd, bool translate,
                             std::uint64_t& padding) {
     PutSeparator();
-    if (!PutPieces(src, length, srcEnd, bytesTranslate_)) {
+    if (!PutPieces(src, length, srcEnd, translate)) {
         return false;
     }
     // The bytes at `src` are those copied: a block is translated before it is cut, or is ASCII
@@ -467,7 +473,7 @@ bool MergeCore::BeginStreamedLine() {
     const std::size_t carried = carryLength_;
     carryLength_ = 0;
     // The carried bytes are translated already.
-    return StreamPart(carry_.get(), carried, carry_.get() + kMaxCarry + kSlack, false, true);
+    return StreamPart(carry_.get(), carried, carry_.get() + carryCapacity_ + kSlack, false, true);
 }
 
 bool MergeCore::PutHeldCr() {
@@ -508,7 +514,7 @@ bool MergeCore::EndStreamedLine() {
     if (!PutLongSpaces(padding)) {
         return false;
     }
-    return FinishLine({}, padding);
+    return FinishLine({}, padding, k_ == n_);
 }
 
 bool MergeCore::TakeStreamedLine(const char* data, std::size_t& pos, std::size_t size) {
@@ -548,66 +554,26 @@ bool MergeCore::TakeStreamedLine(const char* data, std::size_t& pos, std::size_t
     return true;
 }
 
-void MergeCore::PutBytes(const char* src, std::size_t length, const char* srcEnd, bool translate) {
-    CopyLine(out_ + used_, src, length, srcEnd, translate, translateTo_);
-    used_ += length;
-}
-
-void MergeCore::PutSpaces(std::size_t count) {
-    PutSpacesAt(out_ + used_, count);
-    used_ += count;
-}
-
-std::size_t MergeCore::PaddingOf(const char* line, std::size_t length) const {
-    if (!columns_) {
-        return PaddingFor(length, options_);
-    }
-    const auto width = static_cast<std::size_t>(options_.minWidth);
-    const std::size_t columns = LineColumns(line, length);
-    return columns < width ? width - columns : 0;
-}
-
-bool MergeCore::EndLine(std::string_view row, std::size_t length) {
-    const std::size_t padding = PaddingOf(out_ + used_ - length, length);
-    if (padding > kMaxSegmentLength) {
-        if (!PutLongSpaces(padding)) {
-            return false;
-        }
-    } else if (padding != 0) {
-        PutSpaces(padding);
-    }
-    return FinishLine(row, padding);
-}
-
-bool MergeCore::FinishLine(std::string_view row, std::uint64_t padding) {
-    ++linesIn_;
+bool MergeCore::FinishLine(std::string_view row, std::uint64_t padding, bool endsGroup) {
+    Cursor c = Load();
+    ++c.linesIn;
     if (preview_ != nullptr) {
         preview_->inputRows.push_back(PreviewRow{row, padding});
     }
     if (setup_.output == CoreOutput::InputRows) {
-        std::memcpy(out_ + used_, lineEnd_, 2);
-        used_ += lineEndLength_;
+        std::memcpy(c.out + c.used, lineEnd_, 2);
+        c.used += lineEndLength_;
     }
-    if (k_ == n_) {
-        EndGroup();
+    if (endsGroup) {
+        EndGroup<false>(c);
     } else {
-        ++k_;
+        ++c.k;
     }
-    return used_ <= flushAt_ || MakeRoom();
-}
-
-void MergeCore::EndGroup() {
-    ++linesOut_;
-    progress_.LineBuilt(linesIn_, linesOut_);
-    if (preview_ != nullptr) {
-        RecordRow(out_ + lineStart_, used_ - lineStart_);
-        used_ = 0;
-    } else if (setup_.output == CoreOutput::Lines) {
-        std::memcpy(out_ + used_, lineEnd_, 2);
-        used_ += lineEndLength_;
+    if (!Made<false>(c)) {
+        return !failure_;
     }
-    k_ = 1;
-    lineStart_ = used_;
+    Keep(c);
+    return true;
 }
 
 void MergeCore::RecordRow(const char* row, std::size_t length) {
@@ -641,6 +607,11 @@ bool MergeCore::MakeRoom() {
     }
     if (used_ <= flushAt_) {
         return true;
+    }
+    if (used_ > kMaxHeldLine) {
+        // A line in progress this long (a group of a grouping has no set size) goes out in part,
+        // so that memory stays bounded: should its group end unfinished, the part stays.
+        return WriteOut(used_);
     }
     try {
         const std::size_t capacity = 2 * outCapacity_;
@@ -676,9 +647,11 @@ void MergeCore::Carry(const char* data, std::size_t from, std::size_t to) {
         (void)StreamPart(data + from, length, data + to, bytesTranslate_, true);
         return;
     }
-    if (carried > kMaxCarry || (carried == kMaxCarry && !endsInCr)) {
+    if (carried > carryCapacity_ || (carried == carryCapacity_ && !endsInCr)) {
         if (classic_) {
             Fail(LineInProgressTooLongError(linesIn_ + 1));
+        } else if (!counted_) {
+            Fail(LineTooLongToMatchError(linesIn_ + 1));
         } else if (BeginStreamedLine()) {
             // Too long to carry: from here on the line goes to the output as it comes.
             (void)StreamPart(data + from, length, data + to, bytesTranslate_, true);
@@ -700,29 +673,33 @@ bool MergeCore::TakeCarriedLine(const char* data, std::size_t& pos, std::size_t 
         return !failure_;
     }
     const std::size_t e = static_cast<std::size_t>(static_cast<const char*>(hit) - data);
-    std::size_t inBlock = e - pos;
-    std::size_t carried = carryLength_;
+    std::size_t stop = e;
+    bool carriedCr = false;  // Unix: the carried line's last byte is the CR of its line end
     if (unix) {
-        if (inBlock > 0) {
-            inBlock -= data[e - 1] == '\r' ? 1 : 0;
-        } else if (lastCarried_ == '\r') {
-            carried -= carried > 0 ? 1 : 0;
+        if (stop > pos) {
+            stop -= data[stop - 1] == '\r' ? 1 : 0;
+        } else {
+            carriedCr = lastCarried_ == '\r';
         }
     }
-    const std::uint64_t length = carried + inBlock;
-    if (!classic_ && length > kMaxSegmentLength) {
+    const std::uint64_t length = carryLength_ - (carriedCr ? 1 : 0) + (stop - pos);
+    if (classic_ && length > kMaxSegmentLength) {
+        Fail(SegmentTooLongError(length, linesIn_ + 1));
+        return false;
+    }
+    if (counted_ && !classic_ && length > kMaxSegmentLength) {
         return BeginStreamedLine() && TakeStreamedLine(data, pos, size);
     }
-    if (!BeginLine(length)) {
+    if (!counted_ && length > kMaxMatchedLine) {
+        Fail(LineTooLongToMatchError(linesIn_ + 1));
         return false;
     }
-    PutBytes(carry_.get(), carried, carry_.get() + kMaxCarry + kSlack, false);
-    PutBytes(data + pos, inBlock, data + size, bytesTranslate_);
-    carryLength_ = 0;
-    // Preview rows view only the fed block; a carried line has no view there.
-    if (!EndLine(std::string_view(data + pos, inBlock), static_cast<std::size_t>(length))) {
+    // The line is completed in the carry, translated as it goes there, and joined from it.
+    Carry(data, pos, stop);
+    if (failure_) {
         return false;
     }
+    const std::string_view inBlock(data + pos, stop - pos);  // a preview row views the block
     pos = e + 1;
     if (!unix) {
         if (pos < size) {
@@ -731,104 +708,322 @@ bool MergeCore::TakeCarriedLine(const char* data, std::size_t& pos, std::size_t 
             pendingLf_ = true;
         }
     }
-    if (k_ == 1 && linesOut_ == maxLines_ && pos < size) {
+    carryLength_ = 0;
+    JoinOne(carry_.get(), static_cast<std::size_t>(length), inBlock, pos < size);
+    return !failure_;
+}
+
+// The line is copied (translated on the way when the copy translates) after the separator of
+// the group in progress, and the grouping is asked about the copy: it sees the line as joined,
+// before padding. A line that begins a group moves to after the line end of the group it ends.
+bool MergeCore::JoinLongLine(const char* src, std::size_t length, const char* srcEnd,
+                             bool translate, std::string_view row, bool more) {
+    if (classic_) {
+        Fail(SegmentTooLongError(length, linesIn_ + 1));
+        return false;
+    }
+    LineRole role = LineRole::Member;
+    if (!counted_) {
+        if (length > kMaxMatchedLine) {
+            Fail(LineTooLongToMatchError(linesIn_ + 1));
+            return false;
+        }
+        // The grouping sees the line as it is joined: translated, when it is on the way.
+        std::string copy;
+        const char* seen = src;
+        if (translate) {
+            copy.resize(length + 16);
+            CopyLine(copy.data(), src, length, srcEnd, true, translateTo_);
+            seen = copy.data();
+        }
+        role = grouping_.Classify(seen, length);
+        if (role == LineRole::Failed) {
+            Fail(grouping_.FailureAt(linesIn_ + 1));
+            return false;
+        }
+        if (role == LineRole::Blank || (role == LineRole::Begins && k_ > 1)) {
+            Cursor c = Load();
+            if (role == LineRole::Blank) {
+                ++c.linesIn;
+                if (preview_ != nullptr) {
+                    preview_->inputRows.push_back(PreviewRow{row, 0});
+                }
+            }
+            if (c.k > 1) {
+                EndGroup<false>(c);
+            }
+            Keep(c);
+            if (role == LineRole::Blank) {
+                if (setup_.output == CoreOutput::InputRows &&
+                    (!PutPieces(src, length, srcEnd, translate) ||
+                     !PutPieces(lineEnd_, lineEndLength_, lineEnd_ + 2, false))) {
+                    return false;
+                }
+                Cursor after = Load();
+                if (!Made<false>(after)) {
+                    return false;
+                }
+                Keep(after);
+                return true;
+            }
+        }
+        if (k_ == 1 && linesOut_ == maxLines_) {
+            complete_ = true;
+            stoppedAtCap_ = setup_.mode == ScanMode::Remainder;
+            return false;
+        }
+    }
+    std::uint64_t padding = 0;
+    if (!PutLongLine(src, length, srcEnd, translate, padding)) {
+        return false;
+    }
+    const bool endsGroup = counted_ ? k_ == n_ : role == LineRole::Ends;
+    if (!FinishLine(row, padding, endsGroup)) {
+        return false;
+    }
+    if (endsGroup && linesOut_ == maxLines_) {
+        if (more) {
+            complete_ = true;
+            stoppedAtCap_ = setup_.mode == ScanMode::Remainder;
+        }
+        return false;
+    }
+    return !complete_;
+}
+
+template <bool kPlain, bool kColumns, bool kCount>
+[[gnu::always_inline]] inline bool MergeCore::JoinLine(Cursor& c, const JoinConstants& j,
+                                                       const char* src, std::size_t length,
+                                                       const char* srcEnd, std::string_view row,
+                                                       bool more) {
+    if (length > kMaxSegmentLength) [[unlikely]] {
+        Keep(c);
+        if (!JoinLongLine(src, length, srcEnd, j.translate, row, more)) {
+            return false;
+        }
+        c = Load();
+        return true;
+    }
+    const std::size_t mark = c.used;  // where the separator and the line go
+    char* dst = c.out + mark;
+    if (c.k > 1 && j.separatorLength != 0) {
+        if (j.separatorLength <= 16) {
+            std::memcpy(dst, separator16_, 16);
+        } else {
+            std::memcpy(dst, separator_.data(), j.separatorLength);
+        }
+        dst += j.separatorLength;
+    }
+    bool high = false;
+    if constexpr (kColumns) {
+        // Only a line with a byte from 0x80 on is decoded to count its columns.
+        high = CopyShortLineSeeingHigh(dst, src, length, srcEnd, j.translate, j.translateTo);
+    } else {
+        CopyShortLine(dst, src, length, srcEnd, j.translate, j.translateTo);
+    }
+    [[maybe_unused]] LineRole role = LineRole::Member;
+    if constexpr (!kCount) {
+        role = grouping_.Classify(dst, length);
+        if (role == LineRole::Failed) [[unlikely]] {
+            Keep(c);
+            Fail(grouping_.FailureAt(c.linesIn + 1));
+            return false;
+        }
+        if (role == LineRole::Blank) {
+            return SkipBlank(c, dst, length, row);
+        }
+        if (role == LineRole::Begins && c.k > 1) {
+            // The group in progress ends before this line, which goes on after its line end.
+            const bool rows = !kPlain && preview_ != nullptr;
+            const bool ends = !rows && (kPlain || setup_.output == CoreOutput::Lines);
+            std::size_t to = mark;
+            if (rows) {
+                RecordRow(c.out + lineStart_, mark - lineStart_);
+                to = 0;
+            } else if (ends) {
+                to = mark + lineEndLength_;
+            }
+            std::memmove(c.out + to, dst, length);
+            if (ends) {
+                std::memcpy(c.out + mark, lineEnd_, lineEndLength_);
+            }
+            CountGroup(c);
+            lineStart_ = to;
+            dst = c.out + to;
+        }
+        if (c.k == 1 && linesOut_ == maxLines_) [[unlikely]] {
+            // The line would begin a group past the last: the pass ends before it.
+            c.used = static_cast<std::size_t>(dst - c.out);
+            Keep(c);
+            complete_ = true;
+            stoppedAtCap_ = setup_.mode == ScanMode::Remainder;
+            return false;
+        }
+    }
+    std::size_t padding = 0;
+    if constexpr (kColumns) {
+        const std::size_t columns = high ? Utf8Columns(std::string_view(dst, length)) : length;
+        padding = columns < j.width ? j.width - columns : 0;
+    } else {
+        padding = length < j.width ? j.width - length : 0;
+    }
+    dst += length;
+    if (padding > kMaxSegmentLength) [[unlikely]] {
+        // Only a width beyond the classic one pads this far: in pieces.
+        c.used = static_cast<std::size_t>(dst - c.out);
+        Keep(c);
+        if (!PutLongSpaces(padding)) {
+            return false;
+        }
+        c.out = out_;
+        dst = c.out + used_;
+    } else if (padding != 0) {
+        PutSpacesAt(dst, padding);
+        dst += padding;
+    }
+    c.used = static_cast<std::size_t>(dst - c.out);
+    ++c.linesIn;
+    if constexpr (!kPlain) {
+        if (preview_ != nullptr) {
+            preview_->inputRows.push_back(PreviewRow{row, padding});
+        }
+        if (setup_.output == CoreOutput::InputRows) {
+            std::memcpy(c.out + c.used, lineEnd_, 2);
+            c.used += lineEndLength_;
+        }
+    }
+    bool endsGroup = false;
+    if constexpr (kCount) {
+        endsGroup = c.k == j.n;
+    } else {
+        endsGroup = role == LineRole::Ends;
+    }
+    if (endsGroup) {
+        EndGroup<kPlain>(c);
+        if (linesOut_ == maxLines_) [[unlikely]] {
+            // Any line that follows begins a group past the last.
+            Keep(c);
+            if (more) {
+                complete_ = true;
+                stoppedAtCap_ = setup_.mode == ScanMode::Remainder;
+            }
+            return false;
+        }
+    } else {
+        ++c.k;
+    }
+    return Made<kPlain>(c);
+}
+
+template <bool kPlain>
+[[gnu::always_inline]] inline void MergeCore::EndGroup(Cursor& c) {
+    const std::size_t at = c.used;
+    CountGroup(c);
+    if (!kPlain && preview_ != nullptr) {
+        RecordRow(c.out + lineStart_, at - lineStart_);
+        c.used = 0;
+    } else if (kPlain || setup_.output == CoreOutput::Lines) {
+        std::memcpy(c.out + at, lineEnd_, 2);
+        c.used = at + lineEndLength_;
+    }
+    lineStart_ = c.used;
+}
+
+void MergeCore::CountGroup(Cursor& c) {
+    ++linesOut_;
+    progress_.LineBuilt(c.linesIn, linesOut_);
+    c.k = 1;
+}
+
+bool MergeCore::SkipBlank(Cursor& c, char* dst, std::size_t length, std::string_view row) {
+    ++c.linesIn;
+    if (preview_ != nullptr) {
+        preview_->inputRows.push_back(PreviewRow{row, 0});
+    }
+    if (setup_.output == CoreOutput::InputRows) {
+        // Each input line is a row, this one too (nothing goes between lines there).
+        c.used = static_cast<std::size_t>(dst - c.out) + length;
+        std::memcpy(c.out + c.used, lineEnd_, 2);
+        c.used += lineEndLength_;
+    }
+    // Otherwise nothing of the line stays: c.used is still where it would have gone.
+    if (c.k > 1) {
+        EndGroup<false>(c);
+    }
+    return Made<false>(c);
+}
+
+template <bool kPlain>
+bool MergeCore::Made(Cursor& c) {
+    if (c.used > flushAt_) [[unlikely]] {
+        Keep(c);
+        if (!MakeRoom()) {
+            return false;
+        }
+        c.out = out_;
+        c.used = used_;
+    }
+    if constexpr (kPlain) {
+        return true;
+    }
+    if (setup_.mode == ScanMode::Stop && c.k > 1 && c.linesIn >= kMaxPreviewInputRows)
+        [[unlikely]] {
+        // A preview reads no further into a group than its rows can show: that group is
+        // not shown.
+        if (preview_ == nullptr && setup_.output == CoreOutput::Lines) {
+            c.used = lineStart_;
+        }
+        Keep(c);
         complete_ = true;
-        stoppedAtCap_ = setup_.mode == ScanMode::Remainder;
+        return false;
     }
     return true;
 }
 
-template <bool kUnix, bool kPlain, bool kColumns>
+MergeCore::JoinConstants MergeCore::Constants() const {
+    JoinConstants j;
+    j.separatorLength = separator_.size();
+    j.width = options_.padToWidth && options_.minWidth > 0
+                  ? static_cast<std::size_t>(options_.minWidth)
+                  : 0;
+    j.n = n_;
+    j.translate = bytesTranslate_;
+    j.translateTo = translateTo_;
+    return j;
+}
+
+void MergeCore::JoinOne(const char* line, std::size_t length, std::string_view row, bool more) {
+    JoinConstants j = Constants();
+    j.translate = false;  // a carried line was translated as it was carried
+    Cursor c = Load();
+    // `line` is the carry, or any readable bytes for an empty line: both are readable for the
+    // copy's fixed stores.
+    const char* end = carry_.get() + carryCapacity_ + kSlack;
+    bool goOn = false;
+    if (counted_) {
+        goOn = columns_ ? JoinLine<false, true, true>(c, j, line, length, end, row, more)
+                        : JoinLine<false, false, true>(c, j, line, length, end, row, more);
+    } else {
+        goOn = columns_ ? JoinLine<false, true, false>(c, j, line, length, end, row, more)
+                        : JoinLine<false, false, false>(c, j, line, length, end, row, more);
+    }
+    if (goOn) {
+        Keep(c);
+    }
+}
+
+template <bool kUnix, bool kPlain, bool kColumns, bool kCount>
 void MergeCore::ScanJoin(const char* data, std::size_t pos, std::size_t size) {
     EndFinder finder(data, size, kUnix ? '\n' : '\r', pos);
     const char* const end = data + size;
-    char* out = out_;
-    std::size_t used = used_;
-    int k = k_;
-    std::int64_t linesIn = linesIn_;
-    const int n = n_;
-    const std::size_t separatorLength = separator_.size();
-    const bool shortSeparator = separatorLength <= 16;
-    const std::size_t width = options_.padToWidth && options_.minWidth > 0
-                                  ? static_cast<std::size_t>(options_.minWidth)
-                                  : 0;
-    const bool translate = bytesTranslate_;
-    auto keep = [&] {
-        used_ = used;
-        k_ = k;
-        linesIn_ = linesIn;
-    };
-    for (std::size_t e = finder.Next(pos);; e = finder.Following()) {
-        if (e == size) {
-            break;
-        }
+    const JoinConstants j = Constants();
+    Cursor c = Load();
+    for (std::size_t e = finder.Next(pos); e != size; e = finder.Following()) {
         std::size_t stop = e;
         if constexpr (kUnix) {
             stop -= (stop > pos && data[stop - 1] == '\r') ? 1 : 0;
         }
-        const std::size_t length = stop - pos;
-        char* dst = out + used;
-        std::size_t padding = 0;
-        if (length > kMaxSegmentLength) [[unlikely]] {
-            keep();
-            if (classic_) {
-                Fail(SegmentTooLongError(length, linesIn + 1));
-                return;
-            }
-            std::uint64_t longPadding = 0;
-            if (!PutLongLine(data + pos, length, end, longPadding)) {
-                return;
-            }
-            padding = static_cast<std::size_t>(longPadding);
-            out = out_;
-            dst = out + used_;
-        } else {
-            if (k > 1 && separatorLength != 0) {
-                if (shortSeparator) {
-                    std::memcpy(dst, separator16_, 16);
-                } else {
-                    std::memcpy(dst, separator_.data(), separatorLength);
-                }
-                dst += separatorLength;
-            }
-            if constexpr (kColumns) {
-                // Only a line with a byte from 0x80 on is decoded to count its columns.
-                const bool high =
-                    CopyShortLineSeeingHigh(dst, data + pos, length, end, translate, translateTo_);
-                const std::size_t columns =
-                    high ? Utf8Columns(std::string_view(dst, length)) : length;
-                padding = columns < width ? width - columns : 0;
-            } else {
-                CopyShortLine(dst, data + pos, length, end, translate, translateTo_);
-                padding = length < width ? width - length : 0;
-            }
-            dst += length;
-            if (padding > kMaxSegmentLength) [[unlikely]] {
-                // Only a width beyond the classic one pads this far: in pieces.
-                used = static_cast<std::size_t>(dst - out);
-                keep();
-                if (!PutLongSpaces(padding)) {
-                    return;
-                }
-                out = out_;
-                dst = out + used_;
-            } else if (padding != 0) {
-                PutSpacesAt(dst, padding);
-                dst += padding;
-            }
-        }
-        used = static_cast<std::size_t>(dst - out);
-        ++linesIn;
-        if constexpr (!kPlain) {
-            if (preview_ != nullptr) {
-                preview_->inputRows.push_back(
-                    PreviewRow{std::string_view(data + pos, length), padding});
-            }
-            if (setup_.output == CoreOutput::InputRows) {
-                std::memcpy(out + used, lineEnd_, 2);
-                used += lineEndLength_;
-            }
-        }
+        const std::size_t from = pos;
         pos = e + 1;
         if constexpr (!kUnix) {
             if (pos < size) {
@@ -837,51 +1032,25 @@ void MergeCore::ScanJoin(const char* data, std::size_t pos, std::size_t size) {
                 pendingLf_ = true;
             }
         }
-        if (k == n) {
-            ++linesOut_;
-            progress_.LineBuilt(linesIn, linesOut_);
-            if constexpr (!kPlain) {
-                if (preview_ != nullptr) {
-                    RecordRow(out + lineStart_, used - lineStart_);
-                    used = 0;
-                } else if (setup_.output == CoreOutput::Lines) {
-                    std::memcpy(out + used, lineEnd_, 2);
-                    used += lineEndLength_;
-                }
-            } else {
-                std::memcpy(out + used, lineEnd_, 2);
-                used += lineEndLength_;
-            }
-            k = 1;
-            lineStart_ = used;
-            if (linesOut_ == maxLines_) [[unlikely]] {
-                keep();
-                if (pos < size) {
-                    complete_ = true;
-                    stoppedAtCap_ = setup_.mode == ScanMode::Remainder;
-                }
-                return;
-            }
-        } else {
-            ++k;
-        }
-        if (used > flushAt_) [[unlikely]] {
-            keep();
-            if (!MakeRoom()) {
-                return;
-            }
-            out = out_;
-            used = used_;
+        const std::string_view line(data + from, stop - from);
+        if (!JoinLine<kPlain, kColumns, kCount>(c, j, line.data(), line.size(), end, line,
+                                                pos < size)) {
+            return;
         }
     }
-    keep();
+    Keep(c);
     Carry(data, pos, size);
 }
 
 template <bool kUnix, bool kPlain>
 void MergeCore::ScanJoinFor(const char* data, std::size_t pos, std::size_t size) {
-    columns_ ? ScanJoin<kUnix, kPlain, true>(data, pos, size)
-             : ScanJoin<kUnix, kPlain, false>(data, pos, size);
+    if (counted_) {
+        columns_ ? ScanJoin<kUnix, kPlain, true, true>(data, pos, size)
+                 : ScanJoin<kUnix, kPlain, false, true>(data, pos, size);
+    } else {
+        columns_ ? ScanJoin<kUnix, kPlain, true, false>(data, pos, size)
+                 : ScanJoin<kUnix, kPlain, false, false>(data, pos, size);
+    }
 }
 
 Status MergeCore::Feed(std::string_view block) {
@@ -938,8 +1107,11 @@ Status MergeCore::FeedBlock(std::string_view block) {
             return {};
         }
     }
-    if (k_ == 1 && linesOut_ == maxLines_ && carryLength_ == 0 && !streaming_) {
-        complete_ = true;  // the last line ended the previous block, and input is left
+    if (k_ == 1 && linesOut_ == maxLines_ && carryLength_ == 0 && !streaming_ &&
+        grouping_.By() != GroupBy::Paragraphs) {
+        // The last line ended the previous block, and input is left (for paragraphs it may be
+        // blank lines alone, which make nothing).
+        complete_ = true;
         stoppedAtCap_ = setup_.mode == ScanMode::Remainder;
         return {};
     }
@@ -969,7 +1141,8 @@ Status MergeCore::FeedBlock(std::string_view block) {
             return {};
         }
     }
-    const bool plainJoin = preview_ == nullptr && setup_.output == CoreOutput::Lines;
+    const bool plainJoin = preview_ == nullptr && setup_.output == CoreOutput::Lines &&
+                           setup_.mode == ScanMode::Remainder;
     if (readWith_ == LineEnds::Unix) {
         plainJoin ? ScanJoinFor<true, true>(data, pos, size)
                   : ScanJoinFor<true, false>(data, pos, size);
@@ -990,12 +1163,58 @@ Status MergeCore::FlushOutput() {
     if (preview_ != nullptr) {
         return {};
     }
-    const bool wholeLinesOnly = setup_.mode == ScanMode::Stop && setup_.output == CoreOutput::Lines;
-    const std::size_t ready = wholeLinesOnly ? lineStart_ : used_;
+    // Only whole output lines: a reader of a pipe sees each line once it is complete (the part
+    // of a line in progress goes out only when it fills the block).
+    const std::size_t ready = setup_.output == CoreOutput::Lines ? lineStart_ : used_;
     if (!WriteOut(ready)) {
         return *failure_;
     }
     return {};
+}
+
+void MergeCore::FinishCounted() {
+    const bool atGroupStart = fedAny_ && k_ == 1 && carryLength_ == 0 && !streaming_;
+    if (!atGroupStart && setup_.mode == ScanMode::Remainder) {
+        // The rest is the last line, and empty lines fill its group.
+        if (streaming_) {
+            if ((heldCr_ && !PutHeldCr()) || !EndStreamedLine()) {
+                return;
+            }
+        } else {
+            const std::size_t length = carryLength_;
+            carryLength_ = 0;
+            JoinOne(carry_.get(), length, {}, false);
+        }
+        while (k_ != 1 && !failure_) {
+            JoinOne(carry_.get(), 0, {}, false);
+        }
+    } else if (!atGroupStart && setup_.output == CoreOutput::Lines) {
+        used_ = lineStart_;  // the unfinished group gives no output line
+    }
+}
+
+void MergeCore::FinishGrouped() {
+    // A group has no set size: the input's end ends the last one, and nothing fills it.
+    const bool unended = carryLength_ != 0 || lastLineUnfed_;
+    if (carryLength_ != 0 && setup_.mode == ScanMode::Remainder) {
+        const std::size_t length = carryLength_;
+        carryLength_ = 0;
+        JoinOne(carry_.get(), length, {}, false);
+        if (failure_ || complete_) {
+            return;
+        }
+    }
+    if (k_ == 1) {
+        return;
+    }
+    if (setup_.mode == ScanMode::Remainder || !unended) {
+        Cursor c = Load();
+        EndGroup<false>(c);
+        Keep(c);
+    } else if (preview_ == nullptr && setup_.output == CoreOutput::Lines) {
+        // Stop: a last line without a line end may belong to the group, which is not shown.
+        used_ = lineStart_;
+    }
 }
 
 Expected<MergeResult> MergeCore::Finish() {
@@ -1012,31 +1231,13 @@ Expected<MergeResult> MergeCore::Finish() {
         if (readWith_ == LineEnds::Automatic) {
             Resolve(LineEnds::Windows);  // no line end at all: both read it alike
         }
-        const bool atGroupStart = fedAny_ && k_ == 1 && carryLength_ == 0 && !streaming_;
-        if (!atGroupStart && setup_.mode == ScanMode::Remainder) {
-            // The rest is the last line, and empty lines fill its group.
-            if (streaming_) {
-                if ((heldCr_ && !PutHeldCr()) || !EndStreamedLine()) {
-                    return *failure_;
-                }
-            } else {
-                const std::uint64_t length = carryLength_;
-                if (!BeginLine(length)) {
-                    return *failure_;
-                }
-                PutBytes(carry_.get(), carryLength_, carry_.get() + kMaxCarry + kSlack, false);
-                carryLength_ = 0;
-                if (!EndLine({}, static_cast<std::size_t>(length))) {
-                    return *failure_;
-                }
-            }
-            while (k_ != 1) {
-                if (!BeginLine(0) || !EndLine({}, 0)) {
-                    return *failure_;
-                }
-            }
-        } else if (!atGroupStart && setup_.output == CoreOutput::Lines) {
-            used_ = lineStart_;  // the unfinished group gives no output line
+        if (counted_) {
+            FinishCounted();
+        } else {
+            FinishGrouped();
+        }
+        if (failure_) {
+            return *failure_;
         }
     }
     if (!WriteOut(used_)) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/Expected.h"
+#include "engine/Grouping.h"
 #include "engine/LineEnds.h"
 #include "engine/MergeLimits.h"
 #include "engine/MergeOptions.h"
@@ -63,6 +64,9 @@ struct PreviewRow {
 
 // The most bytes of an output row a preview keeps: far more than a list shows across.
 inline constexpr std::size_t kPreviewRowBytes = 4096;
+// The most input lines a pass in Stop mode reads into one group before it ends without showing
+// that group (20 groups of the most lines a classic count joins never reach it).
+inline constexpr std::int64_t kMaxPreviewInputRows = 20 * 32766;
 
 // The rows of a preview, in their order.
 struct Preview {
@@ -115,8 +119,8 @@ class MergeCore {
     [[nodiscard]] Status Feed(std::string_view block);
     // True when the pass needs no more input: its last line was written and input was left.
     [[nodiscard]] bool Complete() const { return complete_; }
-    // Gives the sink what is ready in the output block now (a stream's reader calls it before a
-    // read that may wait). In Stop mode an unfinished output line is kept back.
+    // Gives the sink the complete output lines (or input rows) in the output block now (a
+    // stream's reader calls it before a read that may wait); a line in progress is kept back.
     [[nodiscard]] Status FlushOutput();
     // The input has ended: completes (Remainder) or drops (Stop) the last group and writes the
     // rest of the output block to the sink. Fails like Feed.
@@ -139,41 +143,85 @@ class MergeCore {
     // up to kPreviewRowBytes bytes each. Must be set before Start.
     void RecordInto(Preview* preview) { preview_ = preview; }
 
+    // In Stop mode: the input goes on after the fed bytes with a last line that has no line end
+    // and was not fed (a preview's buffer). Under a grouping that line may belong to the group
+    // in progress, so that group is not shown complete at Finish.
+    void LastLineUnfed() { lastLineUnfed_ = true; }
+
   private:
+    // The join's running state, kept in registers through a block's lines.
+    struct Cursor {
+        char* out;
+        std::size_t used;
+        std::int64_t k;  // the next line's place in its group
+        std::int64_t linesIn;
+    };
+    // What stays the same through a pass, read once for a block.
+    struct JoinConstants {
+        std::size_t separatorLength = 0;
+        std::size_t width = 0;  // pad to this many bytes or columns; 0 pads nothing
+        std::int64_t n = 1;
+        bool translate = false;
+        char translateTo = ' ';
+    };
+    [[nodiscard]] Cursor Load() const { return Cursor{out_, used_, k_, linesIn_}; }
+    void Keep(const Cursor& c) {
+        used_ = c.used;
+        k_ = c.k;
+        linesIn_ = c.linesIn;
+    }
+    [[nodiscard]] JoinConstants Constants() const;
+
+    // The one step of every line, wherever it comes from: joins the line of `length` bytes at
+    // `src` (readable up to srcEnd, translated on the way when j.translate) into the group in
+    // progress, ends groups as the grouping says, and makes room in the output block. `row` is
+    // the line as a preview's input row; `more` says that input follows it. False when the
+    // pass stops at this line (a failure, or complete), with the state kept; otherwise the
+    // caller keeps `c`. kPlain: a run's joined lines only (no preview rows, no input rows, no
+    // stop at a preview's end), compiled without those steps. kColumns: the padding counts
+    // display columns (UTF-8 with a width). kCount: groups of N lines, no grouping rule asked.
+    template <bool kPlain, bool kColumns, bool kCount>
+    bool JoinLine(Cursor& c, const JoinConstants& j, const char* src, std::size_t length,
+                  const char* srcEnd, std::string_view row, bool more);
+    // JoinLine for one line outside a block's scan (a carried line, the last line, a filler).
+    void JoinOne(const char* line, std::size_t length, std::string_view row, bool more);
+    // Ends the group whose bytes end at c.used: counts it, then writes its line end (or records
+    // it as a preview row).
+    template <bool kPlain>
+    void EndGroup(Cursor& c);
+    void CountGroup(Cursor& c);
+    // A blank line under Paragraphs: counted, not written, and the end of a group in progress.
+    bool SkipBlank(Cursor& c, char* dst, std::size_t length, std::string_view row);
+    // After a line: makes room in the output block, and ends a preview that reads too far.
+    template <bool kPlain>
+    bool Made(Cursor& c);
     // The lines of a block that end in it, with the block's first line already begun or not
-    // carried. kPlain: a run's joined lines only (no preview rows, no input rows), compiled
-    // without those steps.
-    // kColumns: the padding counts display columns (UTF-8 with a width).
-    template <bool kUnix, bool kPlain, bool kColumns>
+    // carried.
+    template <bool kUnix, bool kPlain, bool kColumns, bool kCount>
     void ScanJoin(const char* data, std::size_t pos, std::size_t size);
     template <bool kUnix, bool kPlain>
     void ScanJoinFor(const char* data, std::size_t pos, std::size_t size);
-    [[nodiscard]] Status FeedBlock(std::string_view block);
-    [[nodiscard]] Status FeedTranslated(std::string_view block, bool last);
-    std::size_t PaddingOf(const char* line, std::size_t length) const;
-    void Resolve(LineEnds readWith);
-    bool TakeCarriedLine(const char* data, std::size_t& pos, std::size_t size);
-    void Carry(const char* data, std::size_t from, std::size_t to);
-    bool BeginLine(std::uint64_t length);
-    // Copies a line's bytes, translating them with `translate`.
-    void PutBytes(const char* src, std::size_t length, const char* srcEnd, bool translate);
-    bool EndLine(std::string_view row, std::size_t length);
+    // A line longer than a piece of the output block (no classic limits): asked about whole,
+    // written in pieces. The state is in the members.
+    bool JoinLongLine(const char* src, std::size_t length, const char* srcEnd, bool translate,
+                      std::string_view row, bool more);
     // The rest of a line once its bytes and padding are written: counts it, records its row and
-    // ends its group when it is the group's last.
-    bool FinishLine(std::string_view row, std::uint64_t padding);
-    // Without the classic limits: the separator before a line, the line of `length` bytes at
-    // `src` in pieces and its padding; `padding` is set. False when the sink fails.
-    bool PutLongLine(const char* src, std::size_t length, const char* srcEnd,
+    // ends its group when `endsGroup`.
+    bool FinishLine(std::string_view row, std::uint64_t padding, bool endsGroup);
+    void PutSeparator();
+    // The separator before a line, the line of `length` bytes at `src` in pieces and its
+    // padding; `padding` is set. False when the sink fails.
+    bool PutLongLine(const char* src, std::size_t length, const char* srcEnd, bool translate,
                      std::uint64_t& padding);
     // Copies `length` bytes in pieces that the output block takes, handing it on between them.
     bool PutPieces(const char* src, std::size_t length, const char* srcEnd, bool translate);
     // Writes `count` spaces in pieces likewise.
     bool PutLongSpaces(std::uint64_t count);
-    void PutSeparator();
     // The padding of a line of `bytes` bytes and `columns` display columns.
     std::uint64_t PaddingForCount(std::uint64_t bytes, std::uint64_t columns) const;
-    // Streaming a line that crosses blocks: begins it with the carried bytes, takes the bytes
-    // of a block that belong to it (holding a last CR back under Unix line ends) and ends it.
+    // Streaming a line that crosses blocks (groups of N without the classic limits): begins it
+    // with the carried bytes, takes the bytes of a block that belong to it (holding a last CR
+    // back under Unix line ends) and ends it.
     bool BeginStreamedLine();
     // `toBlockEnd`: the bytes reach the end of what is known of the line, so a last CR is held.
     bool StreamPart(const char* src, std::size_t length, const char* srcEnd, bool translate,
@@ -181,10 +229,15 @@ class MergeCore {
     bool TakeStreamedLine(const char* data, std::size_t& pos, std::size_t size);
     bool PutHeldCr();
     bool EndStreamedLine();
-    void EndGroup();
+    void FinishCounted();
+    void FinishGrouped();
+    [[nodiscard]] Status FeedBlock(std::string_view block);
+    [[nodiscard]] Status FeedTranslated(std::string_view block, bool last);
+    void Resolve(LineEnds readWith);
+    bool TakeCarriedLine(const char* data, std::size_t& pos, std::size_t size);
+    void Carry(const char* data, std::size_t from, std::size_t to);
     bool MakeRoom();
     void RecordRow(const char* row, std::size_t length);
-    void PutSpaces(std::size_t count);
     void Fail(EngineError error);
     // Hands the first `length` bytes of the output block to the sink; the rest goes on at the
     // start of the block the sink gives back. False (and failure_ set) when the sink fails.
@@ -196,9 +249,11 @@ class MergeCore {
     MergeProgress& progress_;
     Preview* preview_ = nullptr;
 
-    int n_ = 1;
+    std::int64_t n_ = 1;
     bool classic_ = true;
     std::int64_t maxLines_ = kNoLineCap;
+    bool counted_ = true;  // groups of N lines; otherwise grouping_ tells where they end
+    Grouping grouping_;
     std::string separator_;      // empty when nothing goes between lines
     char separator16_[16] = {};  // a separator of up to 16 bytes, for one 16-byte store
     char lineEnd_[2] = {'\r', '\n'};
@@ -213,19 +268,21 @@ class MergeCore {
     std::size_t translatedCapacity_ = 0;
 
     // Progress through the groups.
-    int k_ = 1;  // the next line's place in its group
+    std::int64_t k_ = 1;  // the next line's place in its group
     std::int64_t linesIn_ = 0;
     std::int64_t linesOut_ = 0;
     bool fedAny_ = false;
     bool pendingLf_ = false;  // Windows: the last byte seen was a CR ending a line
     bool complete_ = false;
     bool stoppedAtCap_ = false;
+    bool lastLineUnfed_ = false;
     std::unique_ptr<EngineError> failure_;
 
     // The line in progress at the end of the last block, translated as its block is.
     std::unique_ptr<char[]> carry_;
     std::size_t carryLength_ = 0;
     char lastCarried_ = 0;  // the last byte carried (Unix: a CR before the LF ends the line)
+    std::size_t carryCapacity_ = 0;
 
     // A line streamed to the output as it comes (no classic limits): its bytes so far and its
     // columns, and a CR at its end so far that may be the start of its line end (Unix).

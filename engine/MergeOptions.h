@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/Encoding.h"
+#include "engine/Grouping.h"
 #include "engine/LineEnds.h"
 
 namespace tessimor {
@@ -26,6 +27,8 @@ struct MergeOptions {
     // The classic limits (see MergeLimits.h): lines of at most 32767 bytes, at most 32766 lines
     // joined, at most 99999 output lines a run. Off: no limit but the machine's.
     bool classicLimits = true;
+    GroupBy groupBy = GroupBy::Lines;  // where an output line ends
+    std::string groupPattern;          // the pattern of GroupBy::Start and GroupBy::End
 };
 
 }  // namespace tessimor

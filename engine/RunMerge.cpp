@@ -38,8 +38,16 @@ Expected<MergeResult> RunMerge(std::string_view buffer, const MergeOptions& opti
 
 Expected<MergeResult> RunMerge(std::string_view buffer, const MergeOptions& options,
                                std::int64_t& intTotalOut, MergeProgress& progress) {
-    if (Status checked = CheckLineCount(options.linesPerOutput); !checked) {
-        return checked.error();  // refused before the output is touched
+    // Refused before the output is touched.
+    if (options.groupBy == GroupBy::Lines) {
+        if (Status checked = CheckLineCount(options.linesPerOutput, options.classicLimits);
+            !checked) {
+            return checked.error();
+        }
+    } else if (Expected<Grouping> grouping =
+                   Grouping::Make(options.groupBy, options.groupPattern, options.encoding);
+               !grouping) {
+        return grouping.error();
     }
     Expected<OutputFile> file = OutputFile::Open(options.outputPath, options.append);
     if (!file) {

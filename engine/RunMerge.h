@@ -11,9 +11,10 @@
 
 namespace tessimor {
 
-// Joins every N lines of `buffer` (cut by options.lineEnds) into one output line and writes each
-// line followed by the output line end to `sink`; a last group the text cannot fill is completed
-// with empty lines; at most 99999 lines are written. N below 1 counts as 1; W is used as given
+// Joins every N lines of `buffer` (cut by options.lineEnds) into one output line, or the groups
+// options.groupBy makes, and writes each line followed by the output line end to `sink`; a last
+// group of N the text cannot fill is completed with empty lines (a grouping's last group is
+// written as it is); at most 99999 lines are written. N below 1 counts as 1; W is used as given
 // (0 or less pads nothing). The buffer is not translated here (the window translates it first).
 // Calls TotalReset (new mode) before the first line, LineBuilt for each line and, after a
 // successful Commit, sets `total` to (append ? total : 0) + linesOut and calls Finished(total).
@@ -24,7 +25,8 @@ namespace tessimor {
                                              MergeProgress& progress);
 
 // RunMerge into the file options.outputPath, opened as OutputFile (new or append mode): a run that
-// fails leaves the file exactly as it was.
+// fails leaves the file exactly as it was. A line count or pattern that cannot be used is refused
+// before the file is opened.
 [[nodiscard]] Expected<MergeResult> RunMerge(std::string_view buffer, const MergeOptions& options,
                                              std::int64_t& intTotalOut, MergeProgress& progress);
 

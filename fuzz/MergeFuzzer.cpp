@@ -1,6 +1,7 @@
 // The merge and the preview on any buffer, with options taken from the first four bytes.
 // Checks what must hold for every input:
-//   - lines in = N x lines out; the output is exactly lines-out lines, each ended by the line end
+//   - lines in = N x lines out (under a grouping at least lines out); the output is exactly
+//   lines-out lines, each ended by the line end
 //     of the convention the input is read with; every output row of the preview is the matching
 //     line of the run;
 //   - the input fed as blocks cut at random places gives exactly the bytes, counts and failure
@@ -120,6 +121,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     tessimor::MergeOptions options;
     options.linesPerOutput = static_cast<std::int16_t>(data[0] % 9);  // 0 counts as 1
+    // The classic limits or none: both give the same bytes for what the classic ones allow.
+    options.classicLimits = (data[0] / 9) % 2 == 0;
+    // The grouping: by count, or at a start or end line of a pattern, or at blank lines.
+    static const tessimor::GroupBy kGroupings[] = {tessimor::GroupBy::Lines,
+                                                   tessimor::GroupBy::Start, tessimor::GroupBy::End,
+                                                   tessimor::GroupBy::Paragraphs};
+    static const char* const kPatterns[] = {"(?i)^a", "b$", "(?<=a)b", "^$|\\x{e9}"};
+    options.groupBy = kGroupings[(data[0] / 18) % 4];
+    options.groupPattern = kPatterns[(data[0] / 72) % 4];
     options.minWidth = static_cast<std::int8_t>(data[1]);
     options.padToWidth = (data[2] & 1) != 0;
     options.spaceBetween = (data[2] & 2) != 0;
@@ -237,7 +247,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const int n = options.linesPerOutput < 1 ? 1 : options.linesPerOutput;
-    Check(whole.linesIn == n * whole.linesOut);
+    // A grouping writes no filler lines: each output line holds at least one input line.
+    Check(options.groupBy == tessimor::GroupBy::Lines ? whole.linesIn == n * whole.linesOut
+                                                      : whole.linesOut <= whole.linesIn);
     Check(total == (options.append ? 5 : 0) + whole.linesOut);
 
     // Split the output at its line ends: joined lines hold no CR (Windows) or LF (Unix) of the

@@ -10,4 +10,8 @@ void PlatformServices::MsgBox(QWidget* parent, const QString& text, MessageIcon 
                 icon);
 }
 
+QDateTime PlatformServices::CurrentDateTime() const {
+    return QDateTime::currentDateTime();
+}
+
 }  // namespace tessimor

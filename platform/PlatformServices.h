@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include <QDateTime>
 #include <QString>
 
 class QWidget;
@@ -69,6 +70,9 @@ class PlatformServices {
     // Ends the program at once, without running shut-down: no settings are written. The caller
     // returns straight after this call and does nothing further.
     virtual void EndProgram() = 0;
+
+    // The current local date and time (the system clock's).
+    virtual QDateTime CurrentDateTime() const;
 
     // ShowMessage under the program's title ("Tessimor") when `title` is empty.
     void MsgBox(QWidget* parent, const QString& text, MessageIcon icon = MessageIcon::None,

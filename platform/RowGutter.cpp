@@ -33,7 +33,21 @@ void RowGutter::SetList(QAbstractItemView* list) {
         }
         connect(model, &QAbstractItemModel::modelReset, this, qOverload<>(&QWidget::update));
     }
+    FitList();
     update();
+}
+
+void RowGutter::SetHomeGeometry(const QRect& home) {
+    home_ = home;
+    FitList();
+}
+
+void RowGutter::FitList() {
+    QRect place = home_.isValid() ? home_ : geometry();
+    if (list_ != nullptr && list_->parentWidget() == parentWidget()) {
+        place.setBottom(std::max(place.bottom(), list_->geometry().bottom()));
+    }
+    setGeometry(place);
 }
 
 int RowGutter::RowHeight() const {

@@ -1,5 +1,6 @@
 #include "settings/NumberBoxes.h"
 
+#include <cmath>
 #include <string>
 
 #include <QCoreApplication>
@@ -25,36 +26,46 @@ EngineError OutOfRange(const char* pattern, const QString& text, int largest) {
                        {}};
 }
 
-}  // namespace
-
-Expected<std::int16_t> ReadLineCount(const QString& text) {
-    constexpr int kLargest = 32766;
-    const Expected<std::int16_t> value = TextToInt16(Bytes(text));
-    if (!value || !CheckLineCount(value.value())) {
-        return OutOfRange(
-            QT_TRANSLATE_NOOP("NumberBoxes", "the line count %1 is outside the range 1 to %2"),
-            text, kLargest);
+// The box's number, rounded, when it is at most `largest`; numbers below 1 stay as they are
+// (down to -2^31) for the caller to raise. `pattern` as OutOfRange takes it.
+Expected<int> ReadNumber(const char* pattern, const QString& text, bool classicLimits,
+                         int largest) {
+    if (classicLimits) {
+        const Expected<std::int16_t> value = TextToInt16(Bytes(text));
+        if (!value || value.value() > largest) {
+            return OutOfRange(pattern, text, largest);
+        }
+        return int{value.value()};
     }
-    return value;
+    const std::optional<double> value = TextToNumber(Bytes(text));
+    // The default rounding mode rounds halves to the even neighbour.
+    const double rounded = value ? std::nearbyint(*value) : 0;
+    if (!value || rounded > largest || rounded < -2147483648.0) {
+        return OutOfRange(pattern, text, largest);
+    }
+    return static_cast<int>(rounded);
 }
 
-Expected<std::int16_t> ReadMinWidth(const QString& text) {
-    const Expected<std::int16_t> value = TextToInt16(Bytes(text));
-    if (!value) {
-        return OutOfRange(
-            QT_TRANSLATE_NOOP("NumberBoxes",
-                              "the minimum line width %1 is outside the range 1 to %2"),
-            text, 32767);
-    }
-    return value;
+}  // namespace
+
+Expected<int> ReadLineCount(const QString& text, bool classicLimits) {
+    return ReadNumber(
+        QT_TRANSLATE_NOOP("NumberBoxes", "the line count %1 is outside the range 1 to %2"), text,
+        classicLimits, classicLimits ? kClassicMaxLineCount : kMaxCount);
+}
+
+Expected<int> ReadMinWidth(const QString& text, bool classicLimits) {
+    return ReadNumber(
+        QT_TRANSLATE_NOOP("NumberBoxes", "the minimum line width %1 is outside the range 1 to %2"),
+        text, classicLimits, classicLimits ? kClassicMaxWidth : kMaxCount);
 }
 
 bool LineCountUsable(const QString& text) {
-    return ReadLineCount(text).ok();
+    return ReadLineCount(text, false).ok();
 }
 
 bool MinWidthUsable(const QString& text) {
-    return ReadMinWidth(text).ok();
+    return ReadMinWidth(text, false).ok();
 }
 
 }  // namespace tessimor::number_boxes

@@ -14,18 +14,21 @@ namespace tessimor {
 // One stored option of the window, of whichever value type.
 using OptionSetting =
     std::variant<SettingValue<QString>, SettingValue<CheckBoxValue>, SettingValue<LineEnds>,
-                 SettingValue<Encoding>, SettingValue<SeparatorText>, SettingValue<RecentFile>>;
+                 SettingValue<Encoding>, SettingValue<SeparatorText>, SettingValue<MenuCheck>,
+                 SettingValue<RecentFile>>;
 // The value of one option.
 using OptionValue =
-    std::variant<QString, CheckBoxValue, LineEnds, Encoding, SeparatorText, RecentFile>;
+    std::variant<QString, CheckBoxValue, LineEnds, Encoding, SeparatorText, MenuCheck, RecentFile>;
 
 // The window's stored options: the one place that names each option's key, default and
 // control. The value type says what kind of control holds it: a text box (QString), a check box
 // (CheckBoxValue), the "Line Ends" menu (LineEnds), the "Characters" menu (Encoding), the
-// separator that "Separator..." edits (SeparatorText) or the "Recent Files" menu (RecentFile).
+// separator that "Separator..." edits (SeparatorText), a check item of the Options menu
+// (MenuCheck) or the "Recent Files" menu (RecentFile).
 namespace options {
 
-// The two number boxes: a stored text the window cannot read as a number reads as the default.
+// The two number boxes: a stored text the window cannot read as a number (in the range without
+// the classic limits) reads as the default.
 inline constexpr SettingValue<QString> kTxtQuorvalens{"txtQuorvalens", "2", "txtQuorvalens",
                                                       &number_boxes::LineCountUsable};
 inline constexpr SettingValue<CheckBoxValue> kChkSpacePad{"chkSpacePad", "1"};
@@ -39,6 +42,9 @@ inline constexpr SettingValue<QString> kTxtTranChar{"txtTranChar", "#"};
 inline constexpr SettingValue<LineEnds> kLineEnds{"LineEnds", "Automatic", "mnuOptionsLineEnds"};
 inline constexpr SettingValue<Encoding> kEncoding{"Encoding", "UTF-8", "mnuOptionsCharacters"};
 inline constexpr SettingValue<SeparatorText> kSeparator{"Separator", " ", "mnuOptionsSeparator"};
+// Options > Classic Limits: on unless stored as "0".
+inline constexpr SettingValue<MenuCheck> kClassicLimits{"ClassicLimits", "1",
+                                                        "mnuOptionsClassicLimits"};
 // The input files used last, the most recent first.
 inline constexpr std::array<SettingValue<RecentFile>, 8> kRecentFiles{{
     {"RecentFile1", "", "mnuFileRecent"},
@@ -52,11 +58,11 @@ inline constexpr std::array<SettingValue<RecentFile>, 8> kRecentFiles{{
 }};
 
 // Every option, in the order start-up reads them into the window and shut-down writes them.
-inline constexpr std::array<OptionSetting, 19> kAll{
+inline constexpr std::array<OptionSetting, 20> kAll{
     kTxtQuorvalens,  kChkSpacePad,    kChkMinWidth,    kTxtMinWidth,    kChkAppendFile,
     kChkTranTo,      kChkTranSpace,   kTxtTranChar,    kLineEnds,       kEncoding,
-    kSeparator,      kRecentFiles[0], kRecentFiles[1], kRecentFiles[2], kRecentFiles[3],
-    kRecentFiles[4], kRecentFiles[5], kRecentFiles[6], kRecentFiles[7],
+    kSeparator,      kClassicLimits,  kRecentFiles[0], kRecentFiles[1], kRecentFiles[2],
+    kRecentFiles[3], kRecentFiles[4], kRecentFiles[5], kRecentFiles[6], kRecentFiles[7],
 };
 
 }  // namespace options

@@ -9,6 +9,18 @@ OptionValues::OptionValues() {
     ForEachOption([&](const auto& setting) { values_[index++] = setting.Default(); });
 }
 
+void OptionValues::HoldToClassicLimits(const OptionValues& fallback) {
+    if (!Get(options::kClassicLimits).checked) {
+        return;
+    }
+    if (!number_boxes::ReadLineCount(Get(options::kTxtQuorvalens), true)) {
+        Set(options::kTxtQuorvalens, fallback.Get(options::kTxtQuorvalens));
+    }
+    if (!number_boxes::ReadMinWidth(Get(options::kTxtMinWidth), true)) {
+        Set(options::kTxtMinWidth, fallback.Get(options::kTxtMinWidth));
+    }
+}
+
 std::size_t OptionValues::IndexOf(const QString& key) {
     for (std::size_t i = 0; i < options::kAll.size(); ++i) {
         const bool found =

@@ -22,6 +22,11 @@ class OptionValues {
         values_[IndexOf(setting.Key())] = std::move(value);
     }
 
+    // With Classic Limits on, a line count or width these values hold that the classic limits
+    // refuse becomes the one `fallback` holds: a box is stored and restored only as the run
+    // can use it.
+    void HoldToClassicLimits(const OptionValues& fallback);
+
     friend bool operator==(const OptionValues&, const OptionValues&) = default;
 
   private:

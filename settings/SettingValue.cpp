@@ -56,6 +56,18 @@ QString SettingText<CheckBoxValue>::Format(CheckBoxValue value) {
     return QString::number(value.value);
 }
 
+std::optional<MenuCheck> SettingText<MenuCheck>::Parse(const QString& text) {
+    const QString value = text.trimmed();
+    if (value == QLatin1String("1") || value == QLatin1String("0")) {
+        return MenuCheck{value == QLatin1String("1")};
+    }
+    return std::nullopt;
+}
+
+QString SettingText<MenuCheck>::Format(MenuCheck value) {
+    return value.checked ? QStringLiteral("1") : QStringLiteral("0");
+}
+
 std::optional<LineEnds> SettingText<LineEnds>::Parse(const QString& text) {
     return ValueNamed(kLineEndNames, text);
 }

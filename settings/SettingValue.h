@@ -23,6 +23,13 @@ struct SeparatorText {
     friend bool operator==(const SeparatorText&, const SeparatorText&) = default;
 };
 
+// A check item of a menu as stored: "1" checked, "0" not (spaces around it allowed; any other
+// text stands for none).
+struct MenuCheck {
+    bool checked = false;
+    friend bool operator==(MenuCheck, MenuCheck) = default;
+};
+
 // One of the input files used last, as its path; an empty path stands for none.
 struct RecentFile {
     QString path;
@@ -47,6 +54,12 @@ template <>
 struct SettingText<CheckBoxValue> {
     static std::optional<CheckBoxValue> Parse(const QString& text);
     static QString Format(CheckBoxValue value);
+};
+
+template <>
+struct SettingText<MenuCheck> {
+    static std::optional<MenuCheck> Parse(const QString& text);
+    static QString Format(MenuCheck value);
 };
 
 // A recent file: every text stands for the path it holds.

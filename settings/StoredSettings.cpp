@@ -25,9 +25,8 @@ WindowSettings StoredSettings::Read(SettingsStore& store) {
     settings.left = GeometryValue(tessimor::Read(store, keys::kLeft), keys::kLeft);
     settings.height = GeometryValue(tessimor::Read(store, keys::kHeight), keys::kHeight);
     settings.width = GeometryValue(tessimor::Read(store, keys::kWidth), keys::kWidth);
-    settings.maximized =
-        SettingText<CheckBoxValue>::Parse(tessimor::Read(store, keys::kMaximized))
-            .value_or(CheckBoxValue{}) == CheckBoxValue{1};
+    settings.maximized = SettingText<CheckBoxValue>::Parse(tessimor::Read(store, keys::kMaximized))
+                             .value_or(CheckBoxValue{}) == CheckBoxValue{1};
     settings.options = ReadOptions(store);
     return settings;
 }
@@ -44,6 +43,7 @@ void StoredSettings::WriteGeometry(SettingsStore& store, const WindowSettings& s
 OptionValues StoredSettings::ReadOptions(SettingsStore& store) {
     OptionValues values;
     ForEachOption([&](const auto& setting) { values.Set(setting, setting.Read(store)); });
+    values.HoldToClassicLimits(OptionValues());
     return values;
 }
 

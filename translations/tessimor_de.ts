@@ -318,6 +318,13 @@
     </message>
 </context>
 <context>
+    <name>frmTessimor</name>
+    <message>
+        <source> Turn off Options &gt; Classic Limits to load lines of any length.</source>
+        <translation> Schalten Sie Optionen &gt; Klassische Grenzen aus, um Zeilen jeder Länge zu laden.</translation>
+    </message>
+</context>
+<context>
     <name>tessimor::HelpViewer</name>
     <message>
         <source>%1 Help</source>
@@ -417,6 +424,15 @@
         <source>Between joined lines: &quot;%1&quot;</source>
         <extracomment>%1 is the separator text as the user typed it</extracomment>
         <translation>Zwischen verbundenen Zeilen: „%1“</translation>
+    </message>
+    <message>
+        <source>Classic Li&amp;mits</source>
+        <extracomment>Checked: the limits of the program&apos;s first versions hold</extracomment>
+        <translation>&amp;Klassische Grenzen</translation>
+    </message>
+    <message>
+        <source>Lines of at most 32767 bytes, at most 32766 lines joined and 99999 output lines a run</source>
+        <translation>Zeilen von höchstens 32767 Bytes, höchstens 32766 verbundene Zeilen und 99999 Ausgabezeilen je Lauf</translation>
     </message>
 </context>
 <context>
@@ -534,10 +550,6 @@
         <translation>Erneut zusammenführen</translation>
     </message>
     <message>
-        <source>The output stopped at %1 lines: %2 input lines were taken, and the rest of the input was not written.</source>
-        <translation>Die Ausgabe hat bei %1 Zeilen angehalten: %2 Eingabezeilen wurden übernommen, der Rest der Eingabe wurde nicht geschrieben.</translation>
-    </message>
-    <message>
         <source>Nothing was merged.</source>
         <translation>Es wurde nichts zusammengeführt.</translation>
     </message>
@@ -565,6 +577,10 @@
     <message>
         <source>The merge was stopped, but the output file could not be put back as it was: </source>
         <translation>Das Zusammenführen wurde angehalten, aber die Ausgabedatei konnte nicht wiederhergestellt werden: </translation>
+    </message>
+    <message>
+        <source>The output stopped at %1 lines: %2 input lines were taken, and the rest of the input was not written. Turn off Options &gt; Classic Limits to merge every line.</source>
+        <translation>Die Ausgabe hat bei %1 Zeilen angehalten: %2 Eingabezeilen wurden übernommen, der Rest der Eingabe wurde nicht geschrieben. Schalten Sie Optionen &gt; Klassische Grenzen aus, um alle Zeilen zusammenzuführen.</translation>
     </message>
 </context>
 </TS>

@@ -221,7 +221,7 @@
     <message>
         <source>Non-Printing</source>
         <extracomment>Frame title over the translation of non-printing characters</extracomment>
-        <translation>Non imprimables</translation>
+        <translation>Invisibles</translation>
     </message>
     <message>
         <source> Char</source>
@@ -315,6 +315,13 @@
     <message>
         <source>Replace the input file %1 with the merged lines?</source>
         <translation>Remplacer le fichier d&apos;entrée %1 par les lignes fusionnées ?</translation>
+    </message>
+</context>
+<context>
+    <name>frmTessimor</name>
+    <message>
+        <source> Turn off Options &gt; Classic Limits to load lines of any length.</source>
+        <translation> Désactivez Options &gt; Limites classiques pour charger des lignes de toute longueur.</translation>
     </message>
 </context>
 <context>
@@ -417,6 +424,15 @@
         <source>Between joined lines: &quot;%1&quot;</source>
         <extracomment>%1 is the separator text as the user typed it</extracomment>
         <translation>Entre les lignes jointes : « %1 »</translation>
+    </message>
+    <message>
+        <source>Classic Li&amp;mits</source>
+        <extracomment>Checked: the limits of the program&apos;s first versions hold</extracomment>
+        <translation>Li&amp;mites classiques</translation>
+    </message>
+    <message>
+        <source>Lines of at most 32767 bytes, at most 32766 lines joined and 99999 output lines a run</source>
+        <translation>Lignes d&apos;au plus 32767 octets, au plus 32766 lignes jointes et 99999 lignes de sortie par fusion</translation>
     </message>
 </context>
 <context>
@@ -534,10 +550,6 @@
         <translation>Fusionner à nouveau</translation>
     </message>
     <message>
-        <source>The output stopped at %1 lines: %2 input lines were taken, and the rest of the input was not written.</source>
-        <translation>La sortie s&apos;est arrêtée à %1 lignes : %2 lignes d&apos;entrée ont été prises, et le reste de l&apos;entrée n&apos;a pas été écrit.</translation>
-    </message>
-    <message>
         <source>Nothing was merged.</source>
         <translation>Rien n&apos;a été fusionné.</translation>
     </message>
@@ -565,6 +577,10 @@
     <message>
         <source>The merge was stopped, but the output file could not be put back as it was: </source>
         <translation>La fusion a été arrêtée, mais le fichier de sortie n&apos;a pas pu être remis tel qu&apos;il était : </translation>
+    </message>
+    <message>
+        <source>The output stopped at %1 lines: %2 input lines were taken, and the rest of the input was not written. Turn off Options &gt; Classic Limits to merge every line.</source>
+        <translation>La sortie s&apos;est arrêtée à %1 lignes : %2 lignes d&apos;entrée ont été prises, et le reste de l&apos;entrée n&apos;a pas été écrit. Désactivez Options &gt; Limites classiques pour fusionner toutes les lignes.</translation>
     </message>
 </context>
 </TS>

@@ -138,6 +138,8 @@ void ControlLayout::PlaceControl(const ControlRow& row, QWidget* control) const 
     const QRect place = scale_.ToPixels(row.left, row.top, row.width, row.height);
     if (auto* counter = qobject_cast<CounterBox*>(control)) {
         counter->SetHomeGeometry(place);
+    } else if (auto* gutter = qobject_cast<RowGutter*>(control)) {
+        gutter->SetHomeGeometry(place);
     } else {
         control->setGeometry(place);
     }

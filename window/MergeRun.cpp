@@ -47,12 +47,12 @@ MergeRun::~MergeRun() {
 }
 
 Expected<MergeOptions> MergeRun::ReadOptions() {
-    const Expected<std::int16_t> n =
-        OptionControls::CountAtLeastOne(txtQuorvalens_, number_boxes::ReadLineCount);
+    const Expected<int> n = options_.CountAtLeastOne(txtQuorvalens_, number_boxes::ReadLineCount);
     if (!n) {
         return n.error();
     }
-    const Expected<std::int16_t> w = number_boxes::ReadMinWidth(txtMinWidth_->text());
+    const Expected<int> w =
+        number_boxes::ReadMinWidth(txtMinWidth_->text(), options_.ClassicLimits());
     if (!w) {
         return w.error();
     }
@@ -60,7 +60,7 @@ Expected<MergeOptions> MergeRun::ReadOptions() {
 }
 
 Status MergeRun::Begin(const LoadedText& text, const MergeOptions& options, std::int64_t totalOut) {
-    if (Status checked = CheckLineCount(options.linesPerOutput); !checked) {
+    if (Status checked = CheckLineCount(options.linesPerOutput, options.classicLimits); !checked) {
         return checked.error();  // refused before the output is touched
     }
     // The window cannot wait: a file another run holds, or a pipe without a reader, is

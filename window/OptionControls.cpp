@@ -23,19 +23,23 @@ OptionControls::OptionControls(QWidget* window, OptionsMenu* menu, RecentFilesMe
       chkAppendFile_(ControlLookup::Find<CheckBox>(window, "chkAppendFile")),
       txtOutputFileName_(ControlLookup::Find<QLineEdit>(window, "txtOutputFileName")) {}
 
-Expected<std::int16_t> OptionControls::CountAtLeastOne(
-    QLineEdit* box, Expected<std::int16_t> (*read)(const QString&)) {
-    Expected<std::int16_t> value = read(box->text());
+Expected<int> OptionControls::CountAtLeastOne(QLineEdit* box,
+                                              Expected<int> (*read)(const QString&, bool)) const {
+    Expected<int> value = read(box->text(), ClassicLimits());
     if (value && value.value() < 1) {
         box->setText(QStringLiteral("1"));
-        return std::int16_t{1};
+        return 1;
     }
     return value;
 }
 
-MergeOptions OptionControls::ReadMergeOptions(std::int16_t linesPerOutput,
-                                              std::int16_t minWidth) const {
+bool OptionControls::ClassicLimits() const {
+    return menu_->ClassicLimitsChoice();
+}
+
+MergeOptions OptionControls::ReadMergeOptions(int linesPerOutput, int minWidth) const {
     MergeOptions options;
+    options.classicLimits = ClassicLimits();
     options.linesPerOutput = linesPerOutput;
     options.minWidth = minWidth;
     options.padToWidth = chkMinWidth_->Value() != 0;
@@ -90,6 +94,10 @@ void OptionControls::Put(const SettingValue<SeparatorText>&, const SeparatorText
     menu_->SetSeparatorText(value.text);
 }
 
+void OptionControls::Put(const SettingValue<MenuCheck>&, MenuCheck value) {
+    menu_->SetClassicLimitsChoice(value.checked);
+}
+
 void OptionControls::Put(const SettingValue<RecentFile>& setting, const RecentFile& value) {
     recentFiles_->Put(RecentPlace(setting), value.path);
 }
@@ -112,6 +120,10 @@ Encoding OptionControls::InControl(const SettingValue<Encoding>&) const {
 
 SeparatorText OptionControls::InControl(const SettingValue<SeparatorText>&) const {
     return SeparatorText{menu_->SeparatorText()};
+}
+
+MenuCheck OptionControls::InControl(const SettingValue<MenuCheck>&) const {
+    return MenuCheck{menu_->ClassicLimitsChoice()};
 }
 
 RecentFile OptionControls::InControl(const SettingValue<RecentFile>& setting) const {

@@ -25,13 +25,16 @@ class OptionControls {
     // with `menu` and `recentFiles`; all three must outlive this object.
     OptionControls(QWidget* window, OptionsMenu* menu, RecentFilesMenu* recentFiles);
 
-    // The number in `box` as `read` reads it; below 1 the box is set to "1" and 1 is used.
-    // Fails for a number outside the 16-bit range (the box is then unchanged).
-    static Expected<std::int16_t> CountAtLeastOne(QLineEdit* box,
-                                                  Expected<std::int16_t> (*read)(const QString&));
+    // The number in `box` as `read` reads it under the limits the Options menu sets; below 1
+    // the box is set to "1" and 1 is used. Fails for a number outside the range (the box is
+    // then unchanged).
+    Expected<int> CountAtLeastOne(QLineEdit* box,
+                                  Expected<int> (*read)(const QString&, bool)) const;
+    // Whether Options > Classic Limits is checked.
+    bool ClassicLimits() const;
 
     // The merge options as the controls hold them, with the count and width given.
-    MergeOptions ReadMergeOptions(std::int16_t linesPerOutput, std::int16_t minWidth) const;
+    MergeOptions ReadMergeOptions(int linesPerOutput, int minWidth) const;
     // A space when "Space" is checked (1) or the character box is empty; otherwise the box's
     // first character ("?" when it is beyond Latin-1).
     char TranslateChar() const;
@@ -45,6 +48,7 @@ class OptionControls {
     void Put(const SettingValue<LineEnds>& setting, LineEnds value);
     void Put(const SettingValue<Encoding>& setting, Encoding value);
     void Put(const SettingValue<SeparatorText>& setting, const SeparatorText& value);
+    void Put(const SettingValue<MenuCheck>& setting, MenuCheck value);
     void Put(const SettingValue<RecentFile>& setting, const RecentFile& value);
     // The value the control of `setting` holds.
     QString InControl(const SettingValue<QString>& setting) const;
@@ -52,6 +56,7 @@ class OptionControls {
     LineEnds InControl(const SettingValue<LineEnds>& setting) const;
     Encoding InControl(const SettingValue<Encoding>& setting) const;
     SeparatorText InControl(const SettingValue<SeparatorText>& setting) const;
+    MenuCheck InControl(const SettingValue<MenuCheck>& setting) const;
     RecentFile InControl(const SettingValue<RecentFile>& setting) const;
 
   private:

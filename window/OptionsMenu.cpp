@@ -49,6 +49,17 @@ OptionsMenu::OptionsMenu(QMenuBar* bar, QAction* before, QObject* parent) : QObj
     separatorItem_->setObjectName(QStringLiteral("mnuOptionsSeparator"));
     connect(separatorItem_, &QAction::triggered, this, &OptionsMenu::SeparatorRequested);
     SetSeparatorText(separator_);
+
+    mnuOptions_->addSeparator();
+    classicLimits_ =  //: Checked: the limits of the program's first versions hold
+        mnuOptions_->addAction(tr("Classic Li&mits"));
+    classicLimits_->setObjectName(QStringLiteral("mnuOptionsClassicLimits"));
+    classicLimits_->setCheckable(true);
+    classicLimits_->setChecked(true);
+    classicLimits_->setStatusTip(
+        tr("Lines of at most 32767 bytes, at most 32766 lines joined "
+           "and 99999 output lines a run"));
+    connect(classicLimits_, &QAction::toggled, this, &OptionsMenu::ClassicLimitsChanged);
 }
 
 QAction* OptionsMenu::RadioItem(QMenu* menu, QActionGroup* group, const QString& caption,
@@ -107,6 +118,14 @@ void OptionsMenu::SetEncodingChoice(Encoding setting) {
             item->setChecked(true);
         }
     }
+}
+
+bool OptionsMenu::ClassicLimitsChoice() const {
+    return classicLimits_->isChecked();
+}
+
+void OptionsMenu::SetClassicLimitsChoice(bool classic) {
+    classicLimits_->setChecked(classic);
 }
 
 void OptionsMenu::SetSeparatorText(const QString& text) {

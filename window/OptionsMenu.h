@@ -16,9 +16,9 @@ class QMenuBar;
 namespace tessimor {
 
 // The window's Options menu (Alt+O): "Line Ends" with its three radio items, "Characters" with
-// "UTF-8" and "Bytes", and "Separator...". It holds the line-end and character settings in its
-// checked items and the separator text (with its escapes) for the window. Every item has its
-// name as object name; each menu's action has its menu's name too.
+// "UTF-8" and "Bytes", "Separator..." and the check item "Classic Limits". It holds the line-end
+// and character settings in its checked items and the separator text (with its escapes) for the
+// window. Every item has its name as object name; each menu's action has its menu's name too.
 class OptionsMenu : public QObject {
     Q_OBJECT
 
@@ -41,11 +41,16 @@ class OptionsMenu : public QObject {
     const QString& SeparatorText() const { return separator_; }
     void SetSeparatorText(const QString& text);
 
+    // Whether "Classic Limits" is checked; a change emits ClassicLimitsChanged once.
+    bool ClassicLimitsChoice() const;
+    void SetClassicLimitsChoice(bool classic);
+
   signals:
     void LineEndsChanged();
     void EncodingChanged();
     // The user chose "Separator...".
     void SeparatorRequested();
+    void ClassicLimitsChanged();
 
   private:
     QAction* RadioItem(QMenu* menu, QActionGroup* group, const QString& caption, const char* name,
@@ -59,6 +64,7 @@ class OptionsMenu : public QObject {
     QActionGroup* characters_;
     QAction* automatic_ = nullptr;
     QAction* separatorItem_ = nullptr;
+    QAction* classicLimits_ = nullptr;
     QString separator_ = QStringLiteral(" ");
 };
 

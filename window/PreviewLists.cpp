@@ -33,13 +33,11 @@ Status PreviewLists::FillPreview(const LoadedText& text) {
 
 Expected<LoadedPreview> PreviewLists::PreviewOf(const LoadedText& text, bool& boxesRead) {
     boxesRead = false;
-    const Expected<std::int16_t> n =
-        OptionControls::CountAtLeastOne(txtQuorvalens_, number_boxes::ReadLineCount);
+    const Expected<int> n = options_.CountAtLeastOne(txtQuorvalens_, number_boxes::ReadLineCount);
     if (!n) {
         return n.error();
     }
-    const Expected<std::int16_t> w =
-        OptionControls::CountAtLeastOne(txtMinWidth_, number_boxes::ReadMinWidth);
+    const Expected<int> w = options_.CountAtLeastOne(txtMinWidth_, number_boxes::ReadMinWidth);
     if (!w) {
         return w.error();
     }

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -24,6 +25,7 @@
 #include "platform/DesktopFontZoom.h"
 #include "platform/FolderPaths.h"
 #include "platform/ListBox.h"
+#include "platform/NumberBoxFit.h"
 #include "platform/PathLabel.h"
 #include "platform/PlatformServices.h"
 #include "platform/QueuedInputFilter.h"
@@ -42,6 +44,7 @@
 #include "window/ControlTable.h"
 #include "window/FileDropFilter.h"
 #include "window/LocalText.h"
+#include "window/MenuBarClock.h"
 #include "window/MergeRun.h"
 #include "window/OptionControls.h"
 #include "window/OptionsMenu.h"
@@ -75,6 +78,15 @@ T* Named(T* object, const char* name) {
 using local_text::FromLocal;
 using local_text::Sentence;
 using local_text::ToLocal;
+
+// After the message of a line too long, what lifts the limit; nothing after any other message.
+QString LimitsHint(const EngineError& error) {
+    return error.kind == EngineError::Kind::SegmentTooLong
+               ? QCoreApplication::translate(
+                     "frmTessimor",
+                     " Turn off Options > Classic Limits to load lines of any length.")
+               : QString();
+}
 
 }  // namespace
 
@@ -195,6 +207,11 @@ void frmTessimor::SetControlDetails() {
     updUpDownLines->SetBuddy(txtQuorvalens);
     updUpDownLines->SetRange(1, 99);
 
+    // The numbers typed into the number boxes show whole once the focus moves on.
+    for (QLineEdit* box : {txtQuorvalens, txtMinWidth}) {
+        NumberBoxFit::Attach(box);
+    }
+
     // The row numbers follow the rows of the list beside them.
     lblInputLineNum->SetList(lstInputText);
     lblOutputLineNum->SetList(lstOutputText);
@@ -259,6 +276,8 @@ void frmTessimor::CreateMenus() {
     mnuDateTime->setAlignment(Qt::AlignVCenter);
     mnuDateTime->setContentsMargins(6, 0, 6, 0);
     menuBar()->setCornerWidget(mnuDateTime, Qt::TopRightCorner);
+    clock_ = new MenuBarClock(
+        mnuDateTime, [this] { return platform_.CurrentDateTime(); }, this);
 }
 
 void frmTessimor::AcceptFileDrops() {
@@ -293,6 +312,8 @@ void frmTessimor::ConnectHandlers() {
     escapeStops_->setObjectName(QStringLiteral("escapeStops"));
     escapeStops_->setEnabled(false);
     connect(escapeStops_, &QShortcut::activated, this, &frmTessimor::StopCommand);
+    // The program ending by another way (the session manager) stops a run first, too.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &frmTessimor::StopRunForShutdown);
     connect(cmdExit, &QPushButton::clicked, this, &frmTessimor::cmdExit_Click);
     connect(mnuFileExit, &QAction::triggered, this, &frmTessimor::cmdExit_Click);
     connect(cmdHelp, &QPushButton::clicked, this, &frmTessimor::cmdHelp_Click);
@@ -301,6 +322,9 @@ void frmTessimor::ConnectHandlers() {
     connect(mnuHelpAbout, &QAction::triggered, this, &frmTessimor::mnuHelpAbout_Click);
     connect(mnuOptions, &OptionsMenu::LineEndsChanged, this, &frmTessimor::mnuLineEnds_Click);
     connect(mnuOptions, &OptionsMenu::EncodingChanged, this, &frmTessimor::mnuCharacters_Click);
+    // The limits change what loads and what the preview can show: it is built again.
+    connect(mnuOptions, &OptionsMenu::ClassicLimitsChanged, this,
+            &frmTessimor::mnuCharacters_Click);
     connect(mnuOptions, &OptionsMenu::SeparatorRequested, this,
             &frmTessimor::mnuOptionsSeparator_Click);
     connect(txtTranChar, &QLineEdit::textChanged, this, &frmTessimor::txtTranChar_Change);
@@ -348,6 +372,7 @@ void frmTessimor::SetTabCycle() {
 void frmTessimor::Startup(SettingsStore& store) {
     store_ = &store;
     LifeCycle::Startup(*this, store);
+    clock_->Start();
     cmdInputFile->setFocus();
 }
 
@@ -443,6 +468,7 @@ WindowSettings frmTessimor::CurrentSettings() const {
         settings.options.Set(
             setting, setting.Usable(value) ? std::move(value) : appliedOptions_.Get(setting));
     });
+    settings.options.HoldToClassicLimits(appliedOptions_);
     return settings;
 }
 
@@ -528,6 +554,7 @@ void frmTessimor::ApplyResizeRules() {
         outputHeight = std::min(outputHeight, std::max(room, 0));
     }
     lstOutputText->resize(lstInputText->width(), outputHeight);
+    lblOutputLineNum->FitList();
     FitCounters();
     if (!sizeFixed) {
         geometry_->RequestOuterSize(width, height);
@@ -564,7 +591,8 @@ void frmTessimor::updUpDownLines_Change() {
 void frmTessimor::txtQuorvalens_Edited() {
     // While a count is typed, "" or "0" may be the start of a number: the box is set to "1"
     // only once editing ends. A count the run would refuse leaves no preview to show.
-    const Expected<std::int16_t> count = number_boxes::ReadLineCount(txtQuorvalens->text());
+    const Expected<int> count =
+        number_boxes::ReadLineCount(txtQuorvalens->text(), options_->ClassicLimits());
     countPending_ = !count || count.value() < 1;
     if (!countPending_) {
         LineCountChanged();
@@ -792,7 +820,8 @@ std::string_view frmTessimor::InputText() const {
 
 void frmTessimor::InputError(const EngineError& error, const QString& path) {
     platform_.MsgBox(this,
-                     Sentence(error.message) + QStringLiteral(".\r\n") +
+                     Sentence(error.message) + QStringLiteral(".") + LimitsHint(error) +
+                         QStringLiteral("\r\n") +
                          //: Followed by the path of the input file that could not be loaded
                          tr("Error Inputting ") + path + QStringLiteral("\r\n"),
                      MessageIcon::Exclamation, tr("Input Error"));
@@ -832,6 +861,13 @@ bool frmTessimor::eventFilter(QObject* watched, QEvent* event) {
     }
     if (watched == cmdStartTessimor && event->type() == QEvent::EnabledChange) {
         mnuFileStart->setEnabled(cmdStartTessimor->isEnabled() && !Running());
+    }
+    // Escape stops a run wherever the focus is, also where no shortcut reaches (the shortcut
+    // needs the window active).
+    if (event->type() == QEvent::KeyPress && Running() &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        StopCommand();
+        return true;
     }
     // The second click of a double click on Start would be a Stop: it is no click at all.
     if (watched == cmdStartTessimor && event->type() == QEvent::MouseButtonDblClick && Running()) {
@@ -967,7 +1003,8 @@ void frmTessimor::MergeLoadedText() {
     } else if (merged.value().stoppedAtCap) {
         platform_.MsgBox(this,
                          tr("The output stopped at %1 lines: %2 input lines were "
-                            "taken, and the rest of the input was not written.")
+                            "taken, and the rest of the input was not written. Turn off "
+                            "Options > Classic Limits to merge every line.")
                              .arg(kMaxOutputLines)
                              .arg(merged.value().linesIn),
                          MessageIcon::Exclamation);
@@ -1029,7 +1066,8 @@ void frmTessimor::SetCaption(const QString& text) {
 
 void frmTessimor::ShowProblem(const QString& what, const EngineError& error) {
     platform_.MsgBox(this,
-                     what + QStringLiteral(":\r\n") + Sentence(error.message) + QLatin1Char('.'),
+                     what + QStringLiteral(":\r\n") + Sentence(error.message) + QLatin1Char('.') +
+                         LimitsHint(error),
                      MessageIcon::Exclamation);
 }
 

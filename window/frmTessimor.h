@@ -34,6 +34,7 @@ class CounterBox;
 class FileDropFilter;
 class MergeRun;
 class ListBox;
+class MenuBarClock;
 class OptionControls;
 class OptionsMenu;
 class PathLabel;
@@ -207,9 +208,6 @@ class frmTessimor : public QMainWindow, public LifeCycleWindow {
     void ColourOutputList();
     // Sizes the three counter boxes for their texts and the free space beside them.
     void FitCounters();
-    // Gives the focus back to `widget` after a run (to the start button when it is gone,
-    // hidden or disabled).
-    void RestoreFocus(QWidget* widget);
     // Makes the File, Options and Help menus and the DateTime text at the menu bar's end.
     void CreateMenus();
     // Makes the window and every control in it pass drags of files to eventFilter, where the
@@ -280,6 +278,7 @@ class frmTessimor : public QMainWindow, public LifeCycleWindow {
     // Shows the About box with the version record.
     void ShowAbout();
     PlatformServices& platform_;
+    MenuBarClock* clock_ = nullptr;
     SettingsStore* store_ = nullptr;  // where shut-down writes; set by Startup
     MemorySettingsStore ownStore_;    // the store of Startup(const WindowSettings&)
     double zoom_;               // the layout's growth with the desktop's font (DesktopFontZoom)

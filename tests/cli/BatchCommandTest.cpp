@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -145,6 +146,15 @@ TEST(BatchCommand, FailuresGiveStatusAndOneMessage) {
          "Latin-1"},
         {"unknown encoding", {"-E", "latin1", "list.txt"}, 2, "\"utf-8\" or \"bytes\""},
         {"encoding is case-sensitive", {"--encoding=UTF-8", "list.txt"}, 2, "not \"UTF-8\""},
+        {"invalid pattern",
+         {"--start", "(", "list.txt"},
+         2,
+         "--start: invalid pattern \"(\": missing closing parenthesis at offset 1\n"},
+        {"two groupings",
+         {"--end", "x", "--paragraphs", "list.txt"},
+         2,
+         "cannot be given together"},
+        {"a grouping with -n", {"-n", "3", "--start", "x", "list.txt"}, 2, "-n and --start"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -208,15 +218,15 @@ TEST(BatchCommand, NumberArgumentsAreWholeDecimalNumbers) {
         {{"--classic-limits", "-w", "32768"},
          "-w: '32768' is not a whole number from 0 to 32767 (the classic limits)"},
         {{"--classic-limits", "-n", "3x"}, "-n: '3x' is not a whole number"},
-        {{"-n", "2147483647"}, nullptr},
-        {{"-n", "100000", "-w", "40000"}, nullptr},
+        {{"-p", "output", "-n", "2147483647"}, nullptr},  // a group never filled: no row
+        {{"-p", "output", "-n", "100000", "-w", "40000"}, nullptr},
         {{"-n", "007", "-w", "0"}, nullptr},
-        {{"--classic-limits", "-n", "32766", "-w", "32767"}, nullptr},
+        {{"--classic-limits", "-p", "output", "-n", "32766", "-w", "32767"}, nullptr},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = c.args;
         SCOPED_TRACE(args.back());
-        args.insert(args.end(), {"-q", "-o", "-"});
+        args.push_back("-q");  // standard input to standard output
         TempDir dir;
         const Outcome run = RunMerge(dir, args, "a\n");
         if (c.error == nullptr) {
@@ -530,6 +540,86 @@ TEST(BatchCommand, StreamsEachLineThroughAPipeOnceItIsComplete) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
+// A record goes out once it is known to be complete: under --start at the next start line,
+// under --end at its end line, and the last one when the input ends.
+TEST(BatchCommand, StreamsEachRecordThroughAPipeOnceItIsComplete) {
+    struct Step {
+        const char* write;
+        const char* expect;
+    };
+    struct Case {
+        std::vector<const char*> grouping;
+        std::vector<Step> steps;
+        const char* atEnd;
+    };
+    const Case cases[] = {
+        {{"--start", "^\\d"}, {{"1 a\n x\n", ""}, {"2 b\n", "1 a  x\n"}, {"3\n", "2 b\n"}}, "3\n"},
+        {{"--end", ";$"}, {{"a\nb;\n", "a b;\n"}, {"c\n", ""}}, "c\n"},
+        {{"--paragraphs"}, {{"p\nq\n", ""}, {"\n\nr", "p q\n"}}, "r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.grouping[0]);
+        int in[2];
+        int out[2];
+        ASSERT_EQ(pipe(in), 0);
+        ASSERT_EQ(pipe(out), 0);
+        const pid_t pid = fork();
+        if (pid == 0) {
+            dup2(in[0], 0);
+            dup2(out[1], 1);
+            close(in[1]);
+            close(out[0]);
+            std::vector<const char*> argv{TESSIMOR_MERGE, "-q", "-o", "-"};
+            argv.insert(argv.end(), c.grouping.begin(), c.grouping.end());
+            argv.push_back("-");
+            argv.push_back(nullptr);
+            execv(TESSIMOR_MERGE, const_cast<char* const*>(argv.data()));
+            _exit(127);
+        }
+        close(in[0]);
+        close(out[1]);
+        for (const Step& step : c.steps) {
+            const auto length = static_cast<ssize_t>(std::strlen(step.write));
+            ASSERT_EQ(write(in[1], step.write, static_cast<std::size_t>(length)), length);
+            // The complete records arrive, and nothing of an incomplete one follows them.
+            std::string got = ReadUpTo(out[0], std::strlen(step.expect));
+            pollfd more{out[0], POLLIN, 0};
+            if (poll(&more, 1, 300) == 1) {
+                got += ReadUpTo(out[0], 1);
+            }
+            EXPECT_EQ(got, step.expect) << step.write;
+        }
+        close(in[1]);
+        EXPECT_EQ(ReadUpTo(out[0], 100), c.atEnd);
+        close(out[0]);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+}
+
+// The groupings from the command line: the derived name, the previews, standard output.
+TEST(BatchCommand, GroupingsJoinRecords) {
+    TempDir dir;
+    dir.Write("app.log", "2026-01-01 a\n\tat x\n2026-01-02 b\nc");
+    const Outcome run = RunMerge(dir, {"--start", "^\\d{4}-\\d\\d-\\d\\d ", "app.log"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "Lines In 4\nLines Out 2\n");
+    EXPECT_EQ(TempDir::Read(dir.File("appMerged.log")), "2026-01-01 a \tat x\n2026-01-02 b c\n");
+    const Outcome output =
+        RunMerge(dir, {"--start", "^\\d", "-w", "14", "-p", "output", "app.log"});
+    EXPECT_EQ(output.out, "2026-01-01 a   \tat x         \n");  // the last record lacks its end
+    const Outcome input = RunMerge(dir, {"--end", "x$", "-S", "-p", "input", "app.log"});
+    EXPECT_EQ(input.out, "2026-01-01 a\n\tat x\n2026-01-02 b\n");
+    dir.Write("notes.txt", "one\ntwo\n\n\nthree\n");
+    const Outcome paragraphs = RunMerge(dir, {"-q", "--paragraphs", "-o", "-", "notes.txt"});
+    EXPECT_EQ(paragraphs.out, "one two\nthree\n");
+    const Outcome fasta =
+        RunMerge(dir, {"-q", "--start", "^>", "-S", "-o", "joined.fa", "app.log"});
+    EXPECT_EQ(fasta.status, 0);
+    EXPECT_EQ(TempDir::Read(dir.File("joined.fa")), "2026-01-01 a\tat x2026-01-02 bc\n");
+}
+
 TEST(BatchCommand, ANamedPipeWaitsForItsWriter) {
     TempDir dir;
     ASSERT_EQ(mkfifo(dir.File("pipe.txt").c_str(), 0644), 0);
@@ -545,6 +635,60 @@ TEST(BatchCommand, ANamedPipeWaitsForItsWriter) {
     waitpid(writer, &status, 0);
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(TempDir::Read(dir.File("out.txt")), "1 2\r\n3 \r\n");
+}
+
+// A run that is refused before it reads leaves a named pipe unopened, so its writer's lines are
+// still there for the next reader.
+TEST(BatchCommand, ARefusedRunLeavesANamedPipesDataUnread) {
+    struct Case {
+        const char* name;
+        const char* pipe;
+        std::vector<std::string> args;
+        std::string err;
+    };
+    const Case cases[] = {
+        {"an empty output name",
+         "pipe.txt",
+         {"-q", "-o", "", "pipe.txt"},
+         "tessimor-merge: cannot open '': No such file or directory\n"},
+        {"no output name to derive", "pipe", {"-q", "pipe"}, ""},
+        {"a usage error", "pipe.txt", {"-q", "-L", "sideways", "pipe.txt"}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string pipe = dir.File(c.pipe);
+        ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
+        const pid_t writer = fork();
+        if (writer == 0) {
+            const int fd = open(pipe.c_str(), O_WRONLY);  // waits for a reader
+            const bool written = write(fd, "keep1\nkeep2\n", 12) == 12;
+            _exit(written && close(fd) == 0 ? 0 : 1);
+        }
+        const Outcome run = RunMerge(dir, c.args);
+        EXPECT_NE(run.status, 0);
+        if (!c.err.empty()) {
+            EXPECT_EQ(run.err, c.err);
+        }
+        // Opened for reading and writing, the pipe never waits for a writer, and its reads wait
+        // at most two seconds for the writer's lines.
+        const int fd = open(pipe.c_str(), O_RDWR);
+        ASSERT_GE(fd, 0);
+        std::string got;
+        pollfd ready{fd, POLLIN, 0};
+        char buffer[64];
+        while (got.size() < 12 && poll(&ready, 1, 2000) == 1) {
+            const ssize_t n = read(fd, buffer, sizeof buffer);
+            if (n <= 0) {
+                break;
+            }
+            got.append(buffer, static_cast<std::size_t>(n));
+        }
+        close(fd);
+        int status = 0;
+        waitpid(writer, &status, 0);
+        EXPECT_EQ(got, "keep1\nkeep2\n");
+    }
 }
 
 // A regular file is read to the size it had when the run began: appended to itself, it is

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <fstream>
 #include <optional>
@@ -36,6 +37,16 @@ int Shell(const TempDir& dir, const std::string& script) {
     int status = 0;
     waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The lowest descriptor from 9 up that this process has not open (so neither has the shell
+// Shell starts): whoever started the tests may hold some.
+int ClosedDescriptor() {
+    int fd = 9;
+    while (fcntl(fd, F_GETFD) != -1 || errno != EBADF) {
+        ++fd;
+    }
+    return fd;
 }
 
 // Reads /proc/sys/fs/<name>, or nullopt.
@@ -199,6 +210,7 @@ TEST(OutputSafety, APathNamingAnOpenDescriptorIsThatDescriptor) {
         std::string expected;
     };
     const std::string m = "timeout 20 \"$M\" -q ";
+    const std::string closed = "/dev/fd/" + std::to_string(ClosedDescriptor());
     const Case cases[] = {
         {"/dev/stdout appended to a log", "echo log > r; " + m + "-o /dev/stdout in.txt >> r", "r",
          "log\na b\r\n"},
@@ -212,8 +224,8 @@ TEST(OutputSafety, APathNamingAnOpenDescriptorIsThatDescriptor) {
          "log\na b\r\n"},
         {"/dev/stdout into a pipe", m + "-o /dev/stdout in.txt | cat > r", "r", "a b\r\n"},
         {"a descriptor that is not open",
-         "echo log > r; " + m + "-o /dev/fd/9 in.txt 2> e; echo \"$?\" >> r", "e",
-         "tessimor-merge: cannot open '/dev/fd/9': Bad file descriptor\n"},
+         "echo log > r; " + m + "-o " + closed + " in.txt 2> e; echo \"$?\" >> r", "e",
+         "tessimor-merge: cannot open '" + closed + "': Bad file descriptor\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

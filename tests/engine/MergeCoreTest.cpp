@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "engine/BuildPreview.h"
+#include "engine/DeriveOutputName.h"
+#include "engine/Grouping.h"
 #include "engine/RunMerge.h"
 #include "engine/TranslateNonPrinting.h"
 #include "engine/Utf8Translation.h"
@@ -113,6 +115,27 @@ std::string Repeat(const std::string& line, int count) {
     return text;
 }
 
+// Options for a grouping other than by count; the rest as Options gives them.
+MergeOptions Grouped(GroupBy by, std::string pattern, bool space = true,
+                     LineEnds lineEnds = LineEnds::Automatic) {
+    MergeOptions o = Options(2, space, false, 0, lineEnds);
+    o.groupBy = by;
+    o.groupPattern = std::move(pattern);
+    return o;
+}
+
+// Records of one to five lines under a dated first line, as a log has them.
+std::string LogRecords(int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) {
+        text += "2026-01-" + std::to_string(10 + i % 20) + " record " + std::to_string(i) + "\n";
+        for (int j = 0; j < i % 5; ++j) {
+            text += "\tat frame " + std::to_string(j) + "\n";
+        }
+    }
+    return text;
+}
+
 // Wherever the blocks are cut (before, inside or after a CR LF pair, inside a line or its
 // padding, at a 32767-byte line, at the cap, at the end), the pass gives exactly what the whole
 // text as one block gives, and that is what RunMerge gives.
@@ -165,6 +188,20 @@ TEST(MergeCore, BlockBoundariesChangeNothing) {
          Options(3, true, true, 6), true},
         {"ascii and other lines, padded", Repeat("abc\r\n\xe4\xb8\xad\r\n\xc3\xa9\xff\r\n", 5),
          Options(2, true, true, 5)},
+        {"records at a start line", LogRecords(300), Grouped(GroupBy::Start, "^\\d{4}-")},
+        {"records at an end line, CR LF", Repeat("a\r\nb \\\r\nc\r\n", 40),
+         Grouped(GroupBy::End, "(?<!\\\\)$", false)},
+        {"paragraphs with blank runs", Repeat("\r\n \t\r\nsome\r\ntext\r\n", 30) + "last",
+         Grouped(GroupBy::Paragraphs, "")},
+        {"one group over many blocks", Repeat("line of text\n", 20000),
+         Grouped(GroupBy::Start, "^never")},
+        {"start, translated before matching", Repeat("a\tb\r\nc\x01\r\n", 20),
+         Grouped(GroupBy::Start, "^a b"), true},
+        {"start at the cap", Repeat(">x\n", 100001), Grouped(GroupBy::Start, "^>")},
+        {"paragraphs at the cap, then blank lines", Repeat("p\n\n", 99999) + Repeat("\n", 9),
+         Grouped(GroupBy::Paragraphs, "")},
+        {"end: the longest line crossing blocks", "x\n" + longest + "\nEND\ny",
+         Grouped(GroupBy::End, "^END$")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -368,6 +405,259 @@ TEST(MergeCore, PreviewRowsViewTheBufferAndFollowTheSeparator) {
     EXPECT_EQ(preview.value().outputRows[0], "ab |ab ");
     EXPECT_EQ(preview.value().inputRows[1].text.data(), text.data() + 3);
     EXPECT_EQ(preview.value().inputRows[1].str(), "ab ");
+}
+
+// Each grouping on the inputs that tell its rules apart: the bytes written and the counts.
+TEST(MergeCore, GroupingsEndOutputLinesWhereTheirRuleSays) {
+    struct Case {
+        const char* name;
+        std::string text;
+        MergeOptions options;
+        std::string output;
+        int linesIn;
+        int linesOut;
+        bool translate = false;
+    };
+    MergeOptions bytesStart = Grouped(GroupBy::Start, "^.\\d");
+    bytesStart.encoding = Encoding::Bytes;
+    MergeOptions combined = Grouped(GroupBy::Start, "^H");
+    combined.separator = "--";
+    combined.padToWidth = true;
+    combined.minWidth = 4;
+    MergeOptions padded = Grouped(GroupBy::End, "^ab$");
+    padded.padToWidth = true;
+    padded.minWidth = 5;
+    MergeOptions bytesTranslated = Grouped(GroupBy::End, "^a b$");
+    bytesTranslated.encoding = Encoding::Bytes;
+    const Case cases[] = {
+        {"start: log records", "2026-01-01 a\n  at x\n  at y\n2026-01-02 b\nc\n",
+         Grouped(GroupBy::Start, "^\\d{4}-\\d\\d-\\d\\d "),
+         "2026-01-01 a   at x   at y\n2026-01-02 b c\n", 5, 2},
+        {"start: lines before the first match", "pre\nmore\n>s1\nACG\n>s2\nTT\n",
+         Grouped(GroupBy::Start, "^>", false), "premore\n>s1ACG\n>s2TT\n", 6, 3},
+        {"start: every line matches", ">a\n>b\n", Grouped(GroupBy::Start, "^>"), ">a\n>b\n", 2, 2},
+        {"start: empty lines belong to their record", "x\n\n>y\n\n", Grouped(GroupBy::Start, "^>"),
+         "x \n>y \n", 4, 2},
+        {"start: never matches, last line without line end", "a\nb\nc",
+         Grouped(GroupBy::Start, "^zzz"), "a b c\n", 3, 1},
+        {"start: (?i)", "ERROR a\nb\nerror c\n", Grouped(GroupBy::Start, "(?i)^error"),
+         "ERROR a b\nerror c\n", 3, 2},
+        {"start: UTF-8 characters, an invalid byte matches none",
+         "\xc3\xa9"
+         "1\n\xff"
+         "2\nx\n",
+         Grouped(GroupBy::Start, "^.\\d"),
+         "\xc3\xa9"
+         "1 \xff"
+         "2 x\n",
+         3, 1},
+        {"start: bytes",
+         "\xc3\xa9"
+         "1\n\xff"
+         "2\nx\n",
+         bytesStart,
+         "\xc3\xa9"
+         "1\n\xff"
+         "2 x\n",
+         3, 2},
+        {"start: options combined, CR LF", "H1\r\nx\r\nH2\r\n", combined, "H1  --x   \r\nH2  \r\n",
+         3, 2},
+        {"end: continued with a backslash (lookbehind)", "a \\\nb\nc \\\nd \\\ne\n",
+         Grouped(GroupBy::End, "(?<!\\\\)$", false), "a \\b\nc \\d \\e\n", 5, 2},
+        {"end: lines after the last match", "BEGIN\nx\nEND\ny\nz\n", Grouped(GroupBy::End, "^END$"),
+         "BEGIN x END\ny z\n", 5, 2},
+        {"end: matched before padding", "ab\ncd\n", padded, "ab   \ncd   \n", 2, 2},
+        {"end: matched after translation", "a\tb\nc\n", bytesTranslated, "a b\nc\n", 2, 2, true},
+        {"end: without translation", "a\tb\nc\n", bytesTranslated, "a\tb c\n", 2, 1},
+        {"paragraphs: blank runs, leading and trailing",
+         "\n\n  \npara one\nwraps\n\t \n\nsecond\n\n", Grouped(GroupBy::Paragraphs, ""),
+         "para one wraps\nsecond\n", 9, 2},
+        {"paragraphs: CR LF, last line without line end", "a\r\nb\r\n\r\nc",
+         Grouped(GroupBy::Paragraphs, ""), "a b\r\nc\r\n", 4, 2},
+        {"paragraphs: only blank lines", "\n \n\t\n", Grouped(GroupBy::Paragraphs, ""), "", 3, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CoreSetup setup;
+        setup.translate = c.translate;
+        const Pass pass = RunInBlocks(c.text, c.options, 0, setup);
+        ASSERT_TRUE(pass.ok) << pass;
+        EXPECT_EQ(pass.bytes, c.output);
+        EXPECT_EQ(pass.result.linesIn, c.linesIn);
+        EXPECT_EQ(pass.result.linesOut, c.linesOut);
+        EXPECT_EQ(pass.reports, c.linesOut);
+        for (const std::size_t block : {1, 3}) {
+            EXPECT_EQ(RunInBlocks(c.text, c.options, block, setup), pass) << block;
+        }
+    }
+}
+
+// The cap counts groups: a start line past the last group stops the run there; blank lines after
+// the last paragraph make nothing, so they leave nothing unwritten.
+TEST(MergeCore, GroupingsAtTheCap) {
+    const Pass records = RunInBlocks(Repeat(">x\ny\n", 100001), Grouped(GroupBy::Start, "^>"), 0);
+    ASSERT_TRUE(records.ok);
+    EXPECT_TRUE(records.result.stoppedAtCap);
+    EXPECT_EQ(records.result.linesOut, 99999);
+    EXPECT_EQ(records.result.linesIn, 2 * 99999);
+    const Pass paragraphs =
+        RunInBlocks(Repeat("p\n\n", 99999) + "\n \n", Grouped(GroupBy::Paragraphs, ""), 4096);
+    ASSERT_TRUE(paragraphs.ok);
+    EXPECT_FALSE(paragraphs.result.stoppedAtCap);
+    EXPECT_EQ(paragraphs.result.linesOut, 99999);
+    const Pass more =
+        RunInBlocks(Repeat("p\n\n", 99999) + "\nq\n", Grouped(GroupBy::Paragraphs, ""), 4096);
+    EXPECT_TRUE(more.result.stoppedAtCap);
+}
+
+// A pattern that does not compile is refused when the pass starts, with PCRE2's reason and the
+// offset; a line the matcher gives up on fails the run, naming the line.
+TEST(MergeCore, PatternFailures) {
+    MemorySink sink;
+    MergeProgress silent;
+    const MergeOptions invalid = Grouped(GroupBy::End, "ab(c");
+    MergeCore core(invalid, {}, silent);
+    core.SetSink(sink);
+    const Status started = core.Start();
+    ASSERT_FALSE(started.ok());
+    EXPECT_EQ(started.error().kind, EngineError::Kind::InvalidPattern);
+    EXPECT_EQ(started.error().message,
+              "invalid pattern \"ab(c\": missing closing parenthesis at offset 4");
+    EXPECT_EQ(PatternProblem("ab(c", Encoding::Utf8), "missing closing parenthesis at offset 4");
+    EXPECT_EQ(PatternProblem("^\\d+", Encoding::Bytes), "");
+    // Under bytes a pattern is no UTF-8 text: a \x{100} cannot be matched.
+    EXPECT_NE(PatternProblem("\\x{100}", Encoding::Bytes), "");
+    EXPECT_EQ(PatternProblem("\\x{100}", Encoding::Utf8), "");
+
+    const Pass backtracking =
+        RunInBlocks("ok\n" + std::string(40, 'a') + "b\n", Grouped(GroupBy::Start, "^(a+)+$"), 0);
+    EXPECT_FALSE(backtracking.ok);
+    EXPECT_EQ(backtracking.kind, EngineError::Kind::PatternFailed);
+    EXPECT_EQ(
+        backtracking.message.rfind("the pattern could not be matched against input line 2: ", 0),
+        0u)
+        << backtracking.message;
+}
+
+// Without the classic limits a line of any length up to the one a grouping may look at is asked
+// about whole, wherever the blocks cut it; a longer one fails the run, naming it.
+TEST(MergeCore, GroupingsOnLongLines) {
+    MergeOptions options = Grouped(GroupBy::End, ";$");
+    options.classicLimits = false;
+    options.padToWidth = true;
+    options.minWidth = 70000;
+    const std::string longLine(100000, 'y');
+    const std::string text = "a\n" + longLine + ";\nb\n" + longLine + "\nc;\n";
+    const Pass whole = RunInBlocks(text, options, 0);
+    ASSERT_TRUE(whole.ok) << whole;
+    EXPECT_EQ(whole.bytes, "a" + std::string(69999, ' ') + " " + longLine + ";\nb" +
+                               std::string(69999, ' ') + " " + longLine + " c;" +
+                               std::string(69998, ' ') + "\n");
+    for (const std::size_t block : {1000, 65536}) {
+        EXPECT_EQ(RunInBlocks(text, options, block), whole) << block;
+    }
+    const std::string tooLong = "a\n" + std::string(kMaxMatchedLine + 1, 'z') + "\n";
+    for (const std::size_t block : {std::size_t{0}, std::size_t{1} << 20}) {
+        const Pass failed = RunInBlocks(tooLong, options, block);
+        EXPECT_FALSE(failed.ok);
+        EXPECT_EQ(failed.message,
+                  "input line 2 is longer than 8 MiB, the longest line a grouping can look at");
+    }
+}
+
+// A group of any size streams: a pattern that never matches makes one line of the whole input,
+// handed to the sink in blocks while it is built.
+TEST(MergeCore, AHugeGroupStreams) {
+    const std::string line(100, 'x');
+    class Counting final : public OutputSink {
+      public:
+        Status Write(std::string_view bytes) override {
+            ++writes;
+            size += bytes.size();
+            last = bytes.empty() ? last : bytes.back();
+            return {};
+        }
+        Status Commit() override { return {}; }
+        void Abandon() noexcept override {}
+        int writes = 0;
+        std::size_t size = 0;
+        char last = 0;
+    } sink;
+    MergeProgress silent;
+    const MergeOptions options = Grouped(GroupBy::Start, "^never", false, LineEnds::Unix);
+    MergeCore core(options, {}, silent);
+    core.SetSink(sink);
+    ASSERT_TRUE(core.Start().ok());
+    const std::string block = Repeat(line + "\n", 10000);  // about 1 MiB
+    for (int i = 0; i < 64; ++i) {
+        ASSERT_TRUE(core.Feed(block).ok());
+    }
+    const Expected<MergeResult> done = core.Finish();
+    ASSERT_TRUE(done.ok());
+    EXPECT_EQ(done.value().linesIn, 640000);
+    EXPECT_EQ(done.value().linesOut, 1);
+    EXPECT_EQ(sink.size, 640000 * line.size() + 1);
+    EXPECT_EQ(sink.last, '\n');
+    EXPECT_GT(sink.writes, 32);
+}
+
+// The preview of a grouping shows exactly lines the run writes: the end of the buffer ends the
+// last group unless a last line without a line end follows, and blank lines are input rows.
+TEST(MergeCore, PreviewOfAGrouping) {
+    struct Case {
+        const char* name;
+        std::string text;
+        MergeOptions options;
+        std::vector<std::string> inputRows;
+        std::vector<std::string> outputRows;
+    };
+    const Case cases[] = {
+        {"start, ends with a line end",
+         "a\n>b\nc\n",
+         Grouped(GroupBy::Start, "^>"),
+         {"a", ">b", "c"},
+         {"a", ">b c"}},
+        {"start, a last line without line end",
+         "a\n>b\nc",
+         Grouped(GroupBy::Start, "^>"),
+         {"a", ">b"},
+         {"a"}},
+        {"paragraphs",
+         "\na\nb\n\n\nc\n",
+         Grouped(GroupBy::Paragraphs, ""),
+         {"", "a", "b", "", "", "c"},
+         {"a b", "c"}},
+        {"end", "a\nb;\nc\n", Grouped(GroupBy::End, ";$"), {"a", "b;", "c"}, {"a b;", "c"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Expected<Preview> preview = BuildPreview(c.text, c.options);
+        ASSERT_TRUE(preview.ok());
+        std::vector<std::string> inputRows;
+        for (const PreviewRow& row : preview.value().inputRows) {
+            inputRows.push_back(row.str());
+        }
+        EXPECT_EQ(inputRows, c.inputRows);
+        EXPECT_EQ(preview.value().outputRows, c.outputRows);
+    }
+    // 20 records at most, with the input rows of those 20 only.
+    const Expected<Preview> many =
+        BuildPreview(Repeat(">x\ny\n", 30), Grouped(GroupBy::Start, "^>"));
+    ASSERT_TRUE(many.ok());
+    EXPECT_EQ(many.value().outputRows.size(), 20u);
+    EXPECT_EQ(many.value().inputRows.size(), 40u);
+    // A group longer than a preview reads is not shown, and the rows it read stay bounded.
+    const std::string endless = Repeat("x\n", kMaxPreviewInputRows + 10);
+    const Expected<Preview> huge = BuildPreview(endless, Grouped(GroupBy::Start, "^never"));
+    ASSERT_TRUE(huge.ok());
+    EXPECT_TRUE(huge.value().outputRows.empty());
+    EXPECT_EQ(huge.value().inputRows.size(), static_cast<std::size_t>(kMaxPreviewInputRows));
+}
+
+// The proposed output name of a grouping has "Merged" where a count has "Merge<N>".
+TEST(MergeCore, GroupedOutputName) {
+    EXPECT_EQ(DeriveMergedOutputName("/var/log/app.log").value(), "/var/log/appMerged.log");
+    EXPECT_EQ(DeriveMergedOutputName("a.b/notes").error().kind, EngineError::Kind::NoDotInPath);
 }
 
 }  // namespace

@@ -1,12 +1,19 @@
-// window_bench [INPUT]: figures of the window's commands against the engine alone, driven
-// in-process through the fake dialogs: the Start command with N = 256, the Start command with
-// "Tran to" on, and preview rebuilds with N = 2, 99 and 32766. INPUT defaults to a 100 MiB
-// text of random lines of 10 to 90 characters written to a temporary folder. Prints medians
-// of nine runs, the window and the engine taken in turns; never fails on a figure.
+// window_bench [INPUT]: figures of the window's commands, driven in-process through the fake
+// dialogs: the time from the Input File command to the shown preview for INPUT and for a sparse
+// 10 GiB file, the Start command with N = 256 and with "Tran to" on against the batch command
+// (tessimor-merge, a process of its own, the same options) on the same file, N = 1000, preview
+// rebuilds, and the peak resident memory (VmHWM) after each step. INPUT defaults to a 1 GiB text
+// of random lines of 10 to 90 characters written to a temporary folder. Prints medians of five
+// runs, the window and the batch command taken in turns; never fails on a figure.
+//
+// window_bench --run N INPUT OUTPUT: one run of the window as a process of its own (start, load
+// INPUT, line count N, Start into OUTPUT, end), to be timed from outside against the batch
+// command's `tessimor-merge -n N -o OUTPUT INPUT`.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -15,6 +22,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -27,7 +35,7 @@ namespace {
 
 using namespace tessimor;
 
-constexpr int kRuns = 9;
+constexpr int kRuns = 5;
 
 // The time of one call of `work`, in milliseconds.
 double TimeMs(const std::function<void()>& work) {
@@ -98,8 +106,27 @@ bool WriteInput(const QString& path, qint64 bytes) {
     return true;
 }
 
-// Counters nobody looks at: the engine alone.
-class NoProgress final : public MergeProgress {};
+// The process's peak resident memory so far, in MiB (VmHWM), or -1.
+double PeakMiB() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) {
+        return -1;
+    }
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:")) {
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
+        }
+    }
+    return -1;
+}
+
+// Runs the batch command with `arguments`; false when it fails.
+bool Batch(const QStringList& arguments) {
+    QProcess merge;
+    merge.start(QStringLiteral(TESSIMOR_MERGE), arguments);
+    return merge.waitForFinished(-1) && merge.exitStatus() == QProcess::NormalExit &&
+           merge.exitCode() == 0;
+}
 
 }  // namespace
 
@@ -108,13 +135,35 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication application(argc, argv);
+    if (argc == 5 && std::string_view(argv[1]) == "--run") {
+        FakePlatform platform;
+        frmTessimor window(platform);
+        window.Startup();
+        window.show();
+        window.findChild<QLineEdit*>("txtQuorvalens")->setText(QString::fromLocal8Bit(argv[2]));
+        platform.Choose(QString::fromLocal8Bit(argv[3]));
+        window.findChild<QPushButton*>("cmdInputFile")->click();
+        window.findChild<QLineEdit*>("txtOutputFileName")->setText(QString::fromLocal8Bit(argv[4]));
+        window.findChild<QPushButton*>("cmdStartTessimor")->click();
+        return platform.messages.empty() ? 0 : 1;
+    }
     QTemporaryDir folder;
     QString input = argc > 1 ? QString::fromLocal8Bit(argv[1]) : folder.filePath("bench.txt");
-    if (argc <= 1 && !WriteInput(input, qint64{100} << 20)) {
+    if (argc <= 1 && !WriteInput(input, qint64{1} << 30)) {
         std::fprintf(stderr, "window_bench: cannot write %s\n", qPrintable(input));
         return 1;
     }
+    const QString sparse = folder.filePath("sparse.txt");
+    {
+        QFile file(sparse);
+        if (!file.open(QIODevice::WriteOnly) || !file.resize(qint64{10} << 30)) {
+            std::fprintf(stderr, "window_bench: cannot make %s\n", qPrintable(sparse));
+            return 1;
+        }
+    }
     const QString output = folder.filePath("out.txt");
+    const QString batchOutput = folder.filePath("batch.txt");
+    std::printf("peak memory before the window: %.1f MiB\n", PeakMiB());
 
     FakePlatform platform;
     frmTessimor window(platform);
@@ -124,66 +173,75 @@ int main(int argc, char** argv) {
     auto* outputName = window.findChild<QLineEdit*>("txtOutputFileName");
     auto* start = window.findChild<QPushButton*>("cmdStartTessimor");
     auto* tranTo = window.findChild<CheckBox*>("chkTranTo");
+    auto load = [&](const QString& path) {
+        platform.Choose(path);
+        return TimeMs([&] { window.findChild<QPushButton*>("cmdInputFile")->click(); });
+    };
+    count->setText("1000");
+    const double sparseLoad = load(sparse);
+    std::printf(
+        "load to preview, sparse 10 GiB (no line end: the preview reads its limit), "
+        "N = 1000: %.1f ms (target <= 500 ms); peak %.1f MiB\n",
+        sparseLoad, PeakMiB());
     count->setText("256");
-    platform.Choose(input);
-    window.findChild<QPushButton*>("cmdInputFile")->click();
+    const double textLoad = load(input);
     if (window.InputLength() < 1 || !platform.messages.empty()) {
         std::fprintf(stderr, "window_bench: cannot load %s\n", qPrintable(input));
         return 1;
     }
+    std::printf(
+        "load to preview, %s (%lld bytes), N = 256: %.1f ms (target <= 500 ms); peak "
+        "%.1f MiB\n",
+        qPrintable(input), static_cast<long long>(window.InputLength()), textLoad, PeakMiB());
     outputName->setText(output);
-    std::printf("input: %s, %d bytes\n", qPrintable(input), window.InputLength());
 
-    // The engine alone, on a copy of the same buffer.
-    InputBuffer copy = InputBuffer::FromBytes(window.InputText());
-    MergeOptions options;
-    options.linesPerOutput = 256;
-    options.outputPath = QFile::encodeName(output).toStdString();
-    std::int64_t total = 0;
-    NoProgress none;
-    auto engineMerge = [&] {
-        if (!RunMerge(copy.view(), options, total, none)) {
-            std::fprintf(stderr, "window_bench: the merge failed\n");
+    const QStringList batchArguments = {QStringLiteral("-n"), QStringLiteral("256"),
+                                        QStringLiteral("-o"), batchOutput, input};
+    auto batch = [&](QStringList arguments) {
+        QFile::remove(batchOutput);
+        if (!Batch(arguments)) {
+            std::fprintf(stderr, "window_bench: the batch command failed\n");
         }
     };
-    const auto [windowed, engine] = MedianPairMs([&] { start->click(); }, engineMerge);
+    auto windowRun = [&] {
+        QFile::remove(output);
+        start->click();
+    };
+    const auto [windowed, batched] = MedianPairMs(windowRun, [&] { batch(batchArguments); });
     std::printf(
-        "Start, N = 256:           window %8.1f ms  engine %8.1f ms  ratio %.3f (target <= 1.05)\n",
-        windowed, engine, windowed / engine);
+        "Start, N = 256:       window %8.1f ms  batch command %8.1f ms  ratio %.3f "
+        "(target <= 1.2); peak %.1f MiB\n",
+        windowed, batched, windowed / batched, PeakMiB());
 
     (void)tranTo->SetValue(1);
-    const auto [windowTranslated, engineTranslated] =
-        MedianPairMs([&] { start->click(); },
-                     [&] {
-                         TranslateNonPrinting(copy.bytes(), ' ', [](std::int64_t) {});
-                         engineMerge();
-                     });
+    QStringList translating = batchArguments;
+    translating.prepend(QStringLiteral(" "));
+    translating.prepend(QStringLiteral("-t"));
+    const auto [windowTranslated, batchTranslated] =
+        MedianPairMs(windowRun, [&] { batch(translating); });
     (void)tranTo->SetValue(0);
     std::printf(
-        "Start with \"Tran to\":     window %8.1f ms  engine %8.1f ms  ratio %.3f (target <= "
-        "1.05)\n",
-        windowTranslated, engineTranslated, windowTranslated / engineTranslated);
+        "Start with \"Tran to\": window %8.1f ms  batch command %8.1f ms  ratio %.3f "
+        "(target <= 1.2); peak %.1f MiB\n",
+        windowTranslated, batchTranslated, windowTranslated / batchTranslated, PeakMiB());
+
+    count->setText("1000");
+    const double thousand = MedianMs(windowRun, 3);
+    std::printf("Start, N = 1000:      window %8.1f ms; peak %.1f MiB\n", thousand, PeakMiB());
     if (!platform.messages.empty()) {
         std::printf("note: a run showed a message: %s\n",
                     qPrintable(platform.messages.back().text));
     }
 
-    for (const char* n : {"2", "99", "32766"}) {
+    for (const char* n : {"2", "99", "1000"}) {
         count->setText(QString::fromLatin1(n));
         const double preview = MedianMs([&] {
             if (!window.ShowPreview()) {
                 std::fprintf(stderr, "window_bench: the preview failed\n");
             }
         });
-        MergeOptions previewOptions;
-        previewOptions.linesPerOutput = static_cast<std::int16_t>(QByteArray(n).toInt());
-        const double engineOnly = MedianMs([&] {
-            if (!BuildPreview(window.InputText(), previewOptions)) {
-                std::fprintf(stderr, "window_bench: the preview failed\n");
-            }
-        });
-        std::printf("preview rebuild, N = %-5s %8.2f ms (target %s; BuildPreview alone %.2f ms)\n",
-                    n, preview, std::string_view(n) == "32766" ? "< 150 ms" : "< 2 ms", engineOnly);
+        std::printf("preview rebuild, N = %-5s %8.2f ms\n", n, preview);
     }
+    std::printf("peak memory at the end: %.1f MiB\n", PeakMiB());
     return 0;
 }

@@ -21,6 +21,7 @@
 #include "platform/PathLabel.h"
 #include "platform/RowGutter.h"
 #include "platform/UpDown.h"
+#include "settings/OptionSettings.h"
 #include "tests/support/FakePlatform.h"
 #include "tests/support/WindowFixture.h"
 #include "window/frmTessimor.h"
@@ -52,6 +53,7 @@ class WindowCommandTest : public WindowFixture {
     void duringARunTheFileCommandsAreDisabledAndStartStops();
     void appendRunsAddUpAndANewRunStartsAgain();
     void runStoppedAtTheCapSaysSoAndCountsOn();
+    void withoutClassicLimitsEveryLineIsMerged();
     void translationRewritesTheLoadedTextAndThePreview_data();
     void translationRewritesTheLoadedTextAndThePreview();
     void outputThatCannotBeWrittenIsReported();
@@ -162,7 +164,8 @@ void WindowCommandTest::inputErrorsLeaveTheWindowAsItWas_data() {
         << "The line count 40000 is outside the range 1 to 32766.";
     QTest::newRow("a line longer than 32767 bytes in the preview")
         << "long.txt" << QByteArray(40000, 'x').append("\r\n") << "2"
-        << "Input line 1 has 40000 bytes, more than the 32767 a line may have.";
+        << "Input line 1 has 40000 bytes, more than the 32767 a line may have. Turn off Options "
+           "> Classic Limits to load lines of any length.";
 }
 
 void WindowCommandTest::inputErrorsLeaveTheWindowAsItWas() {
@@ -450,11 +453,56 @@ void WindowCommandTest::runStoppedAtTheCapSaysSoAndCountsOn() {
     QCOMPARE(platform_->messages.size(), std::size_t{1});
     QCOMPARE(platform_->messages[0].text,
              QStringLiteral("The output stopped at 99999 lines: 99999 input lines were taken, "
-                            "and the rest of the input was not written."));
+                            "and the rest of the input was not written. Turn off Options > "
+                            "Classic Limits to merge every line."));
     QCOMPARE(platform_->messages[0].pointer, PointerShape::Default);
     Start();
     // A total beyond 16 bits is shown as counted.
     QCOMPARE(Text("txtTotalLinesOut"), QStringLiteral("199998"));
+}
+
+// Options > Classic Limits, on by default: turned off, a long line loads, a count beyond 32766
+// previews and runs, every line is written and counted whole; turned on again, the preview is
+// built again under the classic limits.
+void WindowCommandTest::withoutClassicLimitsEveryLineIsMerged() {
+    auto* classic = Find<QAction>("mnuOptionsClassicLimits");
+    QVERIFY(classic->isChecked());
+    classic->trigger();
+    QVERIFY(!classic->isChecked());
+    QVERIFY(!window_->CurrentSettings().options.Get(options::kClassicLimits).checked);
+
+    const QByteArray longLine(40000, 'x');
+    Load(Write(QStringLiteral("long.txt"), longLine + "\r\nend\r\n"));
+    QCOMPARE(platform_->messages.size(), std::size_t{0});
+    QCOMPARE(Rows("lstOutputText").size(), 1);
+    QVERIFY(Rows("lstOutputText")[0].startsWith(QStringLiteral("xxxx")));  // cut at the edge
+
+    SetText("txtQuorvalens", QStringLiteral("100000"));
+    QCOMPARE(Text("txtQuorvalens"), QStringLiteral("100000"));
+    QCOMPARE(platform_->messages.size(), std::size_t{0});
+    Start();
+    QCOMPARE(platform_->messages.size(), std::size_t{0});
+    QCOMPARE(Text("txtLinesIn"), QStringLiteral("100000"));
+    QCOMPARE(Text("txtLinesOut"), QStringLiteral("1"));
+    QFile written(Text("txtOutputFileName"));
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QCOMPARE(written.readAll(), longLine + " end" + QByteArray(99998, ' ') + "\r\n");
+
+    Load(Write(QStringLiteral("many.txt"), QByteArray("x\r\n").repeated(100001)));
+    SetText("txtQuorvalens", QStringLiteral("1"));
+    Start();
+    QCOMPARE(platform_->messages.size(), std::size_t{0});
+    QCOMPARE(Text("txtLinesOut"), QStringLiteral("100001"));
+    QCOMPARE(Text("txtTotalLinesOut"), QStringLiteral("100001"));
+
+    // Back under the classic limits, a count beyond them leaves no preview to show.
+    SetText("txtQuorvalens", QStringLiteral("40000"));
+    QVERIFY(!Rows("lstOutputText").isEmpty());
+    classic->trigger();
+    QCOMPARE(platform_->messages.size(), std::size_t{1});
+    QCOMPARE(platform_->messages[0].text,
+             QStringLiteral("The preview cannot be shown:\r\nThe line count 40000 is outside "
+                            "the range 1 to 32766."));
 }
 
 void WindowCommandTest::translationRewritesTheLoadedTextAndThePreview_data() {

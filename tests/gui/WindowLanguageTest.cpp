@@ -102,7 +102,8 @@ void WindowLanguageTest::messagesMenusAndDialogsSpeakTheLanguage_data() {
                                            "&Zeichen",
                                            "  &UTF-8",
                                            "  &Bytes",
-                                           "&Trennzeichen …"}
+                                           "&Trennzeichen …",
+                                           "&Klassische Grenzen"}
                             << QStringList{"Zusammenführen", "Erneut zusammenführen"}
                             << QStringList{"Quorvalen – Datei wählen",
                                            "Textdateien (*.txt);;Alle Dateien (*.*)", "Öffnen"}
@@ -118,7 +119,8 @@ void WindowLanguageTest::messagesMenusAndDialogsSpeakTheLanguage_data() {
                                            "&Caractères",
                                            "  &UTF-8",
                                            "  &Octets",
-                                           "&Séparateur…"}
+                                           "&Séparateur…",
+                                           "Li&mites classiques"}
                             << QStringList{"Lancer la fusion", "Fusionner à nouveau"}
                             << QStringList{"Quorvalen – Choix de fichier",
                                            "Fichiers texte (*.txt);;Tous les fichiers (*.*)",
@@ -137,7 +139,8 @@ void WindowLanguageTest::messagesMenusAndDialogsSpeakTheLanguage_data() {
                        "&Characters",
                        "  &UTF-8",
                        "  &Bytes",
-                       "&Separator..."}
+                       "&Separator...",
+                       "Classic Li&mits"}
         << QStringList{"Start Merge", "Merge Again"}
         << QStringList{"Quorvalen File Dialog", "Text Files (*.txt);;All Files (*.*)", "Open"}
         << "About Tessimor"

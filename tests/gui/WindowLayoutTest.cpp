@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHelpEvent>
 #include <QImage>
@@ -16,13 +17,16 @@
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionFrame>
 #include <QTest>
 #include <QTextDocumentFragment>
+#include <QTimer>
 #include <QToolTip>
 
 #include "platform/CheckBox.h"
 #include "platform/ListBox.h"
 #include "platform/PathLabel.h"
+#include "platform/RowGutter.h"
 #include "platform/UpDown.h"
 #include "tests/support/FakePlatform.h"
 #include "tests/support/FindControl.h"
@@ -54,11 +58,15 @@ class WindowLayoutTest : public QObject {
     void clicksGoToTheControlSeenOnTop();
     void countersShowEveryDigit_data();
     void countersShowEveryDigit();
+    void numberBoxesShowTheirWholeNumberOnceLeft_data();
+    void numberBoxesShowTheirWholeNumberOnceLeft();
     void guttersStandLevelWithTheRows_data();
     void guttersStandLevelWithTheRows();
+    void guttersNumberEveryRowOfATallWindow();
     void longInputPathIsElidedInTheMiddle();
     void listsAndGuttersUseAFixedPitchFont();
     void menusHaveTheirItemsAndAccessKeys();
+    void clockShowsTheTimeFromMinuteToMinute();
     void startsWithNothingLoaded();
     void tabCycleFollowsTheReadingOrder();
     void resizeRulesKeepTheLimitsAndFitTheLists_data();
@@ -110,6 +118,10 @@ void WindowLayoutTest::controlsStandWhereTheirTwipsSay() {
         if (QLatin1String(row.name) == QLatin1String("lstOutputText")) {
             twips.setHeight(2100);
         }
+    }
+    // A gutter reaches down as far as its list.
+    if (QLatin1String(row.name) == QLatin1String("lblOutputLineNum")) {
+        twips.setHeight(2100);
     }
     const QRect expected(Px(twips.x()), Px(twips.y()), Px(twips.width()), Px(twips.height()));
     if ((row.flags & kFitCaptionHeight) != 0) {
@@ -375,6 +387,73 @@ QList<QPair<int, int>> WindowLayoutTest::InkBands(const QImage& image) {
     return bands;
 }
 
+void WindowLayoutTest::numberBoxesShowTheirWholeNumberOnceLeft_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("byProgram");  // written by the program (as from the settings)
+    QTest::newRow("the line count")
+        << QStringLiteral("txtQuorvalens") << QStringLiteral("30000") << false;
+    QTest::newRow("the width") << QStringLiteral("txtMinWidth") << QStringLiteral("30000") << false;
+    QTest::newRow("a short count")
+        << QStringLiteral("txtQuorvalens") << QStringLiteral("7") << false;
+    QTest::newRow("a count the program writes")
+        << QStringLiteral("txtQuorvalens") << QStringLiteral("30000") << true;
+}
+
+void WindowLayoutTest::numberBoxesShowTheirWholeNumberOnceLeft() {
+    QFETCH(QString, name);
+    QFETCH(QString, typed);
+    QFETCH(bool, byProgram);
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    Find<CheckBox>("chkMinWidth")->SetValue(1);  // the width box shows
+    auto* box = Find<QLineEdit>(qPrintable(name));
+    const QFont own = box->font();
+    if (byProgram) {
+        box->setText(typed);
+    } else {
+        box->setFocus();
+        QTRY_VERIFY(box->hasFocus());
+        box->selectAll();
+        QTest::keyClicks(box, typed);
+        QCOMPARE(box->font(), own);  // typed in the box's own size
+        Find<QWidget>("cmdInputFile")->setFocus();
+        QTRY_VERIFY(!box->hasFocus());
+    }
+    QCOMPARE(box->text(), typed);
+    // Inside the frame, the ink of the digits is as wide as the font says the whole number is,
+    // and touches neither side: no digit is scrolled away or cut.
+    QStyleOptionFrame option;
+    option.initFrom(box);
+    const int frame = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, box);
+    const QImage image = box->grab().toImage();
+    const QRect inside = image.rect().adjusted(frame + 1, frame + 1, -frame - 1, -frame - 1);
+    const QRgb background = image.pixel(inside.center().x(), inside.top());
+    int left = image.width();
+    int right = -1;
+    for (int x = inside.left(); x <= inside.right(); ++x) {
+        for (int y = inside.top(); y <= inside.bottom(); ++y) {
+            if (qGray(image.pixel(x, y)) + 60 < qGray(background)) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    }
+    const int textWidth = QFontMetrics(box->font()).horizontalAdvance(typed);
+    const QString where = QStringLiteral("ink %1..%2 inside %3..%4, text %5 wide")
+                              .arg(left)
+                              .arg(right)
+                              .arg(inside.left())
+                              .arg(inside.right())
+                              .arg(textWidth);
+    QVERIFY2(left > inside.left() && right < inside.right(), qPrintable(where));
+    QVERIFY2(right - left + 1 >= textWidth - 3, qPrintable(where));
+    // Back in the box, the number is typed at the box's own size again.
+    box->setFocus();
+    QTRY_VERIFY(box->hasFocus());
+    QCOMPARE(box->font(), own);
+}
+
 void WindowLayoutTest::guttersStandLevelWithTheRows_data() {
     QTest::addColumn<double>("points");
     QTest::newRow("the described 8.25 points") << 8.25;
@@ -422,6 +501,41 @@ void WindowLayoutTest::guttersStandLevelWithTheRows() {
         QVERIFY2(std::abs(numbers[i].first - (rows[i].first + offset)) <= 1 &&
                      std::abs(numbers[i].second - (rows[i].second + offset)) <= 1,
                  qPrintable(where));
+    }
+}
+
+void WindowLayoutTest::guttersNumberEveryRowOfATallWindow() {
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    auto* list = Find<ListBox>("lstOutputText");
+    auto* gutter = Find<RowGutter>("lblOutputLineNum");
+    for (int row = 1; row <= 20; ++row) {
+        list->AddItem("row " + std::to_string(row));
+    }
+    // As tall as the screen lets it be, then back to the first size: at each, every row seen
+    // whole in the list has its number, and the last one seen is numbered.
+    const int screen = window_->screen()->availableGeometry().height();
+    for (const double height : {screen * 15.0, 6500.0}) {
+        window_->SetWindowHeight(height);
+        QTRY_COMPARE(window_->frameGeometry().height(), Px(height));
+        QCoreApplication::processEvents();
+        int seen = 0;
+        for (int row = 0; row < list->ListCount(); ++row) {
+            const QRect place = list->visualRect(list->model()->index(row, 0));
+            if (place.top() >= 0 && place.bottom() < list->viewport()->height()) {
+                ++seen;
+            }
+        }
+        const std::vector<RowGutter::Number> numbers = gutter->Numbers();
+        const QString where = QStringLiteral("height %1 px: %2 rows seen, %3 numbers")
+                                  .arg(window_->height())
+                                  .arg(seen)
+                                  .arg(numbers.size());
+        QVERIFY2(static_cast<int>(numbers.size()) == seen, qPrintable(where));
+        QVERIFY2(seen > 10 || height == 6500.0, qPrintable(where));
+        QCOMPARE(numbers.back().text, QString::number(seen));
+        QVERIFY(gutter->mapTo(window_.get(), numbers.back().place.bottomLeft()).y() <=
+                list->viewport()->mapTo(window_.get(), QPoint(0, list->viewport()->height())).y());
     }
 }
 
@@ -485,7 +599,9 @@ void WindowLayoutTest::menusHaveTheirItemsAndAccessKeys() {
     }
     QCOMPARE(options,
              QStringList({"mnuOptionsLineEnds=&Line Ends", "mnuOptionsCharacters=&Characters",
-                          "mnuOptionsSeparator=&Separator..."}));
+                          "mnuOptionsSeparator=&Separator...", "=",
+                          "mnuOptionsClassicLimits=Classic Li&mits"}));
+    QVERIFY(Find<QAction>("mnuOptionsClassicLimits")->isCheckable());
     QStringList help;
     for (QAction* item : Find<QMenu>("mnuHelp")->actions()) {
         help << item->objectName() + QLatin1Char('=') + item->text();
@@ -500,6 +616,36 @@ void WindowLayoutTest::menusHaveTheirItemsAndAccessKeys() {
     QCOMPARE(Find<QAction>("mnuFileStart")->shortcut(),
              QKeySequence(QStringLiteral("Ctrl+Return")));
     QCOMPARE(Find<QAction>("mnuFileExit")->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q")));
+}
+
+void WindowLayoutTest::clockShowsTheTimeFromMinuteToMinute() {
+    // A window started a moment before a minute turns.
+    window_.reset();
+    const QDate day(2026, 3, 14);
+    platform_->now = QDateTime(day, QTime(9, 5, 59, 900));
+    window_ = std::make_unique<frmTessimor>(*platform_);
+    window_->Startup();
+    window_->show();
+    auto* clock = qobject_cast<QLabel*>(window_->menuBar()->cornerWidget(Qt::TopRightCorner));
+    QVERIFY(clock != nullptr);
+    const QString first = clock->text();
+    QCOMPARE(first.size(), 16);
+    QVERIFY2(first.endsWith(QStringLiteral("09:05")), qPrintable(first));
+    // The minute turns: the clock shows it, and waits for the next turn, a minute on.
+    platform_->now = QDateTime(day, QTime(9, 6, 0, 10));
+    QTRY_VERIFY2(clock->text().endsWith(QStringLiteral("09:06")), qPrintable(clock->text()));
+    auto* timer = window_->findChild<QTimer*>(QStringLiteral("tmrClock"));
+    QVERIFY(timer != nullptr);
+    QVERIFY2(timer->remainingTime() > 59000 && timer->remainingTime() <= 59990,
+             qPrintable(QString::number(timer->remainingTime())));
+    // A day later at 23:59, the next turn brings the next date too.
+    platform_->now = QDateTime(day, QTime(23, 59, 59, 950));
+    timer->start(0);
+    QTRY_VERIFY(clock->text().endsWith(QStringLiteral("23:59")));
+    platform_->now = QDateTime(day.addDays(1), QTime(0, 0, 0, 5));
+    QTRY_VERIFY2(clock->text().endsWith(QStringLiteral("00:00")), qPrintable(clock->text()));
+    QVERIFY(clock->text().contains(QStringLiteral("15")));
+    QVERIFY(!clock->text().contains(QStringLiteral("14")));
 }
 
 void WindowLayoutTest::startsWithNothingLoaded() {

@@ -92,6 +92,7 @@ class WindowLoadedFileTest : public WindowFixture {
 
     void stopLeavesTheOutputAsItWas_data();
     void stopLeavesTheOutputAsItWas();
+    void closingTheWindowStopsTheRunFirst();
     void aFileChangedInPlaceIsNotMergedSilently_data();
     void aFileChangedInPlaceIsNotMergedSilently();
     void aFileReplacedOrRemovedMergesAsLoaded_data();
@@ -136,8 +137,6 @@ void WindowLoadedFileTest::stopLeavesTheOutputAsItWas() {
     QFETCH(bool, escape);
     QFETCH(bool, append);
     QFETCH(QByteArray, before);
-    window_->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
     SetText("txtQuorvalens", QStringLiteral("50"));          // far from the cap of output lines
     Load(Write(QStringLiteral("list.txt"), Lines(400000)));  // about 5.6 MiB
     SetAppend(append);
@@ -160,7 +159,7 @@ void WindowLoadedFileTest::stopLeavesTheOutputAsItWas() {
         seenDuringRun = start->text() + (start->isEnabled() ? " enabled" : " disabled") +
                         (Find<QPushButton>("cmdInputFile")->isEnabled() ? " input" : "");
         if (escape) {
-            QTest::keyClick(window_.get(), Qt::Key_Escape);
+            QTest::keyClick(Find<QLineEdit>("txtOutputFileName"), Qt::Key_Escape);
         } else {
             start->click();
         }
@@ -185,6 +184,28 @@ void WindowLoadedFileTest::stopLeavesTheOutputAsItWas() {
     Start();
     QVERIFY2(platform_->messages.empty(), qPrintable(platform_->messages.front().text));
     QCOMPARE(Text("txtLinesOut"), QStringLiteral("8000"));
+}
+
+void WindowLoadedFileTest::closingTheWindowStopsTheRunFirst() {
+    SetText("txtQuorvalens", QStringLiteral("50"));
+    Load(Write(QStringLiteral("list.txt"), Lines(400000)));
+    SetAppend(true);
+    const QString output = Write(QStringLiteral("listMerge50.txt"), "old\r\n");
+    calls_.gateAt = 3u << 20;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, this, [&] {
+        if (calls_.reached) {
+            poll.stop();
+            calls_.Open();
+            window_->close();  // as the window manager's close button does
+        }
+    });
+    poll.start(2);
+    Start();
+    QVERIFY(!window_->Running());
+    QVERIFY(!window_->isVisible());
+    QCOMPARE(Read(output), QByteArray("old\r\n"));
+    QVERIFY(platform_->messages.empty());  // shut-down, not a message about the stop
 }
 
 void WindowLoadedFileTest::aFileChangedInPlaceIsNotMergedSilently_data() {

@@ -313,9 +313,9 @@ void LifeCycleTest::keysAreReadAndWrittenInTheirOrder() {
     LifeCycle::Startup(*window_, store);
     const QStringList options = {"txtQuorvalens", "chkSpacePad", "chkMinWidth",  "txtMinWidth",
                                  "chkAppendFile", "chkTranTo",   "chkTranSpace", "txtTranChar",
-                                 "LineEnds",      "Encoding",    "Separator",    "RecentFile1",
-                                 "RecentFile2",   "RecentFile3", "RecentFile4",  "RecentFile5",
-                                 "RecentFile6",   "RecentFile7", "RecentFile8"};
+                                 "LineEnds",      "Encoding",    "Separator",    "ClassicLimits",
+                                 "RecentFile1",   "RecentFile2", "RecentFile3",  "RecentFile4",
+                                 "RecentFile5",   "RecentFile6", "RecentFile7",  "RecentFile8"};
     QCOMPARE(store.reads, QStringList({"Top", "Left", "Height", "Width", "Maximized"}) + options +
                               QStringList({"Path"}));
     QVERIFY(LifeCycle::Shutdown(*window_, store) == std::nullopt);

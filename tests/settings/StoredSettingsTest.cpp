@@ -27,6 +27,7 @@ class StoredSettingsTest : public QObject {
     void everyKeyIsWrittenInItsOrder();
     void storedValuesAreRestored_data();
     void storedValuesAreRestored();
+    void countsBeyondTheClassicLimitsAreKeptWithoutThem();
     void valuesThatCannotStandForTheirKeyTakeTheDefault_data();
     void valuesThatCannotStandForTheirKeyTakeTheDefault();
     void geometryIsWrittenAsPlainDecimalText_data();
@@ -72,7 +73,7 @@ void StoredSettingsTest::anEmptyStoreGivesEveryDefault() {
 void StoredSettingsTest::everyKeyIsWrittenInItsOrder() {
     // The geometry with "Maximized" after it, then (after "Path", which shut-down writes
     // itself) the options: the thirteen keys keep their names, defaults and order; "LineEnds",
-    // "Encoding", "Separator" and the recent files (none) come after them.
+    // "Encoding", "Separator", "ClassicLimits" and the recent files (none) come after them.
     MemorySettingsStore empty;
     const WindowSettings read = StoredSettings::Read(empty);
     RecordingStore store;
@@ -83,8 +84,9 @@ void StoredSettingsTest::everyKeyIsWrittenInItsOrder() {
         "Maximized=0",     "txtQuorvalens=2",    "chkSpacePad=1",  "chkMinWidth=0",
         "txtMinWidth=128", "chkAppendFile=0",    "chkTranTo=0",    "chkTranSpace=0",
         "txtTranChar=#",   "LineEnds=Automatic", "Encoding=UTF-8", "Separator= ",
-        "RecentFile1=",    "RecentFile2=",       "RecentFile3=",   "RecentFile4=",
-        "RecentFile5=",    "RecentFile6=",       "RecentFile7=",   "RecentFile8="};
+        "ClassicLimits=1", "RecentFile1=",       "RecentFile2=",   "RecentFile3=",
+        "RecentFile4=",    "RecentFile5=",       "RecentFile6=",   "RecentFile7=",
+        "RecentFile8="};
     QCOMPARE(store.writes, expected);
 }
 
@@ -131,6 +133,12 @@ void StoredSettingsTest::storedValuesAreRestored_data() {
     QTest::newRow("a space as the replacement") << "txtTranChar"
                                                 << " "
                                                 << " ";
+    QTest::newRow("classic limits off") << "ClassicLimits"
+                                        << "0"
+                                        << "0";
+    QTest::newRow("classic limits on, with spaces") << "ClassicLimits"
+                                                    << " 1 "
+                                                    << "1";
     QTest::newRow("Unix line ends") << "LineEnds"
                                     << "Unix"
                                     << "Unix";
@@ -148,6 +156,22 @@ void StoredSettingsTest::storedValuesAreRestored() {
     QCOMPARE(Restored(store, key), restored);
 }
 
+// Without the classic limits a count or width beyond them is kept; with them it reads as its
+// default.
+void StoredSettingsTest::countsBeyondTheClassicLimitsAreKeptWithoutThem() {
+    for (const char* classic : {"0", "1"}) {
+        MemorySettingsStore store;
+        store.Write(QStringLiteral("ClassicLimits"), QString::fromLatin1(classic));
+        store.Write(QStringLiteral("txtQuorvalens"), QStringLiteral("100000"));
+        store.Write(QStringLiteral("txtMinWidth"), QStringLiteral("2147483647"));
+        const bool off = classic[0] == '0';
+        QCOMPARE(Restored(store, QStringLiteral("txtQuorvalens")),
+                 off ? QStringLiteral("100000") : QStringLiteral("2"));
+        QCOMPARE(Restored(store, QStringLiteral("txtMinWidth")),
+                 off ? QStringLiteral("2147483647") : QStringLiteral("128"));
+    }
+}
+
 void StoredSettingsTest::valuesThatCannotStandForTheirKeyTakeTheDefault_data() {
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("stored");
@@ -161,6 +185,18 @@ void StoredSettingsTest::valuesThatCannotStandForTheirKeyTakeTheDefault_data() {
     QTest::newRow("a width beyond 16 bits") << "txtMinWidth"
                                             << "99999"
                                             << "128";
+    QTest::newRow("a count beyond 31 bits") << "txtQuorvalens"
+                                            << "2147483648"
+                                            << "2";
+    QTest::newRow("classic limits of 2") << "ClassicLimits"
+                                         << "2"
+                                         << "1";
+    QTest::newRow("classic limits as a word") << "ClassicLimits"
+                                              << "yes"
+                                              << "1";
+    QTest::newRow("empty classic limits") << "ClassicLimits"
+                                          << ""
+                                          << "1";
     QTest::newRow("a width too large for a double") << "txtMinWidth"
                                                     << "1e999"
                                                     << "128";

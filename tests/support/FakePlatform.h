@@ -43,6 +43,11 @@ class FakePlatform final : public PlatformServices {
     void ShowHelp(QWidget* parent, const QString& helpFile, int context, int command) override;
     void SetPointer(PointerShape shape) override;
     void EndProgram() override { ++endProgramCalls; }
+    // `now` once it is set, else the system clock's time.
+    QDateTime CurrentDateTime() const override {
+        return now.isValid() ? now : QDateTime::currentDateTime();
+    }
+    QDateTime now;
 
     std::deque<std::optional<QString>> answers;
     // Called with the path each time an open dialog confirms one, before it returns.

@@ -1,0 +1,30 @@
+#include "window/MenuBarClock.h"
+
+#include <QLabel>
+
+#include "settings/DateTimeCaption.h"
+
+namespace tessimor {
+
+MenuBarClock::MenuBarClock(QLabel* label, std::function<QDateTime()> now, QObject* parent)
+    : QObject(parent), label_(label), now_(std::move(now)), timer_(this) {
+    timer_.setObjectName(QStringLiteral("tmrClock"));
+    timer_.setSingleShot(true);
+    timer_.setTimerType(Qt::PreciseTimer);
+    connect(&timer_, &QTimer::timeout, this, &MenuBarClock::Tick);
+}
+
+void MenuBarClock::Start() {
+    Tick();
+}
+
+void MenuBarClock::Tick() {
+    const QDateTime now = now_();
+    label_->setText(DateTimeCaption(now));
+    // The milliseconds to the next minute's start (a leap second shows as second 59).
+    const QTime time = now.time();
+    const int intoMinute = std::min(time.second(), 59) * 1000 + time.msec();
+    timer_.start(60000 - intoMinute);
+}
+
+}  // namespace tessimor
