@@ -65,7 +65,8 @@ Expected<LoadedPreview> LoadedText::PreviewOf(const MergeOptions& options) const
             raw.Reserve(static_cast<std::size_t>(target));
         } catch (const std::bad_alloc&) {
             return EngineError{EngineError::Kind::OutOfMemory,
-                               "not enough memory to read the start of " + input_.name(),
+                               FormatMessage(Gettext("not enough memory to read the start of %1"),
+                                             {input_.name()}),
                                input_.name()};
         }
         Expected<std::size_t> got =
