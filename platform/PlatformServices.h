@@ -5,6 +5,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include "engine/Encoding.h"
+
 class QWidget;
 
 namespace tessimor {
@@ -58,6 +60,12 @@ class PlatformServices {
     // Shows the modal separator dialog with `text` (the separator with its escapes). Returns the
     // edited text when the user confirmed it, nullopt when the user cancelled.
     virtual std::optional<QString> EditSeparator(QWidget* parent, const QString& text) = 0;
+
+    // Shows the modal "Group Pattern" dialog with `pattern`, checked as `encoding` compiles it.
+    // Returns the edited pattern when the user confirmed it (the dialog confirms only a valid
+    // one), nullopt when the user cancelled.
+    virtual std::optional<QString> EditGroupPattern(QWidget* parent, const QString& pattern,
+                                                    Encoding encoding) = 0;
 
     // Opens the help file `helpFile` at topic `context`, as `command` asks (1: show the topic
     // with this context number). What the user sees when the file is missing is the viewer's

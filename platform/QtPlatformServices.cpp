@@ -5,6 +5,7 @@
 #include <QMessageBox>
 
 #include "platform/CommonDialog.h"
+#include "platform/GroupPatternDialog.h"
 #include "platform/SeparatorDialog.h"
 
 namespace tessimor {
@@ -26,6 +27,15 @@ std::optional<QString> QtPlatformServices::EditSeparator(QWidget* parent, const 
         return std::nullopt;
     }
     return dialog.Text();
+}
+
+std::optional<QString> QtPlatformServices::EditGroupPattern(QWidget* parent, const QString& pattern,
+                                                            Encoding encoding) {
+    GroupPatternDialog dialog(pattern, encoding, parent);
+    if (dialog.exec() != QDialog::Accepted) {
+        return std::nullopt;
+    }
+    return dialog.Pattern();
 }
 
 bool QtPlatformServices::AskYesNo(QWidget* parent, const QString& text, const QString& title) {

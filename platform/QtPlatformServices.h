@@ -20,6 +20,8 @@ class QtPlatformServices final : public PlatformServices {
                                            const OpenFileRequest& request) override;
     // Shows a SeparatorDialog.
     std::optional<QString> EditSeparator(QWidget* parent, const QString& text) override;
+    std::optional<QString> EditGroupPattern(QWidget* parent, const QString& pattern,
+                                            Encoding encoding) override;
     // Shows the help viewer (one window, made on first use and belonging to the first
     // `parent`) at topic `context` for command 1, at the file's contents for any other command.
     // The file is not checked first: the viewer reports a missing one in its page.

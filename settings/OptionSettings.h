@@ -15,16 +15,17 @@ namespace tessimor {
 using OptionSetting =
     std::variant<SettingValue<QString>, SettingValue<CheckBoxValue>, SettingValue<LineEnds>,
                  SettingValue<Encoding>, SettingValue<SeparatorText>, SettingValue<MenuCheck>,
-                 SettingValue<RecentFile>>;
+                 SettingValue<RecentFile>, SettingValue<GroupBy>, SettingValue<GroupPatternText>>;
 // The value of one option.
-using OptionValue =
-    std::variant<QString, CheckBoxValue, LineEnds, Encoding, SeparatorText, MenuCheck, RecentFile>;
+using OptionValue = std::variant<QString, CheckBoxValue, LineEnds, Encoding, SeparatorText,
+                                 MenuCheck, RecentFile, GroupBy, GroupPatternText>;
 
 // The window's stored options: the one place that names each option's key, default and
 // control. The value type says what kind of control holds it: a text box (QString), a check box
 // (CheckBoxValue), the "Line Ends" menu (LineEnds), the "Characters" menu (Encoding), the
 // separator that "Separator..." edits (SeparatorText), a check item of the Options menu
-// (MenuCheck) or the "Recent Files" menu (RecentFile).
+// (MenuCheck), the "Recent Files" menu (RecentFile), or the "Group Lines" menu (GroupBy) and
+// its pattern (GroupPatternText).
 namespace options {
 
 // The two number boxes: a stored text the window cannot read as a number (in the range without
@@ -56,13 +57,19 @@ inline constexpr std::array<SettingValue<RecentFile>, 8> kRecentFiles{{
     {"RecentFile7", "", "mnuFileRecent"},
     {"RecentFile8", "", "mnuFileRecent"},
 }};
+// Options > Group Lines and the pattern of its two pattern items. An unknown grouping reads as
+// "Lines"; so does Start or End with a pattern that does not compile (OptionValues).
+inline constexpr SettingValue<GroupBy> kGroupBy{"GroupBy", "Lines", "mnuOptionsGroupLines"};
+inline constexpr SettingValue<GroupPatternText> kGroupPattern{"GroupPattern", "",
+                                                              "mnuOptionsGroupLines"};
 
 // Every option, in the order start-up reads them into the window and shut-down writes them.
-inline constexpr std::array<OptionSetting, 20> kAll{
+inline constexpr std::array<OptionSetting, 22> kAll{
     kTxtQuorvalens,  kChkSpacePad,    kChkMinWidth,    kTxtMinWidth,    kChkAppendFile,
     kChkTranTo,      kChkTranSpace,   kTxtTranChar,    kLineEnds,       kEncoding,
     kSeparator,      kClassicLimits,  kRecentFiles[0], kRecentFiles[1], kRecentFiles[2],
     kRecentFiles[3], kRecentFiles[4], kRecentFiles[5], kRecentFiles[6], kRecentFiles[7],
+    kGroupBy,        kGroupPattern,
 };
 
 }  // namespace options

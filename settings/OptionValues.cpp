@@ -1,5 +1,7 @@
 #include "settings/OptionValues.h"
 
+#include <string>
+
 #include <QtGlobal>
 
 namespace tessimor {
@@ -18,6 +20,17 @@ void OptionValues::HoldToClassicLimits(const OptionValues& fallback) {
     }
     if (!number_boxes::ReadMinWidth(Get(options::kTxtMinWidth), true)) {
         Set(options::kTxtMinWidth, fallback.Get(options::kTxtMinWidth));
+    }
+}
+
+void OptionValues::HoldToValidGrouping() {
+    const GroupBy by = Get(options::kGroupBy);
+    if (by != GroupBy::Start && by != GroupBy::End) {
+        return;
+    }
+    const std::string pattern = Get(options::kGroupPattern).text.toStdString();
+    if (!PatternProblem(pattern, Get(options::kEncoding)).empty()) {
+        Set(options::kGroupBy, GroupBy::Lines);
     }
 }
 

@@ -27,6 +27,10 @@ class OptionValues {
     // can use it.
     void HoldToClassicLimits(const OptionValues& fallback);
 
+    // A Start or End grouping whose pattern does not compile under the character setting
+    // becomes a grouping by lines (the pattern is kept, for the dialog to show).
+    void HoldToValidGrouping();
+
     friend bool operator==(const OptionValues&, const OptionValues&) = default;
 
   private:

@@ -17,6 +17,13 @@ constexpr std::array<std::pair<Encoding, const char*>, 2> kEncodingNames{{
     {Encoding::Bytes, "Bytes"},
 }};
 
+constexpr std::array<std::pair<GroupBy, const char*>, 4> kGroupByNames{{
+    {GroupBy::Lines, "Lines"},
+    {GroupBy::Start, "Start"},
+    {GroupBy::End, "End"},
+    {GroupBy::Paragraphs, "Paragraphs"},
+}};
+
 // The value named `text` in `names` (any case, spaces around it allowed).
 template <class T, std::size_t kSize>
 std::optional<T> ValueNamed(const std::array<std::pair<T, const char*>, kSize>& names,
@@ -82,6 +89,14 @@ std::optional<Encoding> SettingText<Encoding>::Parse(const QString& text) {
 
 QString SettingText<Encoding>::Format(Encoding value) {
     return NameOf(kEncodingNames, value);
+}
+
+std::optional<GroupBy> SettingText<GroupBy>::Parse(const QString& text) {
+    return ValueNamed(kGroupByNames, text);
+}
+
+QString SettingText<GroupBy>::Format(GroupBy value) {
+    return NameOf(kGroupByNames, value);
 }
 
 }  // namespace tessimor

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "engine/Encoding.h"
+#include "engine/Grouping.h"
 #include "engine/LineEnds.h"
 #include "platform/SettingsStore.h"
 
@@ -28,6 +29,12 @@ struct SeparatorText {
 struct MenuCheck {
     bool checked = false;
     friend bool operator==(MenuCheck, MenuCheck) = default;
+};
+
+// The pattern at which records start or end, as the user typed it.
+struct GroupPatternText {
+    QString text;
+    friend bool operator==(const GroupPatternText&, const GroupPatternText&) = default;
 };
 
 // One of the input files used last, as its path; an empty path stands for none.
@@ -81,6 +88,22 @@ template <>
 struct SettingText<Encoding> {
     static std::optional<Encoding> Parse(const QString& text);
     static QString Format(Encoding value);
+};
+
+// A grouping: "Lines", "Start", "End" or "Paragraphs" (any case, spaces around it allowed).
+template <>
+struct SettingText<GroupBy> {
+    static std::optional<GroupBy> Parse(const QString& text);
+    static QString Format(GroupBy value);
+};
+
+// A group pattern: every text stands for itself.
+template <>
+struct SettingText<GroupPatternText> {
+    static std::optional<GroupPatternText> Parse(const QString& text) {
+        return GroupPatternText{text};
+    }
+    static QString Format(const GroupPatternText& value) { return value.text; }
 };
 
 // A separator: every text stands for itself.

@@ -44,6 +44,7 @@ OptionValues StoredSettings::ReadOptions(SettingsStore& store) {
     OptionValues values;
     ForEachOption([&](const auto& setting) { values.Set(setting, setting.Read(store)); });
     values.HoldToClassicLimits(OptionValues());
+    values.HoldToValidGrouping();
     return values;
 }
 

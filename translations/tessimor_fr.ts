@@ -325,6 +325,53 @@
     </message>
 </context>
 <context>
+    <name>tessimor::GroupLinesMenu</name>
+    <message>
+        <source>&amp;Group Lines</source>
+        <extracomment>Where one output line ends: after N lines, at a pattern or at blank lines</extracomment>
+        <translation>&amp;Grouper les lignes</translation>
+    </message>
+    <message>
+        <source>Every &amp;N Lines</source>
+        <translation>&amp;Toutes les N lignes</translation>
+    </message>
+    <message>
+        <source>&amp;Starting at a Pattern...</source>
+        <translation>&amp;Commençant par un motif…</translation>
+    </message>
+    <message>
+        <source>&amp;Ending at a Pattern...</source>
+        <translation>&amp;Finissant par un motif…</translation>
+    </message>
+    <message>
+        <source>&amp;Paragraphs</source>
+        <extracomment>Records separated by blank lines</extracomment>
+        <translation>&amp;Paragraphes</translation>
+    </message>
+</context>
+<context>
+    <name>tessimor::GroupPatternDialog</name>
+    <message>
+        <source>Group Pattern</source>
+        <extracomment>The title of the dialog in which the pattern that starts or ends records is edited</extracomment>
+        <translation>Motif de groupe</translation>
+    </message>
+    <message>
+        <source>&amp;Pattern:</source>
+        <extracomment>The caption of the box holding a regular expression</extracomment>
+        <translation>&amp;Motif :</translation>
+    </message>
+    <message>
+        <source>Pattern</source>
+        <translation>Motif</translation>
+    </message>
+    <message>
+        <source>Not a valid pattern: %1</source>
+        <extracomment>%1 is the reason the pattern library gives, with the offset in the pattern</extracomment>
+        <translation>Motif non valide : %1</translation>
+    </message>
+</context>
+<context>
     <name>tessimor::HelpViewer</name>
     <message>
         <source>%1 Help</source>

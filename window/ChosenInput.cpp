@@ -7,7 +7,7 @@
 namespace tessimor {
 
 Expected<ChosenInput> ChosenInput::Load(const std::string& localPath, const QString& lineCount,
-                                        SystemCalls& calls) {
+                                        GroupBy by, SystemCalls& calls) {
     ChosenInput chosen;
     LoadedInput::Outcome outcome = LoadedInput::Outcome::Empty;
     Expected<LoadedInput> loaded = LoadedInput::Open(localPath, outcome, calls);
@@ -19,7 +19,7 @@ Expected<ChosenInput> ChosenInput::Load(const std::string& localPath, const QStr
         return chosen;
     }
     chosen.text = std::make_unique<LoadedText>(std::move(loaded).value());
-    Expected<QString> outputName = OutputName(localPath, lineCount);
+    Expected<QString> outputName = OutputName(localPath, lineCount, by);
     if (!outputName) {
         return outputName.error();
     }
@@ -27,9 +27,11 @@ Expected<ChosenInput> ChosenInput::Load(const std::string& localPath, const QStr
     return chosen;
 }
 
-Expected<QString> ChosenInput::OutputName(const std::string& localPath, const QString& lineCount) {
+Expected<QString> ChosenInput::OutputName(const std::string& localPath, const QString& lineCount,
+                                          GroupBy by) {
     const Expected<std::string> name =
-        DeriveOutputName(localPath, lineCount.toLatin1().toStdString());
+        by == GroupBy::Lines ? DeriveOutputName(localPath, lineCount.toLatin1().toStdString())
+                             : DeriveMergedOutputName(localPath);
     if (!name) {
         return name.error();
     }

@@ -5,6 +5,7 @@
 #include "platform/CheckBox.h"
 #include "settings/OptionSettings.h"
 #include "window/ControlLookup.h"
+#include "window/GroupLinesMenu.h"
 #include "window/LocalText.h"
 #include "window/OptionsMenu.h"
 #include "window/RecentFilesMenu.h"
@@ -52,6 +53,8 @@ MergeOptions OptionControls::ReadMergeOptions(int linesPerOutput, int minWidth) 
     options.encoding = menu_->EncodingChoice();
     options.translateCharUtf8 = TranslateCharUtf8();
     options.separator = UnescapeSeparator(menu_->SeparatorText().toStdString());
+    options.groupBy = menu_->GroupLines()->Choice();
+    options.groupPattern = menu_->GroupLines()->Pattern().toStdString();
     return options;
 }
 
@@ -102,6 +105,16 @@ void OptionControls::Put(const SettingValue<RecentFile>& setting, const RecentFi
     recentFiles_->Put(RecentPlace(setting), value.path);
 }
 
+void OptionControls::Put(const SettingValue<GroupBy>&, GroupBy value) {
+    GroupLinesMenu* menu = menu_->GroupLines();
+    menu->SetGrouping(value, menu->Pattern());
+}
+
+void OptionControls::Put(const SettingValue<GroupPatternText>&, const GroupPatternText& value) {
+    GroupLinesMenu* menu = menu_->GroupLines();
+    menu->SetGrouping(menu->Choice(), value.text);
+}
+
 QString OptionControls::InControl(const SettingValue<QString>& setting) const {
     return ControlLookup::Find<QLineEdit>(window_, setting.Control())->text();
 }
@@ -128,6 +141,14 @@ MenuCheck OptionControls::InControl(const SettingValue<MenuCheck>&) const {
 
 RecentFile OptionControls::InControl(const SettingValue<RecentFile>& setting) const {
     return RecentFile{recentFiles_->At(RecentPlace(setting))};
+}
+
+GroupBy OptionControls::InControl(const SettingValue<GroupBy>&) const {
+    return menu_->GroupLines()->Choice();
+}
+
+GroupPatternText OptionControls::InControl(const SettingValue<GroupPatternText>&) const {
+    return GroupPatternText{menu_->GroupLines()->Pattern()};
 }
 
 int OptionControls::RecentPlace(const SettingValue<RecentFile>& setting) {

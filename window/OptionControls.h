@@ -50,6 +50,8 @@ class OptionControls {
     void Put(const SettingValue<SeparatorText>& setting, const SeparatorText& value);
     void Put(const SettingValue<MenuCheck>& setting, MenuCheck value);
     void Put(const SettingValue<RecentFile>& setting, const RecentFile& value);
+    void Put(const SettingValue<GroupBy>& setting, GroupBy value);
+    void Put(const SettingValue<GroupPatternText>& setting, const GroupPatternText& value);
     // The value the control of `setting` holds.
     QString InControl(const SettingValue<QString>& setting) const;
     CheckBoxValue InControl(const SettingValue<CheckBoxValue>& setting) const;
@@ -58,6 +60,8 @@ class OptionControls {
     SeparatorText InControl(const SettingValue<SeparatorText>& setting) const;
     MenuCheck InControl(const SettingValue<MenuCheck>& setting) const;
     RecentFile InControl(const SettingValue<RecentFile>& setting) const;
+    GroupBy InControl(const SettingValue<GroupBy>& setting) const;
+    GroupPatternText InControl(const SettingValue<GroupPatternText>& setting) const;
 
   private:
     // The place in the recent files that `setting` stores.

@@ -5,6 +5,8 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include "window/GroupLinesMenu.h"
+
 namespace tessimor {
 namespace {
 
@@ -49,6 +51,7 @@ OptionsMenu::OptionsMenu(QMenuBar* bar, QAction* before, QObject* parent) : QObj
     separatorItem_->setObjectName(QStringLiteral("mnuOptionsSeparator"));
     connect(separatorItem_, &QAction::triggered, this, &OptionsMenu::SeparatorRequested);
     SetSeparatorText(separator_);
+    groupLines_ = new GroupLinesMenu(mnuOptions_, separatorItem_, this);
 
     mnuOptions_->addSeparator();
     classicLimits_ =  //: Checked: the limits of the program's first versions hold

@@ -15,10 +15,13 @@ class QMenuBar;
 
 namespace tessimor {
 
+class GroupLinesMenu;
+
 // The window's Options menu (Alt+O): "Line Ends" with its three radio items, "Characters" with
-// "UTF-8" and "Bytes", "Separator..." and the check item "Classic Limits". It holds the line-end
-// and character settings in its checked items and the separator text (with its escapes) for the
-// window. Every item has its name as object name; each menu's action has its menu's name too.
+// "UTF-8" and "Bytes", the "Group Lines" submenu (GroupLinesMenu), "Separator..." and the check
+// item "Classic Limits". It holds the line-end and character settings in its checked items and the
+// separator text (with its escapes) for the window. Every item has its name as object name; each
+// menu's action has its menu's name too.
 class OptionsMenu : public QObject {
     Q_OBJECT
 
@@ -40,6 +43,9 @@ class OptionsMenu : public QObject {
     // The separator as the user wrote it, with its escapes.
     const QString& SeparatorText() const { return separator_; }
     void SetSeparatorText(const QString& text);
+
+    // The "Group Lines" submenu, owned by this menu.
+    GroupLinesMenu* GroupLines() const { return groupLines_; }
 
     // Whether "Classic Limits" is checked; a change emits ClassicLimitsChanged once.
     bool ClassicLimitsChoice() const;
@@ -64,6 +70,7 @@ class OptionsMenu : public QObject {
     QActionGroup* characters_;
     QAction* automatic_ = nullptr;
     QAction* separatorItem_ = nullptr;
+    GroupLinesMenu* groupLines_ = nullptr;
     QAction* classicLimits_ = nullptr;
     QString separator_ = QStringLiteral(" ");
 };

@@ -43,6 +43,7 @@
 #include "window/ControlLookup.h"
 #include "window/ControlTable.h"
 #include "window/FileDropFilter.h"
+#include "window/GroupLinesMenu.h"
 #include "window/LocalText.h"
 #include "window/MenuBarClock.h"
 #include "window/MergeRun.h"
@@ -327,6 +328,10 @@ void frmTessimor::ConnectHandlers() {
             &frmTessimor::mnuCharacters_Click);
     connect(mnuOptions, &OptionsMenu::SeparatorRequested, this,
             &frmTessimor::mnuOptionsSeparator_Click);
+    connect(mnuOptions->GroupLines(), &GroupLinesMenu::Changed, this,
+            &frmTessimor::mnuGroupLines_Click);
+    connect(mnuOptions->GroupLines(), &GroupLinesMenu::PatternRequested, this,
+            &frmTessimor::mnuGroupLinesPattern_Click);
     connect(txtTranChar, &QLineEdit::textChanged, this, &frmTessimor::txtTranChar_Change);
     connect(updUpDownLines, &UpDown::Change, this, &frmTessimor::updUpDownLines_Change);
     connect(txtQuorvalens, &QLineEdit::textEdited, this, &frmTessimor::txtQuorvalens_Edited);
@@ -670,6 +675,26 @@ void frmTessimor::mnuOptionsSeparator_Click() {
     }
 }
 
+void frmTessimor::mnuGroupLines_Click() {
+    // The line count means nothing under a pattern or paragraph grouping.
+    const bool byCount = mnuOptions->GroupLines()->ByLineCount();
+    txtQuorvalens->setEnabled(byCount);
+    updUpDownLines->setEnabled(byCount);
+    if (!blnBusy) {
+        PreviewForOption();
+    }
+    FollowLineCount();
+}
+
+void frmTessimor::mnuGroupLinesPattern_Click(GroupBy by) {
+    GroupLinesMenu* menu = mnuOptions->GroupLines();
+    const std::optional<QString> pattern =
+        platform_.EditGroupPattern(this, menu->Pattern(), mnuOptions->EncodingChoice());
+    if (pattern) {
+        menu->SetGrouping(by, *pattern);
+    }
+}
+
 void frmTessimor::ShowAutomaticLineEnds() {
     mnuOptions->ShowAutomaticReadAs(lngInputLength > 0 ? preview_->AutomaticReadAs()
                                                        : std::nullopt);
@@ -746,8 +771,8 @@ Status frmTessimor::LoadChosenFile(const QString& path) {
     const std::string localPath = ToLocal(path);
     // The new text is read beside the one loaded now, which stays until the new one is
     // known to be usable.
-    Expected<ChosenInput> chosen =
-        ChosenInput::Load(localPath, txtQuorvalens->text(), *inputCalls_);
+    Expected<ChosenInput> chosen = ChosenInput::Load(
+        localPath, txtQuorvalens->text(), mnuOptions->GroupLines()->Choice(), *inputCalls_);
     if (!chosen) {
         return chosen.error();
     }
@@ -836,8 +861,8 @@ void frmTessimor::FollowLineCount() {
     if (outputNameEdited_ || lngInputLength < 1) {
         return;
     }
-    const Expected<QString> name =
-        ChosenInput::OutputName(ToLocal(inputPath_), txtQuorvalens->text());
+    const Expected<QString> name = ChosenInput::OutputName(
+        ToLocal(inputPath_), txtQuorvalens->text(), mnuOptions->GroupLines()->Choice());
     if (name) {
         ProposeOutputName(name.value());
     }

@@ -177,6 +177,9 @@ class frmTessimor : public QMainWindow, public LifeCycleWindow {
     void mnuLineEnds_Click();
     void mnuCharacters_Click();
     void mnuOptionsSeparator_Click();
+    void mnuGroupLines_Click();
+    // Asks for the pattern of `by` (Start or End); a confirmed one becomes the grouping.
+    void mnuGroupLinesPattern_Click(GroupBy by);
     // A recent file was chosen: it is loaded as a chosen input file is; one that no longer
     // exists is removed from the list, with a message.
     void mnuFileRecent_Chosen(const QString& path);

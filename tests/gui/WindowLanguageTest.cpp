@@ -102,6 +102,11 @@ void WindowLanguageTest::messagesMenusAndDialogsSpeakTheLanguage_data() {
                                            "&Zeichen",
                                            "  &UTF-8",
                                            "  &Bytes",
+                                           "Zeilen &gruppieren",
+                                           "  Alle &N Zeilen",
+                                           "  &Ab einem Muster …",
+                                           "  &Bis zu einem Muster …",
+                                           "  Ab&sätze",
                                            "&Trennzeichen …",
                                            "&Klassische Grenzen"}
                             << QStringList{"Zusammenführen", "Erneut zusammenführen"}
@@ -119,6 +124,11 @@ void WindowLanguageTest::messagesMenusAndDialogsSpeakTheLanguage_data() {
                                            "&Caractères",
                                            "  &UTF-8",
                                            "  &Octets",
+                                           "&Grouper les lignes",
+                                           "  &Toutes les N lignes",
+                                           "  &Commençant par un motif…",
+                                           "  &Finissant par un motif…",
+                                           "  &Paragraphes",
                                            "&Séparateur…",
                                            "Li&mites classiques"}
                             << QStringList{"Lancer la fusion", "Fusionner à nouveau"}
@@ -139,6 +149,11 @@ void WindowLanguageTest::messagesMenusAndDialogsSpeakTheLanguage_data() {
                        "&Characters",
                        "  &UTF-8",
                        "  &Bytes",
+                       "&Group Lines",
+                       "  Every &N Lines",
+                       "  &Starting at a Pattern...",
+                       "  &Ending at a Pattern...",
+                       "  &Paragraphs",
                        "&Separator...",
                        "Classic Li&mits"}
         << QStringList{"Start Merge", "Merge Again"}

@@ -599,8 +599,8 @@ void WindowLayoutTest::menusHaveTheirItemsAndAccessKeys() {
     }
     QCOMPARE(options,
              QStringList({"mnuOptionsLineEnds=&Line Ends", "mnuOptionsCharacters=&Characters",
-                          "mnuOptionsSeparator=&Separator...", "=",
-                          "mnuOptionsClassicLimits=Classic Li&mits"}));
+                          "mnuOptionsGroupLines=&Group Lines", "mnuOptionsSeparator=&Separator...",
+                          "=", "mnuOptionsClassicLimits=Classic Li&mits"}));
     QVERIFY(Find<QAction>("mnuOptionsClassicLimits")->isCheckable());
     QStringList help;
     for (QAction* item : Find<QMenu>("mnuHelp")->actions()) {

@@ -315,7 +315,8 @@ void LifeCycleTest::keysAreReadAndWrittenInTheirOrder() {
                                  "chkAppendFile", "chkTranTo",   "chkTranSpace", "txtTranChar",
                                  "LineEnds",      "Encoding",    "Separator",    "ClassicLimits",
                                  "RecentFile1",   "RecentFile2", "RecentFile3",  "RecentFile4",
-                                 "RecentFile5",   "RecentFile6", "RecentFile7",  "RecentFile8"};
+                                 "RecentFile5",   "RecentFile6", "RecentFile7",  "RecentFile8",
+                                 "GroupBy",       "GroupPattern"};
     QCOMPARE(store.reads, QStringList({"Top", "Left", "Height", "Width", "Maximized"}) + options +
                               QStringList({"Path"}));
     QVERIFY(LifeCycle::Shutdown(*window_, store) == std::nullopt);

@@ -73,7 +73,8 @@ void StoredSettingsTest::anEmptyStoreGivesEveryDefault() {
 void StoredSettingsTest::everyKeyIsWrittenInItsOrder() {
     // The geometry with "Maximized" after it, then (after "Path", which shut-down writes
     // itself) the options: the thirteen keys keep their names, defaults and order; "LineEnds",
-    // "Encoding", "Separator", "ClassicLimits" and the recent files (none) come after them.
+    // "Encoding", "Separator", "ClassicLimits", the recent files (none), "GroupBy" and
+    // "GroupPattern" come after them.
     MemorySettingsStore empty;
     const WindowSettings read = StoredSettings::Read(empty);
     RecordingStore store;
@@ -86,7 +87,7 @@ void StoredSettingsTest::everyKeyIsWrittenInItsOrder() {
         "txtTranChar=#",   "LineEnds=Automatic", "Encoding=UTF-8", "Separator= ",
         "ClassicLimits=1", "RecentFile1=",       "RecentFile2=",   "RecentFile3=",
         "RecentFile4=",    "RecentFile5=",       "RecentFile6=",   "RecentFile7=",
-        "RecentFile8="};
+        "RecentFile8=",    "GroupBy=Lines",      "GroupPattern="};
     QCOMPARE(store.writes, expected);
 }
 

@@ -38,6 +38,19 @@ std::optional<QString> FakePlatform::GetOpenFileName(QWidget* parent,
     return path;
 }
 
+std::optional<QString> FakePlatform::EditGroupPattern(QWidget* parent, const QString& pattern,
+                                                      Encoding encoding) {
+    (void)parent;
+    (void)encoding;
+    patternsShown.push_back(pattern);
+    if (patternAnswers.empty()) {
+        return std::nullopt;
+    }
+    std::optional<QString> answer = patternAnswers.front();
+    patternAnswers.pop_front();
+    return answer;
+}
+
 std::optional<QString> FakePlatform::EditSeparator(QWidget* parent, const QString& text) {
     (void)parent;
     separatorsShown.push_back(text);

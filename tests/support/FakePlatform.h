@@ -40,6 +40,9 @@ class FakePlatform final : public PlatformServices {
                                            const OpenFileRequest& request) override;
     // The separator dialog: the next answer of `separatorAnswers` (cancelled when none).
     std::optional<QString> EditSeparator(QWidget* parent, const QString& text) override;
+    // The group pattern dialog: the next answer of `patternAnswers` (cancelled when none).
+    std::optional<QString> EditGroupPattern(QWidget* parent, const QString& pattern,
+                                            Encoding encoding) override;
     void ShowHelp(QWidget* parent, const QString& helpFile, int context, int command) override;
     void SetPointer(PointerShape shape) override;
     void EndProgram() override { ++endProgramCalls; }
@@ -58,6 +61,8 @@ class FakePlatform final : public PlatformServices {
     std::vector<Message> questions;
     std::vector<HelpCall> helpCalls;
     std::deque<std::optional<QString>> separatorAnswers;
+    std::deque<std::optional<QString>> patternAnswers;
+    std::vector<QString> patternsShown;    // the pattern each group pattern dialog opened with
     std::vector<QString> separatorsShown;  // the text each separator dialog opened with
     std::vector<PointerShape> pointers;    // every shape set, in order
     PointerShape pointer = PointerShape::Default;
