@@ -24,11 +24,14 @@ GroupPatternDialog::GroupPatternDialog(const QString& pattern, Encoding encoding
     box_ = new QLineEdit(pattern, this);
     box_->setObjectName(QStringLiteral("txtGroupPattern"));
     box_->setAccessibleName(tr("Pattern"));
+    box_->setMinimumWidth(box_->fontMetrics().averageCharWidth() * 40);
     caption->setBuddy(box_);
     problem_ = new QLabel(this);
     problem_->setObjectName(QStringLiteral("lblGroupPatternProblem"));
     problem_->setTextFormat(Qt::PlainText);
-    problem_->setWordWrap(true);
+    // Unwrapped, so that the dialog grows to show the whole reason once there is one (a
+    // wrapped label does not make a top-level window taller).
+    problem_->setWordWrap(false);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     ok_ = buttons->button(QDialogButtonBox::Ok);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
