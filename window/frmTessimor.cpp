@@ -117,7 +117,15 @@ frmTessimor::frmTessimor(PlatformServices& platform, QWidget* parent)
     dlgWinDialog.SetInitDir(QStringLiteral("c:\\"));
 }
 
-frmTessimor::~frmTessimor() = default;
+frmTessimor::~frmTessimor() {
+    // The controls outlive this class's part of the object by a little: QWidget's destructor
+    // deletes them after ours has run. A box that has the focus then still sends
+    // editingFinished on its way out; nothing from a control may reach this half-destroyed
+    // window.
+    for (QObject* child : findChildren<QObject*>()) {
+        QObject::disconnect(child, nullptr, this, nullptr);
+    }
+}
 
 // ---------------------------------------------------------------------------------------------
 // Layout
