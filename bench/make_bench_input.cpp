@@ -9,20 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace {
-
-// xorshift64*: fast and good enough for test text.
-struct Random {
-    std::uint64_t state = 0x9E3779B97F4A7C15ull;
-    std::uint64_t Next() {
-        state ^= state >> 12;
-        state ^= state << 25;
-        state ^= state >> 27;
-        return state * 0x2545F4914F6CDD1Dull;
-    }
-};
-
-}  // namespace
+#include "BenchRandom.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) {
@@ -36,7 +23,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     static const unsigned char kOdd[] = {9, 0, 27, 0xE9, 0xA0, 0xFF, 1, 12};
-    Random random;
+    BenchRandom random;
     std::vector<unsigned char> chunk;
     chunk.reserve((1 << 20) + 128);
     for (long long i = 0; i < lines; ++i) {

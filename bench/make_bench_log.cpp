@@ -7,20 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-namespace {
-
-// xorshift64*: fast and good enough for test text.
-struct Random {
-    std::uint64_t state = 0x9E3779B97F4A7C15ull;
-    std::uint64_t Next() {
-        state ^= state >> 12;
-        state ^= state << 25;
-        state ^= state >> 27;
-        return state * 0x2545F4914F6CDD1Dull;
-    }
-};
-
-}  // namespace
+#include "BenchRandom.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) {
@@ -34,9 +21,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     static const char* const kLevels[] = {"INFO ", "DEBUG", "WARN ", "ERROR"};
-    static const char* const kWords[] = {"request", "handled", "in", "ms", "user", "cache",
+    static const char* const kWords[] = {"request", "handled", "in",  "ms",    "user",  "cache",
                                          "miss",    "for",     "key", "retry", "queue", "depth"};
-    Random random;
+    BenchRandom random;
     std::string text;
     long long written = 0;
     while (written < bytes) {

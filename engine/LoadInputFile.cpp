@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <new>
+#include <optional>
 
 namespace tessimor {
 namespace {
@@ -100,6 +101,20 @@ Expected<LoadOutcome> LoadInputStream(int fd, const std::string& name, InputBuff
     return LoadOutcome::Loaded;
 }
 
+std::optional<EngineError> RefuseIrregularFile(const struct stat& st, const std::string& path) {
+    if (S_ISDIR(st.st_mode)) {
+        return InputError("read", path, std::strerror(EISDIR));
+    }
+    if (!S_ISREG(st.st_mode)) {
+        // A pipe, a device or a socket may never end (or never begin): it is not loaded.
+        const char* why = S_ISFIFO(st.st_mode)   ? Gettext("it is a named pipe, not a regular file")
+                          : S_ISSOCK(st.st_mode) ? Gettext("it is a socket, not a regular file")
+                                                 : Gettext("it is a device, not a regular file");
+        return InputError("read", path, why);
+    }
+    return std::nullopt;
+}
+
 Expected<LoadOutcome> LoadInputFile(const std::string& path, InputBuffer& buffer) {
     buffer.Release();
     // Non-blocking, so that opening a pipe without a writer cannot hang.
@@ -112,15 +127,8 @@ Expected<LoadOutcome> LoadInputFile(const std::string& path, InputBuffer& buffer
     if (::fstat(fd, &st) != 0) {
         return InputError("read", path, std::strerror(errno));
     }
-    if (S_ISDIR(st.st_mode)) {
-        return InputError("read", path, std::strerror(EISDIR));
-    }
-    if (!S_ISREG(st.st_mode)) {
-        // A pipe, a device or a socket may never end (or never begin): it is not loaded.
-        const char* why = S_ISFIFO(st.st_mode)   ? Gettext("it is a named pipe, not a regular file")
-                          : S_ISSOCK(st.st_mode) ? Gettext("it is a socket, not a regular file")
-                                                 : Gettext("it is a device, not a regular file");
-        return InputError("read", path, why);
+    if (std::optional<EngineError> refused = RefuseIrregularFile(st, path)) {
+        return *std::move(refused);
     }
     if (st.st_size > kMaxInputLength) {
         return TooLarge(path);

@@ -1,9 +1,13 @@
 #pragma once
 
+#include <sys/stat.h>
+
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "engine/EngineError.h"
 #include "engine/Expected.h"
 #include "engine/InputBuffer.h"
 
@@ -17,6 +21,12 @@ enum class LoadOutcome {
     Loaded,  // the buffer holds every byte of the file
     Empty,   // the file has no bytes; the buffer is empty
 };
+
+// Nothing when `st` describes a regular file, which can be loaded; otherwise the InputFailed
+// error for `path`: a folder ("cannot read '<path>': Is a directory"), a named pipe, a socket or
+// a device ("it is a named pipe, not a regular file": such a file may never end).
+[[nodiscard]] std::optional<EngineError> RefuseIrregularFile(const struct stat& st,
+                                                             const std::string& path);
 
 // Reads the whole file `path` as raw bytes into `buffer`, which is released first (so two big
 // inputs are never held at once). A regular file is read exactly to the size it had when opened.

@@ -1,4 +1,5 @@
 #include "engine/LoadedInput.h"
+#include "engine/LoadInputFile.h"
 #include "engine/MessageText.h"
 
 #include <fcntl.h>
@@ -7,6 +8,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 namespace tessimor {
@@ -30,15 +32,8 @@ Expected<LoadedInput> LoadedInput::Open(const std::string& path, Outcome& outcom
     if (calls.Fstat(fd, &st) != 0) {
         return InputError("read", path, std::strerror(errno));
     }
-    if (S_ISDIR(st.st_mode)) {
-        return InputError("read", path, std::strerror(EISDIR));
-    }
-    if (!S_ISREG(st.st_mode)) {
-        // A pipe, a device or a socket may never end (or never begin): it is not loaded.
-        const char* why = S_ISFIFO(st.st_mode)   ? Gettext("it is a named pipe, not a regular file")
-                          : S_ISSOCK(st.st_mode) ? Gettext("it is a socket, not a regular file")
-                                                 : Gettext("it is a device, not a regular file");
-        return InputError("read", path, why);
+    if (std::optional<EngineError> refused = RefuseIrregularFile(st, path)) {
+        return *std::move(refused);
     }
     (void)::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     input.size_ = st.st_size > 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
