@@ -505,6 +505,18 @@ bool MergeCore::StreamPart(const char* src, std::size_t length, const char* srcE
     return PutPieces(src, length, srcEnd, translate);
 }
 
+std::size_t MergeCore::PastLineEnd(const char* data, std::size_t e, std::size_t size, bool unix) {
+    std::size_t pos = e + 1;
+    if (!unix) {
+        if (pos < size) {
+            pos += data[pos] == '\n' ? 1 : 0;
+        } else {
+            pendingLf_ = true;  // an LF that begins the next block still belongs to this end
+        }
+    }
+    return pos;
+}
+
 bool MergeCore::EndStreamedLine() {
     const std::uint64_t columns = streamedColumns_.Finish();
     const std::uint64_t padding = PaddingForCount(streamedBytes_, columns);
@@ -539,14 +551,7 @@ bool MergeCore::TakeStreamedLine(const char* data, std::size_t& pos, std::size_t
         !EndStreamedLine()) {
         return false;
     }
-    pos = e + 1;
-    if (!unix) {
-        if (pos < size) {
-            pos += data[pos] == '\n' ? 1 : 0;
-        } else {
-            pendingLf_ = true;
-        }
-    }
+    pos = PastLineEnd(data, e, size, unix);
     if (k_ == 1 && linesOut_ == maxLines_ && pos < size) {
         complete_ = true;
         stoppedAtCap_ = setup_.mode == ScanMode::Remainder;
@@ -700,14 +705,7 @@ bool MergeCore::TakeCarriedLine(const char* data, std::size_t& pos, std::size_t 
         return false;
     }
     const std::string_view inBlock(data + pos, stop - pos);  // a preview row views the block
-    pos = e + 1;
-    if (!unix) {
-        if (pos < size) {
-            pos += data[pos] == '\n' ? 1 : 0;
-        } else {
-            pendingLf_ = true;
-        }
-    }
+    pos = PastLineEnd(data, e, size, unix);
     carryLength_ = 0;
     JoinOne(carry_.get(), static_cast<std::size_t>(length), inBlock, pos < size);
     return !failure_;

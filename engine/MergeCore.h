@@ -229,6 +229,10 @@ class MergeCore {
     bool TakeStreamedLine(const char* data, std::size_t& pos, std::size_t size);
     bool PutHeldCr();
     bool EndStreamedLine();
+    // Where the text after the line end at `e` (an LF under Unix line ends, a CR otherwise)
+    // begins in the block of `size` bytes: past a CR LF pair under Windows line ends. A CR at the
+    // block's end leaves pendingLf_ set, so an LF that opens the next block is skipped.
+    std::size_t PastLineEnd(const char* data, std::size_t e, std::size_t size, bool unix);
     void FinishCounted();
     void FinishGrouped();
     [[nodiscard]] Status FeedBlock(std::string_view block);

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
@@ -510,34 +511,58 @@ std::string ReadUpTo(int fd, std::size_t wanted) {
     return got;
 }
 
-// A line goes out as soon as its group is complete and no more input is waiting: the first
-// line arrives while the input is still open.
-TEST(BatchCommand, StreamsEachLineThroughAPipeOnceItIsComplete) {
+// The command started with `options` as a filter between two pipes: the test writes its input
+// to `in` and reads its output from `out`.
+struct Filter {
+    pid_t pid = -1;
+    int in = -1;
+    int out = -1;
+};
+
+Filter StartFilter(const std::vector<const char*>& options) {
     int in[2];
     int out[2];
-    ASSERT_EQ(pipe(in), 0);
-    ASSERT_EQ(pipe(out), 0);
+    if (pipe(in) != 0 || pipe(out) != 0) {
+        ADD_FAILURE() << "pipe: " << std::strerror(errno);
+        return {};
+    }
+    std::vector<const char*> argv{TESSIMOR_MERGE};
+    argv.insert(argv.end(), options.begin(), options.end());
+    argv.push_back(nullptr);
     const pid_t pid = fork();
     if (pid == 0) {
         dup2(in[0], 0);
         dup2(out[1], 1);
         close(in[1]);
         close(out[0]);
-        execl(TESSIMOR_MERGE, TESSIMOR_MERGE, "-q", "-o", "-", "-", static_cast<char*>(nullptr));
+        execv(TESSIMOR_MERGE, const_cast<char* const*>(argv.data()));
         _exit(127);
     }
     close(in[0]);
     close(out[1]);
-    ASSERT_EQ(write(in[1], "a\r\nb\r\nc", 7), 7);
-    EXPECT_EQ(ReadUpTo(out[0], 5), "a b\r\n");
-    ASSERT_EQ(write(in[1], "\r\nd\r\n", 5), 5);
-    EXPECT_EQ(ReadUpTo(out[0], 5), "c d\r\n");
-    close(in[1]);
-    EXPECT_EQ(ReadUpTo(out[0], 100), "");
-    close(out[0]);
+    return Filter{pid, in[1], out[0]};
+}
+
+// Closes the filter's output and waits for it: true when it ended with status 0.
+bool FilterSucceeded(Filter& filter) {
+    close(filter.out);
     int status = 0;
-    waitpid(pid, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    waitpid(filter.pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// A line goes out as soon as its group is complete and no more input is waiting: the first
+// line arrives while the input is still open.
+TEST(BatchCommand, StreamsEachLineThroughAPipeOnceItIsComplete) {
+    Filter filter = StartFilter({"-q", "-o", "-", "-"});
+    ASSERT_NE(filter.pid, -1);
+    ASSERT_EQ(write(filter.in, "a\r\nb\r\nc", 7), 7);
+    EXPECT_EQ(ReadUpTo(filter.out, 5), "a b\r\n");
+    ASSERT_EQ(write(filter.in, "\r\nd\r\n", 5), 5);
+    EXPECT_EQ(ReadUpTo(filter.out, 5), "c d\r\n");
+    close(filter.in);
+    EXPECT_EQ(ReadUpTo(filter.out, 100), "");
+    EXPECT_TRUE(FilterSucceeded(filter));
 }
 
 // A record goes out once it is known to be complete: under --start at the next start line,
@@ -559,42 +584,25 @@ TEST(BatchCommand, StreamsEachRecordThroughAPipeOnceItIsComplete) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.grouping[0]);
-        int in[2];
-        int out[2];
-        ASSERT_EQ(pipe(in), 0);
-        ASSERT_EQ(pipe(out), 0);
-        const pid_t pid = fork();
-        if (pid == 0) {
-            dup2(in[0], 0);
-            dup2(out[1], 1);
-            close(in[1]);
-            close(out[0]);
-            std::vector<const char*> argv{TESSIMOR_MERGE, "-q", "-o", "-"};
-            argv.insert(argv.end(), c.grouping.begin(), c.grouping.end());
-            argv.push_back("-");
-            argv.push_back(nullptr);
-            execv(TESSIMOR_MERGE, const_cast<char* const*>(argv.data()));
-            _exit(127);
-        }
-        close(in[0]);
-        close(out[1]);
+        std::vector<const char*> options{"-q", "-o", "-"};
+        options.insert(options.end(), c.grouping.begin(), c.grouping.end());
+        options.push_back("-");
+        Filter filter = StartFilter(options);
+        ASSERT_NE(filter.pid, -1);
         for (const Step& step : c.steps) {
             const auto length = static_cast<ssize_t>(std::strlen(step.write));
-            ASSERT_EQ(write(in[1], step.write, static_cast<std::size_t>(length)), length);
+            ASSERT_EQ(write(filter.in, step.write, static_cast<std::size_t>(length)), length);
             // The complete records arrive, and nothing of an incomplete one follows them.
-            std::string got = ReadUpTo(out[0], std::strlen(step.expect));
-            pollfd more{out[0], POLLIN, 0};
+            std::string got = ReadUpTo(filter.out, std::strlen(step.expect));
+            pollfd more{filter.out, POLLIN, 0};
             if (poll(&more, 1, 300) == 1) {
-                got += ReadUpTo(out[0], 1);
+                got += ReadUpTo(filter.out, 1);
             }
             EXPECT_EQ(got, step.expect) << step.write;
         }
-        close(in[1]);
-        EXPECT_EQ(ReadUpTo(out[0], 100), c.atEnd);
-        close(out[0]);
-        int status = 0;
-        waitpid(pid, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        close(filter.in);
+        EXPECT_EQ(ReadUpTo(filter.out, 100), c.atEnd);
+        EXPECT_TRUE(FilterSucceeded(filter));
     }
 }
 
