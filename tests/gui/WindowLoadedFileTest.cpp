@@ -4,13 +4,18 @@
 // the output as it was.
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <fstream>
 #include <limits>
 #include <mutex>
+#include <string>
+#include <thread>
 
 #include <QAction>
 #include <QApplication>
@@ -71,6 +76,24 @@ class GatedReads final : public SystemCalls {
     std::condition_variable opened_;
     bool open_ = false;
 };
+
+// Returns once the thread `tid` of this process sleeps (it waits on a lock or a thread's end),
+// as /proc shows it in a row of samples, so that a brief sleep elsewhere is not taken for it.
+void WaitUntilBlocked(pid_t tid) {
+    const std::string path = "/proc/self/task/" + std::to_string(tid) + "/stat";
+    int sleeping = 0;
+    while (sleeping < 20) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::ifstream stat(path);
+        std::string line;
+        std::getline(stat, line);
+        // The state follows the command name, which is in parentheses and may hold spaces.
+        const std::size_t close = line.rfind(')');
+        const char state =
+            close != std::string::npos && close + 2 < line.size() ? line[close + 2] : 'R';
+        sleeping = state == 'S' || state == 'D' ? sleeping + 1 : 0;
+    }
+}
 
 // `count` lines "line <n>" ended by CR LF: about 14 bytes each.
 QByteArray Lines(int count) {
@@ -192,16 +215,26 @@ void WindowLoadedFileTest::closingTheWindowStopsTheRunFirst() {
     SetAppend(true);
     const QString output = Write(QStringLiteral("listMerge50.txt"), "old\r\n");
     calls_.gateAt = 3u << 20;
+    // The close must stop the run while its read waits at the gate; the window's thread then
+    // waits for the run's end, so the gate is opened from a thread of its own once the window's
+    // thread is blocked inside the close. Opening it before the close would let the run finish.
+    std::thread opener;
     QTimer poll;
     connect(&poll, &QTimer::timeout, this, [&] {
         if (calls_.reached) {
             poll.stop();
-            calls_.Open();
+            opener = std::thread([this] {
+                WaitUntilBlocked(getpid());  // the window's thread: the process's first
+                calls_.Open();
+            });
             window_->close();  // as the window manager's close button does
         }
     });
     poll.start(2);
     Start();
+    if (opener.joinable()) {
+        opener.join();
+    }
     QVERIFY(!window_->Running());
     QVERIFY(!window_->isVisible());
     QCOMPARE(Read(output), QByteArray("old\r\n"));
