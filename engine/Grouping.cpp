@@ -124,6 +124,17 @@ Expected<Grouping> Grouping::Make(GroupBy by, std::string_view pattern, Encoding
         grouping.minLength_ = minLength;
     }
     grouping.compiled_ = std::move(compiled);
+    grouping.matchRole_ = by == GroupBy::Start ? LineRole::Begins : LineRole::Ends;
+    PrefixPattern prefix = PrefixPattern::Parse(pattern);
+    bool matcherFailed = false;
+    if (prefix.Usable() && prefix.Verify([&](std::string_view line) {
+            const int matched = grouping.Matches(line.data(), line.size());
+            matcherFailed = matcherFailed || matched < 0;
+            return matched == 1;
+        }) &&
+        !matcherFailed) {
+        grouping.prefix_ = prefix;
+    }
     return grouping;
 }
 

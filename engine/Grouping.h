@@ -8,6 +8,7 @@
 
 #include "engine/Encoding.h"
 #include "engine/Expected.h"
+#include "engine/PrefixPattern.h"
 
 namespace tessimor {
 
@@ -51,6 +52,9 @@ class Grouping {
                                                  Encoding encoding);
 
     [[nodiscard]] GroupBy By() const { return by_; }
+    // True when the pattern is a fixed run of byte classes at the line's start, answered without
+    // calling the matcher (see PrefixPattern).
+    [[nodiscard]] bool MatchesByPrefix() const { return prefix_.Usable(); }
 
     // What the line of `length` bytes at `line` does: Failed only when the matcher gives up on
     // the line (its backtracking or stack limit). Inline for the lines that need no matcher: a
@@ -61,6 +65,9 @@ class Grouping {
         }
         if (by_ == GroupBy::Paragraphs) {
             return IsBlank(line, length) ? LineRole::Blank : LineRole::Member;
+        }
+        if (prefix_.Usable()) {
+            return prefix_.Matches(line, length) ? matchRole_ : LineRole::Member;
         }
         if (firstByteTest_ && !MayMatch(line, length)) {
             return LineRole::Member;
@@ -100,6 +107,10 @@ class Grouping {
     GroupBy by_ = GroupBy::Lines;
     std::unique_ptr<Compiled> compiled_;
     int lastError_ = 0;
+    // A pattern of a fixed run of byte classes at the line's start, checked to answer as the
+    // matcher does: then the matcher is never called. matchRole_ is what a match does.
+    PrefixPattern prefix_;
+    LineRole matchRole_ = LineRole::Member;
     // The first-byte test of MayMatch, when the pattern allows it.
     bool firstByteTest_ = false;
     std::uint8_t firstBytes_[32] = {};
