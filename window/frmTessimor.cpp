@@ -1,7 +1,6 @@
 #include "window/frmTessimor.h"
 
 #include <algorithm>
-#include <vector>
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -25,7 +24,6 @@
 #include "platform/DesktopFontZoom.h"
 #include "platform/FolderPaths.h"
 #include "platform/ListBox.h"
-#include "platform/NumberBoxFit.h"
 #include "platform/PathLabel.h"
 #include "platform/PlatformServices.h"
 #include "platform/QueuedInputFilter.h"
@@ -41,7 +39,6 @@
 #include "window/ChosenInput.h"
 #include "window/ControlLayout.h"
 #include "window/ControlLookup.h"
-#include "window/ControlTable.h"
 #include "window/FileDropFilter.h"
 #include "window/GroupLinesMenu.h"
 #include "window/LocalText.h"
@@ -51,6 +48,7 @@
 #include "window/OptionsMenu.h"
 #include "window/PreviewLists.h"
 #include "window/RecentFilesMenu.h"
+#include "window/RunMessages.h"
 #include "window/WindowGeometry.h"
 
 namespace tessimor {
@@ -76,18 +74,8 @@ T* Named(T* object, const char* name) {
     return object;
 }
 
-using local_text::FromLocal;
 using local_text::Sentence;
 using local_text::ToLocal;
-
-// After the message of a line too long, what lifts the limit; nothing after any other message.
-QString LimitsHint(const EngineError& error) {
-    return error.kind == EngineError::Kind::SegmentTooLong
-               ? QCoreApplication::translate(
-                     "frmTessimor",
-                     " Turn off Options > Classic Limits to load lines of any length.")
-               : QString();
-}
 
 }  // namespace
 
@@ -105,7 +93,7 @@ frmTessimor::frmTessimor(PlatformServices& platform, QWidget* parent)
     CreateMenus();
     AcceptFileDrops();
     ConnectHandlers();
-    SetTabCycle();
+    ControlLayout::SetTabCycle(centralWidget());
     SetMinimumWindowSize();
     // A change of the desktop's resolution lays the window out again, as one of its font does.
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -169,7 +157,8 @@ void frmTessimor::CreateControls() {
     lblOutputLineNum = Control<RowGutter>("lblOutputLineNum");
     lblInputLineNum = Control<RowGutter>("lblInputLineNum");
     lblInputFileName = Control<PathLabel>("lblInputFileName");
-    SetControlDetails();
+    ColourOutputList();
+    ControlLayout::RelateControls(client);
 }
 
 template <class T>
@@ -207,39 +196,6 @@ void frmTessimor::FollowDesktopFont() {
     } else {
         SetWindowWidth(width);
         SetWindowHeight(height);
-    }
-}
-
-void frmTessimor::SetControlDetails() {
-    ColourOutputList();
-
-    updUpDownLines->SetBuddy(txtQuorvalens);
-    updUpDownLines->SetRange(1, 99);
-
-    // The numbers typed into the number boxes show whole once the focus moves on.
-    for (QLineEdit* box : {txtQuorvalens, txtMinWidth}) {
-        NumberBoxFit::Attach(box);
-    }
-
-    // The row numbers follow the rows of the list beside them.
-    lblInputLineNum->SetList(lstInputText);
-    lblOutputLineNum->SetList(lstOutputText);
-
-    // The frames are drawn behind the option controls within them, with the caption set into
-    // their top line.
-    for (QGroupBox* frame : {frmTranslate, frmMinWidth, frmQuorvalen}) {
-        frame->setStyleSheet(
-            QStringLiteral("QGroupBox { border: 1px solid palette(mid); margin-top: 1ex; }"
-                           "QGroupBox::title { subcontrol-origin: margin; left: 6px;"
-                           " padding: 0px 2px; }"));
-        frame->lower();
-    }
-    // "Tran to" reaches under the "Space" box and the character box: they lie above it, so
-    // a click on what is seen goes to what is seen.
-    for (const ControlRow& row : kControlTable) {
-        if ((row.flags & kAboveTranToBox) != 0) {
-            Control<QWidget>(row.name)->raise();
-        }
     }
 }
 
@@ -305,6 +261,7 @@ void frmTessimor::ConnectHandlers() {
     options_ = std::make_unique<OptionControls>(this, mnuOptions, recentFiles_);
     preview_ = std::make_unique<PreviewLists>(this, *options_);
     run_ = std::make_unique<MergeRun>(this, *options_);
+    runMessages_ = std::make_unique<RunMessages>(platform_, this);
     connect(cmdInputFile, &QPushButton::clicked, this, &frmTessimor::cmdInputFile_Click);
     connect(mnuFileInput, &QAction::triggered, this, &frmTessimor::cmdInputFile_Click);
     connect(cmdOutputFile, &QPushButton::clicked, this, &frmTessimor::cmdOutputFile_Click);
@@ -353,30 +310,6 @@ void frmTessimor::ConnectHandlers() {
     connect(chkTranSpace, &CheckBox::Click, this, &frmTessimor::chkTranSpace_Click);
     connect(chkAppendFile, &CheckBox::Click, this, &frmTessimor::chkAppendFile_Click);
     // mnuDateTime does nothing when clicked: it is a label.
-}
-
-void frmTessimor::SetTabCycle() {
-    // Reading order: left to right, top to bottom. The line count's arrows step it from its
-    // box with the Up and Down keys; they take no focus of their own.
-    const std::vector<QWidget*> tabStops = {
-        txtQuorvalens, chkSpacePad,       chkMinWidth,   txtMinWidth,  chkTranTo,    chkTranSpace,
-        txtTranChar,   cmdStartTessimor,  cmdHelp,       cmdExit,      cmdInputFile, lstInputText,
-        cmdOutputFile, txtOutputFileName, chkAppendFile, lstOutputText};
-    for (QWidget* child : centralWidget()->findChildren<QWidget*>()) {
-        if (child->focusPolicy() != Qt::NoFocus) {
-            child->setFocusPolicy(Qt::ClickFocus);  // the counters: selected with the mouse
-        }
-    }
-    for (QWidget* stop : tabStops) {
-        stop->setFocusPolicy(Qt::StrongFocus);
-    }
-    // Return presses the button that has the focus, as Space does.
-    for (QPushButton* button : centralWidget()->findChildren<QPushButton*>()) {
-        button->setAutoDefault(true);
-    }
-    for (std::size_t i = 0; i + 1 < tabStops.size(); ++i) {
-        setTabOrder(tabStops[i], tabStops[i + 1]);
-    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -490,7 +423,7 @@ void frmTessimor::EndSession() {
     if (!shutDown_) {
         Shutdown();
     }
-    QCoreApplication::exit(0);  // every event loop ends, a modal dialog's too
+    platform_.EndProgram();  // every event loop ends, a modal dialog's too
 }
 
 void frmTessimor::closeEvent(QCloseEvent* event) {
@@ -853,8 +786,8 @@ std::string_view frmTessimor::InputText() const {
 
 void frmTessimor::InputError(const EngineError& error, const QString& path) {
     platform_.MsgBox(this,
-                     Sentence(error.message) + QStringLiteral(".") + LimitsHint(error) +
-                         QStringLiteral("\r\n") +
+                     Sentence(error.message) + QStringLiteral(".") +
+                         RunMessages::LimitsHint(error) + QStringLiteral("\r\n") +
                          //: Followed by the path of the input file that could not be loaded
                          tr("Error Inputting ") + path + QStringLiteral("\r\n"),
                      MessageIcon::Exclamation, tr("Input Error"));
@@ -960,11 +893,7 @@ bool frmTessimor::InputUnchanged() {
     if (!strInputText->Input().ChangedInPlace()) {
         return true;
     }
-    if (platform_.AskYesNo(this,
-                           tr("The input file %1 has changed since it was loaded. "
-                              "Load it again?")
-                               .arg(inputPath_),
-                           QString::fromLatin1(version::kProductName))) {
+    if (runMessages_->AskLoadAgain(inputPath_)) {
         OpenFile(inputPath_);
     }
     return false;
@@ -992,7 +921,9 @@ void frmTessimor::MergeLoadedText() {
     }
     // A SIGTERM from here on undoes the run's output and ends the program.
     const SessionEnd::RunScope running;
-    platform_.SetPointer(PointerShape::Hourglass);
+    // The window answers during the run, and Stop ends it: the arrow with the hourglass says
+    // "working" where the hourglass alone would say the window does not answer.
+    platform_.SetPointer(PointerShape::ArrowHourglass);
     SetFileCommandsEnabled(false);
     //: The start button while a run is under way: a click stops it (bold, about 160 pixels)
     SetStartCaption(tr("Stop"));
@@ -1020,27 +951,12 @@ void frmTessimor::MergeLoadedText() {
         PreviewForOption();  // the lists show the text as it now reads
     }
     if (stopped) {
-        txtLinesIn->clear();
-        txtLinesOut->clear();
-        txtTotalLinesOut->setText(totalShown);
-        platform_.MsgBox(this,
-                         outputIntact
-                             ? tr("The merge was stopped. The output file was left as it was "
-                                  "before the merge, and the total is unchanged.")
-                             : tr("The merge was stopped, but the output file could not be put "
-                                  "back as it was: ") +
-                                   Sentence(merged.error().message) + QLatin1Char('.'),
-                         MessageIcon::Exclamation);
+        run_->ForgetCounts(totalShown);
+        runMessages_->Stopped(outputIntact, merged.error());
     } else if (!merged) {
         ShowMergeFailure(merged.error(), outputIntact, totalShown);
     } else if (merged.value().stoppedAtCap) {
-        platform_.MsgBox(this,
-                         tr("The output stopped at %1 lines: %2 input lines were "
-                            "taken, and the rest of the input was not written. Turn off "
-                            "Options > Classic Limits to merge every line.")
-                             .arg(kMaxOutputLines)
-                             .arg(merged.value().linesIn),
-                         MessageIcon::Exclamation);
+        runMessages_->StoppedAtCap(merged.value().linesIn);
     }
 }
 
@@ -1052,24 +968,8 @@ void frmTessimor::StopRunForShutdown() {
 
 void frmTessimor::ShowMergeFailure(const EngineError& error, bool outputIntact,
                                    const QString& totalShown) {
-    // A failed run's counts describe no output: they go, and the total is what it was.
-    txtLinesIn->clear();
-    txtLinesOut->clear();
-    txtTotalLinesOut->setText(totalShown);
-    if (error.kind == EngineError::Kind::OutputBusy) {
-        platform_.MsgBox(this, FromLocal(error.message), MessageIcon::Exclamation);
-        return;
-    }
-    if (error.kind == EngineError::Kind::NumberOutOfRange) {
-        // A box the run refuses: nothing was opened or written.
-        platform_.MsgBox(this,
-                         Sentence(error.message) + QStringLiteral(". ") + tr("Nothing was merged."),
-                         MessageIcon::Exclamation);
-        return;
-    }
-    ShowProblem(outputIntact ? tr("The merge failed; the output file was left as it was")
-                             : tr("The merge failed"),
-                error);
+    run_->ForgetCounts(totalShown);
+    runMessages_->Failed(error, outputIntact);
 }
 
 void frmTessimor::SetFileCommandsEnabled(bool enabled) {
@@ -1098,10 +998,7 @@ void frmTessimor::SetCaption(const QString& text) {
 }
 
 void frmTessimor::ShowProblem(const QString& what, const EngineError& error) {
-    platform_.MsgBox(this,
-                     what + QStringLiteral(":\r\n") + Sentence(error.message) + QLatin1Char('.') +
-                         LimitsHint(error),
-                     MessageIcon::Exclamation);
+    runMessages_->Problem(what, error);
 }
 
 void frmTessimor::ShowHelpTopic(int context) {

@@ -29,7 +29,6 @@ class QShortcut;
 namespace tessimor {
 
 class CheckBox;
-struct ControlRow;
 class CounterBox;
 class FileDropFilter;
 class MergeRun;
@@ -43,6 +42,7 @@ class PreviewLists;
 class QueuedInputFilter;
 class RecentFilesMenu;
 class RowGutter;
+class RunMessages;
 class SettingsStore;
 class UpDown;
 class WindowGeometry;
@@ -205,8 +205,6 @@ class frmTessimor : public QMainWindow, public LifeCycleWindow {
     // The control named `name` as a T; a missing control ends the program (a mistake in it).
     template <class T>
     T* Control(const char* name) const;
-    // Colours, ranges, the up-down's box, the gutters' lists and the stacking.
-    void SetControlDetails();
     // Gives the output list the tooltip colours of the application's palette.
     void ColourOutputList();
     // Sizes the three counter boxes for their texts and the free space beside them.
@@ -219,10 +217,6 @@ class frmTessimor : public QMainWindow, public LifeCycleWindow {
     // Binds the option controls, the preview lists and the merge run to their controls, then
     // each control's Click or Change to its handler.
     void ConnectHandlers();
-    // Makes every control a user acts on a tab stop, in reading order (the line count's box
-    // standing for its arrows); the counters take the focus only when clicked. Return presses
-    // the focused button.
-    void SetTabCycle();
 
     // The Input File command after a confirmed dialog: loads `path` (LoadChosenFile); a
     // failure is reported in the "Input Error" message and leaves the window as it was before
@@ -335,9 +329,10 @@ class frmTessimor : public QMainWindow, public LifeCycleWindow {
     OptionsMenu* mnuOptions;  // Line Ends, Characters, Separator...
     QLabel* mnuDateTime;      // the date and time, at the menu bar's end
 
-    std::unique_ptr<OptionControls> options_;  // the options as the controls hold them
-    std::unique_ptr<PreviewLists> preview_;    // the preview in the two lists
-    std::unique_ptr<MergeRun> run_;            // a run with the options in the controls
+    std::unique_ptr<OptionControls> options_;   // the options as the controls hold them
+    std::unique_ptr<PreviewLists> preview_;     // the preview in the two lists
+    std::unique_ptr<MergeRun> run_;             // a run with the options in the controls
+    std::unique_ptr<RunMessages> runMessages_;  // the messages and the question of a run
     std::unique_ptr<FileDropFilter> fileDrops_;
 
     std::unique_ptr<LoadedText> strInputText;  // the loaded input and its translations

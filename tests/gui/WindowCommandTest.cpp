@@ -382,8 +382,9 @@ void WindowCommandTest::startWritesTheOutputAndShowsTheCounts() {
     }
     QVERIFY(Find<QAction>("mnuFileInput")->isEnabled());
     QVERIFY(Find<QAction>("mnuFileOutput")->isEnabled());
+    // The window answers during a run: the arrow with the hourglass, not the hourglass alone.
     QCOMPARE(platform_->pointers,
-             std::vector<PointerShape>({PointerShape::Hourglass, PointerShape::Default}));
+             std::vector<PointerShape>({PointerShape::ArrowHourglass, PointerShape::Default}));
     QVERIFY(platform_->messages.empty());
     QVERIFY(Find<QProgressBar>("pbTranSpace")->isHidden());
     // The same text merges again, from its first line.
