@@ -1,7 +1,5 @@
 #include "window/frmTessimor.h"
 
-#include <algorithm>
-
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
@@ -48,24 +46,12 @@
 #include "window/OptionsMenu.h"
 #include "window/PreviewLists.h"
 #include "window/RecentFilesMenu.h"
+#include "window/ResizeRules.h"
 #include "window/RunMessages.h"
 #include "window/WindowGeometry.h"
 
 namespace tessimor {
 namespace {
-
-// The window never gets narrower or lower than this (outer size, twips).
-constexpr double kMinWindowWidth = 10000;
-constexpr double kMinWindowHeight = 6500;
-// The lists are this much narrower than the window; the output list this much lower.
-constexpr double kListWidthMargin = 600;
-constexpr double kOutputListHeightMargin = 4400;
-// Below the output list, at least this much of the client area stays free.
-constexpr double kListBottomMargin = 60;
-// The smallest client area the window manager may give: every control, and the output list
-// with a few rows.
-constexpr double kMinClientWidth = 9735 + 120;
-constexpr double kMinClientHeight = 3720 + 900;
 
 // Names `object` and returns it, so a menu item is made, named and kept in one statement.
 template <class T>
@@ -94,7 +80,7 @@ frmTessimor::frmTessimor(PlatformServices& platform, QWidget* parent)
     AcceptFileDrops();
     ConnectHandlers();
     ControlLayout::SetTabCycle(centralWidget());
-    SetMinimumWindowSize();
+    resizeRules_->SetMinimumSize();
     // A change of the desktop's resolution lays the window out again, as one of its font does.
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         connect(screen, &QScreen::logicalDotsPerInchChanged, this, &frmTessimor::FollowDesktopFont);
@@ -159,6 +145,7 @@ void frmTessimor::CreateControls() {
     lblInputFileName = Control<PathLabel>("lblInputFileName");
     ColourOutputList();
     ControlLayout::RelateControls(client);
+    resizeRules_ = std::make_unique<ResizeRules>(*this, *geometry_, scale_);
 }
 
 template <class T>
@@ -168,12 +155,6 @@ T* frmTessimor::Control(const char* name) const {
 
 TwipsScale frmTessimor::DesktopScale(double zoom) {
     return TwipsScale::ForScreen(QGuiApplication::primaryScreen()).Zoomed(zoom);
-}
-
-void frmTessimor::SetMinimumWindowSize() {
-    // The window manager is told the smallest size, so the window cannot be dragged smaller.
-    setMinimumSize(scale_.ToPixelsX(kMinClientWidth),
-                   menuBar()->sizeHint().height() + scale_.ToPixelsY(kMinClientHeight));
 }
 
 void frmTessimor::FollowDesktopFont() {
@@ -190,7 +171,7 @@ void frmTessimor::FollowDesktopFont() {
     const ControlLayout layout(zoom_, scale_);
     centralWidget()->setFont(layout.ClientFont());
     layout.PlaceControls(centralWidget());
-    SetMinimumWindowSize();
+    resizeRules_->SetMinimumSize();
     if (isMaximized() || isFullScreen() || isMinimized()) {
         ApplyResizeRules();  // the size is the window manager's: only the lists follow
     } else {
@@ -205,12 +186,6 @@ void frmTessimor::ColourOutputList() {
     colours.setColor(QPalette::Text, colours.color(QPalette::ToolTipText));
     lstOutputText->setPalette(colours);
     lstOutputText->viewport()->setPalette(colours);  // the rows are drawn on the viewport
-}
-
-void frmTessimor::FitCounters() {
-    for (CounterBox* box : {txtLinesIn, txtLinesOut, txtTotalLinesOut}) {
-        box->FitText();
-    }
 }
 
 void frmTessimor::CreateMenus() {
@@ -234,15 +209,10 @@ void frmTessimor::CreateMenus() {
     mnuHelpAbout = Named(mnuHelp->addAction(tr("&About")), "mnuHelpAbout");
     // Each change of a choice in it, by the user or by the program, raises its handler once.
     mnuOptions = new OptionsMenu(menuBar(), mnuHelp->menuAction(), this);
-    // The clock is text at the menu bar's end, not an item: it opens nothing, so the arrow keys
-    // pass it by and a screen reader reads it as a label, not as a command to press.
-    mnuDateTime = Named(new QLabel(QStringLiteral("DateTime"), menuBar()), "mnuDateTime");
-    mnuDateTime->setTextFormat(Qt::PlainText);
-    mnuDateTime->setAlignment(Qt::AlignVCenter);
-    mnuDateTime->setContentsMargins(6, 0, 6, 0);
-    menuBar()->setCornerWidget(mnuDateTime, Qt::TopRightCorner);
+    // The date and time at the menu bar's end.
     clock_ = new MenuBarClock(
-        mnuDateTime, [this] { return platform_.CurrentDateTime(); }, this);
+        menuBar(), [this] { return platform_.CurrentDateTime(); }, this);
+    mnuDateTime = clock_->Label();
 }
 
 void frmTessimor::AcceptFileDrops() {
@@ -472,39 +442,11 @@ void frmTessimor::KeepOnScreen() {
 }
 
 double frmTessimor::ScreenHeight() const {
-    const QScreen* shown = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
-    return shown != nullptr ? scale_.ToTwipsY(shown->geometry().height()) : kMinWindowHeight;
+    return resizeRules_->ScreenHeight();
 }
 
 void frmTessimor::ApplyResizeRules() {
-    if (isMinimized()) {
-        return;
-    }
-    // A maximized window may be larger or smaller than the limits; only the lists follow it.
-    const bool sizeFixed = isMaximized() || isFullScreen();
-    double width = WindowWidth();
-    double height = WindowHeight();
-    if (!sizeFixed) {
-        width = std::max(width, kMinWindowWidth);
-        // On a screen lower than the limit the screen's height wins, so the rules settle.
-        height = std::min(std::max(height, kMinWindowHeight), ScreenHeight());
-    }
-    lstInputText->resize(std::max(0, scale_.ToPixelsX(width - kListWidthMargin)),
-                         lstInputText->height());
-    // The described height, unless the real title bar, frame and menu bar leave less room:
-    // the list's bottom edge and scroll bar stay inside the client area.
-    int outputHeight = std::max(0, scale_.ToPixelsY(height - kOutputListHeightMargin));
-    if (isVisible() && centralWidget()->height() > 0) {
-        const int room =
-            centralWidget()->height() - lstOutputText->y() - scale_.ToPixelsY(kListBottomMargin);
-        outputHeight = std::min(outputHeight, std::max(room, 0));
-    }
-    lstOutputText->resize(lstInputText->width(), outputHeight);
-    lblOutputLineNum->FitList();
-    FitCounters();
-    if (!sizeFixed) {
-        geometry_->RequestOuterSize(width, height);
-    }
+    resizeRules_->Apply();
 }
 
 void frmTessimor::resizeEvent(QResizeEvent* event) {
@@ -590,7 +532,7 @@ void frmTessimor::chkAppendFile_Click() {
     const bool totalShown = chkAppendFile->Value() != 0;
     txtTotalLinesOut->setVisible(totalShown);
     lblTotalLinesOut->setVisible(totalShown);
-    FitCounters();  // "Lines Out" may grow over the place of a hidden total
+    resizeRules_->FitCounters();  // "Lines Out" may grow over the place of a hidden total
 }
 
 void frmTessimor::mnuLineEnds_Click() {

@@ -41,6 +41,7 @@ class PlatformServices;
 class PreviewLists;
 class QueuedInputFilter;
 class RecentFilesMenu;
+class ResizeRules;
 class RowGutter;
 class RunMessages;
 class SettingsStore;
@@ -195,8 +196,6 @@ class frmTessimor : public QMainWindow, public LifeCycleWindow {
     void CreateControls();
     // The primary screen's scale, grown by `zoom`.
     static TwipsScale DesktopScale(double zoom);
-    // Tells the window manager the smallest size at the current zoom.
-    void SetMinimumWindowSize();
     // Lays the window out again when the desktop's font or resolution changed the zoom or the
     // scale: every control's place and font, the smallest size, and the window's size, which
     // keeps its twips (the pixels follow; a maximized window keeps its pixels). The window
@@ -207,8 +206,6 @@ class frmTessimor : public QMainWindow, public LifeCycleWindow {
     T* Control(const char* name) const;
     // Gives the output list the tooltip colours of the application's palette.
     void ColourOutputList();
-    // Sizes the three counter boxes for their texts and the free space beside them.
-    void FitCounters();
     // Makes the File, Options and Help menus and the DateTime text at the menu bar's end.
     void CreateMenus();
     // Makes the window and every control in it pass drags of files to eventFilter, where the
@@ -281,6 +278,7 @@ class frmTessimor : public QMainWindow, public LifeCycleWindow {
     double zoom_;               // the layout's growth with the desktop's font (DesktopFontZoom)
     TwipsScale scale_;          // twips to pixels, grown by zoom_
     WindowGeometry* geometry_;  // the outer place and size in twips
+    std::unique_ptr<ResizeRules> resizeRules_;
     QueuedInputFilter* inputFilter_;  // drops the input queued during a run
 
     QLineEdit* txtTranChar;
