@@ -1,5 +1,7 @@
 #include "engine/BuildPreview.h"
 
+#include "engine/LineEnds.h"
+
 namespace tessimor {
 namespace {
 
@@ -27,11 +29,16 @@ Expected<Preview> BuildPreview(std::string_view buffer, const MergeOptions& opti
     if (Status started = core.Start(); !started) {
         return started.error();
     }
-    // What follows the last line-end byte is a last line without a line end, in neither list
-    // under any line-end setting: it is not fed, so that it cannot fail as too long.
-    const std::size_t lastEnd = buffer.find_last_of("\r\n");
-    const std::string_view lines =
-        lastEnd == std::string_view::npos ? std::string_view{} : buffer.substr(0, lastEnd + 1);
+    // What follows the last line end of the convention the buffer is read with is a last line
+    // without a line end, in neither list: it is not fed, so that it cannot fail as too long
+    // (a CR inside it under Unix line ends, or an LF under Windows, is its text).
+    const bool unix = ResolveLineEnds(options.lineEnds, buffer) == LineEnds::Unix;
+    const std::size_t lastEnd = buffer.find_last_of(unix ? '\n' : '\r');
+    std::size_t fed = lastEnd == std::string_view::npos ? 0 : lastEnd + 1;
+    if (!unix && fed != 0 && fed < buffer.size() && buffer[fed] == '\n') {
+        ++fed;  // the LF of a CR LF pair
+    }
+    const std::string_view lines = buffer.substr(0, fed);
     if (lines.size() != buffer.size()) {
         core.LastLineUnfed();
     }

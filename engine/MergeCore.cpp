@@ -29,67 +29,46 @@ constexpr std::size_t kShortLine = 96;
 // The longest output line a pass in Stop mode holds back until it is complete.
 constexpr std::size_t kMaxHeldLine = std::size_t{8} << 20;
 
-// Finds the line-end bytes of a block in order, looking at 64 bytes at a time.
-class EndFinder {
+// The line-end masks of a block, 64 bytes to a mask, found a batch at a time. Its state lives
+// in memory (the batch is filled by a call); the finder below keeps what changes on every line
+// apart from it, so that the join loop holds that in registers.
+class MaskBatch {
   public:
-    EndFinder(const char* data, std::size_t size, char target, std::size_t from)
-        : data_(data), size_(size), target_(target), base_(from), mask_(MaskAt(from)) {}
-    EndFinder(const EndFinder&) = delete;
+    MaskBatch(const char* data, std::size_t size, char target)
+        : data_(data), size_(size), target_(target) {}
+    MaskBatch(const MaskBatch&) = delete;
+    MaskBatch& operator=(const MaskBatch&) = delete;
 
-    // The position of the first target byte at or after `pos`, or the block's size.
-    std::size_t Next(std::size_t pos) {
-        for (;;) {
-            if (pos > base_) {
-                const std::size_t shift = pos - base_;
-                mask_ = shift >= 64 ? 0 : mask_ & (~std::uint64_t{0} << shift);
-            }
-            if (mask_ != 0) {
-                return base_ + static_cast<std::size_t>(std::countr_zero(mask_));
-            }
-            base_ += 64;
-            if (base_ >= size_) {
-                return size_;
-            }
-            mask_ = MaskAt(base_);
-        }
-    }
+    [[nodiscard]] std::size_t Size() const { return size_; }
 
-    // The next target byte after the one Following or Next gave last (which were all the bytes
-    // before it), or the block's size: the found byte's bit is cleared, no shift needed.
-    std::size_t Following() {
-        mask_ &= mask_ - 1;
-        while (mask_ == 0) {
-            base_ += 64;
-            if (base_ >= size_) {
-                return size_;
-            }
-            mask_ = MaskAt(base_);
+    // The mask of the 64 bytes at `at` (bits past the block's end clear), or 0 at or past the
+    // end: the next one of the batch when `at` follows the last one given, else a new batch.
+    [[gnu::always_inline]] std::uint64_t At(std::size_t at) {
+        if (at == nextAt_ && next_ != count_) {
+            nextAt_ += 64;
+            return masks_[next_++];
         }
-        return base_ + static_cast<std::size_t>(std::countr_zero(mask_));
+        return Fill(at);
     }
 
   private:
-    // The mask of the 64 bytes at `at`, taken from a batch found at once: the batch starts at
-    // `at` when `at` is not the next 64 bytes of the current one.
-    std::uint64_t MaskAt(std::size_t at) {
+    // Finds a batch of masks starting at `at` and gives the first.
+    [[gnu::noinline]] std::uint64_t Fill(std::size_t at) {
         if (at >= size_) {
             return 0;
-        }
-        if (at == batchStart_ + 64 * next_ && next_ < batchCount_) {
-            return masks_[next_++];
         }
         const std::size_t whole = (size_ - at) / 64;
         if (whole == 0) {
             char tail[64] = {};  // the target is CR or LF, never 0
             std::memcpy(tail, data_ + at, size_ - at);
             LineEndMasks(tail, 1, target_, masks_);
-            batchCount_ = 0;
+            next_ = count_ = 0;
             return masks_[0];
         }
-        batchStart_ = at;
-        batchCount_ = whole < kBatch ? whole : kBatch;
-        LineEndMasks(data_ + at, batchCount_, target_, masks_);
+        count_ = whole < kBatch ? whole : kBatch;
+        LineEndMasks(data_ + at, count_, target_, masks_);
         next_ = 1;
+        nextAt_ = at + 64;
         return masks_[0];
     }
 
@@ -98,10 +77,51 @@ class EndFinder {
     const char* data_;
     std::size_t size_;
     char target_;
-    std::uint64_t masks_[kBatch];
-    std::size_t batchStart_ = 0;
-    std::size_t batchCount_ = 0;
+    std::size_t nextAt_ = 0;  // where the mask masks_[next_] starts
     std::size_t next_ = 0;
+    std::size_t count_ = 0;
+    std::uint64_t masks_[kBatch];
+};
+
+// Finds the line-end bytes of a block in order, looking at 64 bytes at a time. A value kept by
+// the join loop whose address never escapes: its two words stay in registers.
+class EndFinder {
+  public:
+    EndFinder(MaskBatch& batch, std::size_t from)
+        : batch_(batch), size_(batch.Size()), base_(from), mask_(batch.At(from)) {}
+    EndFinder(const EndFinder&) = delete;
+    EndFinder& operator=(const EndFinder&) = delete;
+
+    // The position of the first target byte at or after `pos`, or the block's size.
+    [[gnu::always_inline]] std::size_t Next(std::size_t pos) {
+        if (pos > base_) {
+            const std::size_t shift = pos - base_;
+            mask_ = shift >= 64 ? 0 : mask_ & (~std::uint64_t{0} << shift);
+        }
+        return Found();
+    }
+
+    // The next target byte after the one Following or Next gave last (which were all the bytes
+    // before it), or the block's size: the found byte's bit is cleared, no shift needed.
+    [[gnu::always_inline]] std::size_t Following() {
+        mask_ &= mask_ - 1;
+        return Found();
+    }
+
+  private:
+    [[gnu::always_inline]] std::size_t Found() {
+        while (mask_ == 0) {
+            base_ += 64;
+            if (base_ >= size_) {
+                return size_;
+            }
+            mask_ = batch_.At(base_);
+        }
+        return base_ + static_cast<std::size_t>(std::countr_zero(mask_));
+    }
+
+    MaskBatch& batch_;
+    const std::size_t size_;
     std::size_t base_;
     std::uint64_t mask_;
 };
@@ -1012,7 +1032,8 @@ void MergeCore::JoinOne(const char* line, std::size_t length, std::string_view r
 
 template <bool kUnix, bool kPlain, bool kColumns, bool kCount>
 void MergeCore::ScanJoin(const char* data, std::size_t pos, std::size_t size) {
-    EndFinder finder(data, size, kUnix ? '\n' : '\r', pos);
+    MaskBatch batch(data, size, kUnix ? '\n' : '\r');
+    EndFinder finder(batch, pos);
     const char* const end = data + size;
     const JoinConstants j = Constants();
     Cursor c = Load();

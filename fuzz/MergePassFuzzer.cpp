@@ -1,22 +1,23 @@
-// One pass of the merge per input, fast enough for thousands of inputs a second: the options,
-// the way the input is fed (the whole buffer, blocks of one size, the block reader with or
-// without its threads, the preview) and the block size come from the input's first bytes
-// (DecodePass), the rest is the text. What must hold for the one pass is checked from the
-// text alone:
-//   - a run under the classic limits either fails for a reason the text gives (N = 32767, a line
-//     past the carry) and without them never fails, or it gives
-//     lines in = N x lines out and exactly lines-out lines, each ended by the line end of the
-//     convention the text is read with, and the running total moves by lines out;
-//   - without padding and separator, the output is the text's lines with their line ends taken
-//     out and put back at every Nth; with padding under Bytes, each output line is at least N x W
-//     bytes;
-//   - each preview row is its group of input rows joined, cut to kPreviewRowBytes.
+// One pass of the merge per input, fast enough for thousands of inputs a second: the options
+// (the grouping and its pattern among them), the way the input is fed (the whole buffer, blocks
+// of one size, the block reader with or without its threads, the preview) and the block size
+// come from the input's first bytes (DecodePass), the rest is the text. The pass is held against
+// the merge written out plainly (ReferenceJoin):
+//   - a run fails exactly when the pattern does not compile, or under the classic limits when
+//     N is 32767 or a line is longer than 32767 bytes; a failed run leaves the running total;
+//   - otherwise its bytes are exactly the reference's groups joined, each with its line end, and
+//     its counts and running total follow from them;
+//   - the preview's output rows are the reference's first groups, cut to kPreviewRowBytes, and
+//     its input rows the lines read, each with its padding.
 // The passes cross-checked against each other are fuzz_merge's.
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <vector>
 
 #include "engine/BuildPreview.h"
 #include "engine/MergeCore.h"
@@ -24,6 +25,8 @@
 #include "engine/TranslateNonPrinting.h"
 #include "engine/Utf8Translation.h"
 #include "fuzz/FuzzInput.h"
+#include "fuzz/FuzzPatterns.h"
+#include "fuzz/ReferenceJoin.h"
 #include "tests/support/MemorySink.h"
 #include "tests/support/ReaderRun.h"
 
@@ -32,9 +35,42 @@ namespace {
 using tessimor::Encoding;
 using tessimor::LineEnds;
 
-void Check(bool condition) {
+// Aborts, naming the check's line, when `condition` does not hold.
+void Check(bool condition, int line = __builtin_LINE()) {
     if (!condition) {
+        std::fprintf(stderr, "check failed at line %d of %s\n", line, __FILE__);
         std::abort();
+    }
+}
+
+// The bytes of `text` as C string escapes, for a report.
+std::string Escaped(std::string_view text) {
+    std::string out;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x7f && c != '\\') {
+            out += c;
+        } else {
+            char code[8];
+            std::snprintf(code, sizeof code, "\\x%02x", byte);
+            out += code;
+        }
+    }
+    return out;
+}
+
+// Check(made == expected) that first shows both.
+template <typename T>
+void CheckSame(const T& made, const T& expected, int line = __builtin_LINE()) {
+    if (!(made == expected)) {
+        if constexpr (std::is_convertible_v<T, std::string_view>) {
+            std::fprintf(stderr, "made:     \"%s\"\nexpected: \"%s\"\n", Escaped(made).c_str(),
+                         Escaped(expected).c_str());
+        } else {
+            std::fprintf(stderr, "made: %lld, expected: %lld\n", static_cast<long long>(made),
+                         static_cast<long long>(expected));
+        }
+        Check(false, line);
     }
 }
 
@@ -98,6 +134,9 @@ PassCase DecodePass(tessimor::FuzzInput& input) {
     }
     // The classic limits, or none (an input of a corpus grown before this choice keeps them).
     options.classicLimits = (input.Byte() & 1) == 0;
+    // The grouping, and the pattern of Start and End (an input grown before: every N lines).
+    options.groupBy = input.Pick(tessimor::kFuzzGroupings);
+    options.groupPattern = input.Pick(tessimor::kFuzzPatterns);
     return pass;
 }
 
@@ -114,25 +153,6 @@ std::string Translated(std::string_view text, const tessimor::MergeOptions& opti
         return std::string(done.value().view());
     }
     tessimor::TranslateNonPrinting(std::span<char>(out.data(), out.size()), options.translateChar);
-    return out;
-}
-
-// The text with every line end taken out, as `readWith` cuts it; in `output`, where a line end is
-// the output's own (an LF alone under Unix: a CR before it is the text's).
-std::string WithoutLineEnds(std::string_view text, LineEnds readWith, bool output) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (readWith == LineEnds::Unix) {
-            if (c == '\n' || (!output && c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) {
-                continue;
-            }
-        } else if (c == '\r' || (c == '\n' && i > 0 && text[i - 1] == '\r')) {
-            continue;
-        }
-        out += c;
-    }
     return out;
 }
 
@@ -195,28 +215,45 @@ Outcome RunPass(const PassCase& pass, std::string_view raw, const std::string& t
     return outcome;
 }
 
-void CheckPreview(const tessimor::MergeOptions& options, const std::string& translated, int n) {
+// The preview against the reference read in stop mode: its output rows are the first groups
+// the run writes (at most kPreviewRows; a last group of N that is short is not shown, nor under
+// a grouping a last group that a last line without a line end may still belong to), and its
+// input rows the lines read until the line that begins the group after the last row.
+void CheckPreview(const tessimor::MergeOptions& options, const std::string& translated) {
+    const tessimor::ReferenceJoin reference(translated, options, true);
     const tessimor::Expected<tessimor::Preview> preview =
         tessimor::BuildPreview(translated, options);
+    const bool counted = options.groupBy == tessimor::GroupBy::Lines;
+    const std::vector<tessimor::ReferenceJoin::Group>& groups = reference.Groups();
+    const std::vector<std::string_view>& lines = reference.Lines();
+    const auto rows = static_cast<std::size_t>(tessimor::kPreviewRows);
+    const std::size_t read = groups.size() > rows ? groups[rows].firstLine : lines.size();
     if (!preview) {
-        Check(options.classicLimits && (n == 32767 || translated.size() > 32767));
+        Check(!reference.PatternValid() ||
+              (options.classicLimits && ((counted && options.linesPerOutput == 32767) ||
+                                         reference.LongestLine() > tessimor::kMaxSegmentLength)));
         return;
     }
-    const tessimor::Preview& rows = preview.value();
-    Check(rows.outputRows.size() <= static_cast<std::size_t>(tessimor::kPreviewRows));
-    Check(rows.outputLengths.size() == rows.outputRows.size());
-    Check(rows.inputRows.size() >= rows.outputRows.size() * static_cast<std::size_t>(n));
-    const bool separated = options.spaceBetween && !options.separator.empty();
-    for (std::size_t i = 0; i < rows.outputRows.size(); ++i) {
-        std::string joined;
-        for (int j = 0; j < n; ++j) {
-            if (j > 0 && separated) {
-                joined += options.separator;
-            }
-            joined += rows.inputRows[i * n + j].str();
-        }
-        Check(rows.outputLengths[i] == joined.size());
-        Check(rows.outputRows[i] == joined.substr(0, tessimor::kPreviewRowBytes));
+    Check(reference.PatternValid());
+    std::size_t shown = groups.size();
+    if (shown != 0 && !groups.back().closed && (counted || reference.LastLineUnended())) {
+        --shown;
+    }
+    shown = std::min(shown, rows);
+    const tessimor::Preview& made = preview.value();
+    CheckSame(made.outputRows.size(), shown);
+    Check(made.outputLengths.size() == shown);
+    for (std::size_t i = 0; i < shown; ++i) {
+        const std::string joined = reference.Joined(i);
+        CheckSame<std::uint64_t>(made.outputLengths[i], joined.size());
+        CheckSame(made.outputRows[i], joined.substr(0, tessimor::kPreviewRowBytes));
+    }
+    CheckSame(made.inputRows.size(), read);
+    for (std::size_t i = 0; i < read; ++i) {
+        Check(!options.classicLimits || lines[i].size() <= tessimor::kMaxSegmentLength);
+        Check(made.inputRows[i].text == lines[i]);
+        Check(made.inputRows[i].padding ==
+              (reference.IsSeparatorLine(i) ? 0 : reference.Padding(i)));
     }
 }
 
@@ -234,52 +271,38 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     pass.translateInCore = pass.translateInCore && options.translate && !makesLineEnds &&
                            pass.feed != Feed::Whole && pass.feed != Feed::Preview;
     const std::string translated = Translated(raw, options);
-    const int n = options.linesPerOutput < 1 ? 1 : options.linesPerOutput;
 
     if (pass.feed == Feed::Preview) {
-        CheckPreview(options, translated, n);
+        CheckPreview(options, translated);
         return 0;
     }
 
+    const tessimor::ReferenceJoin reference(translated, options, false);
+    const bool counted = options.groupBy == tessimor::GroupBy::Lines;
+    const std::size_t groups = reference.Groups().size();
     std::int64_t total = 5;
     const Outcome outcome = RunPass(pass, raw, translated, total);
+    if (options.classicLimits && groups > static_cast<std::size_t>(tessimor::kMaxOutputLines)) {
+        // Past the classic cap the run stops early (or at a line too long on the way).
+        Check(!outcome.ok || outcome.result.stoppedAtCap);
+        return 0;
+    }
+    // A pattern that does not compile, a refused count and, under the classic limits, a line
+    // longer than 32767 bytes are the only failures of a run into memory.
+    const bool fails =
+        !reference.PatternValid() ||
+        (options.classicLimits && ((counted && options.linesPerOutput == 32767) ||
+                                   reference.LongestLine() > tessimor::kMaxSegmentLength));
+    Check(outcome.ok == !fails);
     if (!outcome.ok) {
-        // Refused counts and lines longer than the carry are the only failures of a run into
-        // memory, and only under the classic limits.
-        Check(options.classicLimits && (n == 32767 || translated.size() > 32767));
         Check(total == 5);
         return 0;
     }
     const tessimor::MergeResult& result = outcome.result;
     Check(!result.stoppedAtCap);
-    Check(result.linesIn == n * result.linesOut);
+    CheckSame(result.linesIn, reference.LinesIn());
+    CheckSame(result.linesOut, static_cast<std::int64_t>(groups));
     Check(total == (options.append ? 5 : 0) + result.linesOut);
-    const bool separated = options.spaceBetween && !options.separator.empty();
-    if (separated && options.separator.find_first_of("\r\n") != std::string::npos) {
-        return 0;  // the output's line ends cannot be told from the separator's
-    }
-
-    const LineEnds readWith = tessimor::ResolveLineEnds(options.lineEnds, translated);
-    const std::string_view lineEnd = readWith == LineEnds::Unix ? "\n" : "\r\n";
-    const std::string& out = outcome.bytes;
-    // A line end is the only CR LF (Windows: the text's CRs all end lines) or LF (Unix: the text
-    // keeps its other CRs) of the output.
-    std::int64_t lines = 0;
-    std::size_t start = 0;
-    for (std::size_t at; (at = out.find(lineEnd, start)) != std::string::npos; ++lines) {
-        if (options.padToWidth && options.encoding == Encoding::Bytes && options.minWidth > 0) {
-            Check(at - start >=
-                  static_cast<std::size_t>(n) * static_cast<std::size_t>(options.minWidth));
-        }
-        start = at + lineEnd.size();
-    }
-    if (readWith == LineEnds::Windows) {
-        Check(std::count(out.begin(), out.end(), '\r') == lines);
-    }
-    Check(start == out.size());
-    Check(lines == result.linesOut);
-    if (!options.padToWidth && !separated) {
-        Check(WithoutLineEnds(out, readWith, true) == WithoutLineEnds(translated, readWith, false));
-    }
+    CheckSame(outcome.bytes, reference.Output());
     return 0;
 }

@@ -108,13 +108,30 @@ TEST(BuildPreview, KeepsTheStartOfEachRowAndItsLength) {
     EXPECT_EQ(narrow.value().outputLengths, (std::vector<std::uint64_t>{7, 7}));
 }
 
-// What follows the last line end is in neither list, however long it is.
+// What follows the last line end is in neither list, however long it is, also when it holds the
+// other convention's line-end byte as text.
 TEST(BuildPreview, ALongLastLineWithoutALineEndIsLeftOut) {
-    MergeOptions options;
-    const Expected<Preview> preview = BuildPreview(Lines(3) + std::string(100000, 'x'), options);
-    ASSERT_TRUE(preview.ok()) << preview.error().message;
-    EXPECT_EQ(preview.value().inputRows.size(), 3u);
-    EXPECT_EQ(preview.value().outputRows.size(), 1u);
+    struct Case {
+        const char* name;
+        std::string text;
+        LineEnds lineEnds;
+    };
+    const std::string tail(100000, 'x');
+    const Case cases[] = {
+        {"CR LF", Lines(3) + tail, LineEnds::Automatic},
+        {"a CR inside it under Unix", Lines(3, "\n") + tail + "\r" + tail, LineEnds::Unix},
+        {"an LF inside it under Windows", Lines(3) + tail + "\n" + tail, LineEnds::Windows},
+        {"after a CR LF pair", Lines(3) + "\n" + tail, LineEnds::Windows},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MergeOptions options;
+        options.lineEnds = c.lineEnds;
+        const Expected<Preview> preview = BuildPreview(c.text, options);
+        ASSERT_TRUE(preview.ok()) << preview.error().message;
+        EXPECT_EQ(preview.value().inputRows.size(), 3u);
+        EXPECT_EQ(preview.value().outputRows.size(), 1u);
+    }
 }
 
 }  // namespace
