@@ -861,8 +861,10 @@ void frmTessimor::MergeLoadedText() {
         ShowMergeFailure(begun.error(), true, totalShown);
         return;
     }
-    // A SIGTERM from here on undoes the run's output and ends the program.
-    const SessionEnd::RunScope running;
+    // A SIGTERM while the run lasts undoes its output and ends the program; once it has ended,
+    // one while its message is shown ends the session as usual (the settings saved).
+    std::optional<SessionEnd::RunScope> running;
+    running.emplace();
     // The window answers during the run, and Stop ends it: the arrow with the hourglass says
     // "working" where the hourglass alone would say the window does not answer.
     platform_.SetPointer(PointerShape::ArrowHourglass);
@@ -872,6 +874,7 @@ void frmTessimor::MergeLoadedText() {
     escapeStops_->setEnabled(true);
     bool outputIntact = true;
     const Expected<MergeResult> merged = run_->AwaitEnd(intTotalOut, outputIntact);
+    running.reset();
     escapeStops_->setEnabled(false);
     //: The start button after a run
     SetStartCaption(tr("Merge Again"));

@@ -457,6 +457,8 @@ void WindowCommandTest::runStoppedAtTheCapSaysSoAndCountsOn() {
                             "and the rest of the input was not written. Turn off Options > "
                             "Classic Limits to merge every line."));
     QCOMPARE(platform_->messages[0].pointer, PointerShape::Default);
+    // The run has ended while its message is shown: the session's end would save the settings.
+    QVERIFY(!platform_->messages[0].runUnderWay);
     Start();
     // A total beyond 16 bits is shown as counted.
     QCOMPARE(Text("txtTotalLinesOut"), QStringLiteral("199998"));
