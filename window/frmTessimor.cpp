@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -13,7 +12,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
-#include <QShortcut>
 
 #include "TessimorVersion.h"
 #include "help/AboutText.h"
@@ -48,6 +46,7 @@
 #include "window/RecentFilesMenu.h"
 #include "window/ResizeRules.h"
 #include "window/RunMessages.h"
+#include "window/RunStopKeys.h"
 #include "window/WindowGeometry.h"
 
 namespace tessimor {
@@ -243,11 +242,8 @@ void frmTessimor::ConnectHandlers() {
             cmdStartTessimor_Click();
         }
     });
-    // Escape stops a run, as the start button does while it reads "Stop".
-    escapeStops_ = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    escapeStops_->setObjectName(QStringLiteral("escapeStops"));
-    escapeStops_->setEnabled(false);
-    connect(escapeStops_, &QShortcut::activated, this, &frmTessimor::StopCommand);
+    stopKeys_ = new RunStopKeys(
+        this, cmdStartTessimor, [this] { return Running(); }, [this] { StopCommand(); });
     // The program ending by another way (the session manager) stops a run first, too.
     connect(qApp, &QCoreApplication::aboutToQuit, this, &frmTessimor::StopRunForShutdown);
     connect(cmdExit, &QPushButton::clicked, this, &frmTessimor::cmdExit_Click);
@@ -770,18 +766,10 @@ bool frmTessimor::eventFilter(QObject* watched, QEvent* event) {
     if (watched == cmdStartTessimor && event->type() == QEvent::EnabledChange) {
         mnuFileStart->setEnabled(cmdStartTessimor->isEnabled() && !Running());
     }
-    // Escape stops a run wherever the focus is, also where no shortcut reaches (the shortcut
-    // needs the window active).
-    if (event->type() == QEvent::KeyPress && Running() &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-        StopCommand();
-        return true;
-    }
-    // The second click of a double click on Start would be a Stop: it is no click at all.
-    if (watched == cmdStartTessimor && event->type() == QEvent::MouseButtonDblClick && Running()) {
-        return true;
-    }
-    if (fileDrops_->HandleFileDrag(event)) {
+    // Events reach this filter from its installation on, before the stop keys exist (nothing
+    // runs then).
+    if ((stopKeys_ != nullptr && stopKeys_->HandleEvent(watched, event)) ||
+        fileDrops_->HandleFileDrag(event)) {
         return true;
     }
     return QMainWindow::eventFilter(watched, event);
@@ -871,11 +859,11 @@ void frmTessimor::MergeLoadedText() {
     SetFileCommandsEnabled(false);
     //: The start button while a run is under way: a click stops it (bold, about 160 pixels)
     SetStartCaption(tr("Stop"));
-    escapeStops_->setEnabled(true);
+    stopKeys_->SetShortcutEnabled(true);
     bool outputIntact = true;
     const Expected<MergeResult> merged = run_->AwaitEnd(intTotalOut, outputIntact);
     running.reset();
-    escapeStops_->setEnabled(false);
+    stopKeys_->SetShortcutEnabled(false);
     //: The start button after a run
     SetStartCaption(tr("Merge Again"));
     SetFileCommandsEnabled(true);

@@ -24,7 +24,6 @@ class QMenu;
 class QMimeData;
 class QProgressBar;
 class QPushButton;
-class QShortcut;
 
 namespace tessimor {
 
@@ -44,6 +43,7 @@ class RecentFilesMenu;
 class ResizeRules;
 class RowGutter;
 class RunMessages;
+class RunStopKeys;
 class SettingsStore;
 class UpDown;
 class WindowGeometry;
@@ -336,7 +336,7 @@ class frmTessimor : public QMainWindow, public LifeCycleWindow {
     std::unique_ptr<LoadedText> strInputText;  // the loaded input and its translations
     std::int64_t lngInputLength = 0;           // its length; 0 while nothing is loaded
     mutable std::string inputCopy_;            // InputText's copy
-    QShortcut* escapeStops_;                   // Escape during a run
+    RunStopKeys* stopKeys_ = nullptr;          // Escape and Start's double click during a run
     SystemCalls* inputCalls_ = &RealSystemCalls();
     bool blnBusy = false;          // a preview is being built
     std::int64_t intTotalOut = 0;  // output lines over the runs since the last new-mode run
