@@ -278,8 +278,8 @@ class frmTessimor : public QMainWindow, public LifeCycleWindow {
     double zoom_;               // the layout's growth with the desktop's font (DesktopFontZoom)
     TwipsScale scale_;          // twips to pixels, grown by zoom_
     WindowGeometry* geometry_;  // the outer place and size in twips
-    std::unique_ptr<ResizeRules> resizeRules_;
-    QueuedInputFilter* inputFilter_;  // drops the input queued during a run
+    std::unique_ptr<ResizeRules> resizeRules_;  // the lists and counters follow the size
+    QueuedInputFilter* inputFilter_;            // drops the input queued during a run
 
     QLineEdit* txtTranChar;
     CheckBox* chkTranSpace;
