@@ -45,7 +45,7 @@ class PrefixPattern {
 
     // Whether the line of `length` bytes at `line` matches. Usable() only. Reads no byte past
     // the line.
-    [[nodiscard]] bool Matches(const char* line, std::size_t length) const {
+    [[nodiscard, gnu::always_inline]] bool Matches(const char* line, std::size_t length) const {
         if (length < length_) {
             return false;
         }
