@@ -31,12 +31,6 @@ struct Grouping::Compiled {
     pcre2_match_context* context = nullptr;
     pcre2_jit_stack* jitStack = nullptr;
     bool jit = false;
-    // A pattern anchored at the line's start with a known set of first bytes: a line whose first
-    // byte is not among them, or that is shorter than any match, cannot match, and the matcher
-    // is not called for it.
-    bool firstByteTest = false;
-    std::uint8_t firstBytes[32] = {};
-    std::size_t minLength = 0;
 
     ~Compiled() {
         pcre2_match_context_free(context);
@@ -121,35 +115,31 @@ Expected<Grouping> Grouping::Make(GroupBy by, std::string_view pattern, Encoding
         pcre2_pattern_info(compiled->code, PCRE2_INFO_MINLENGTH, &minLength) == 0 &&
         pcre2_pattern_info(compiled->code, PCRE2_INFO_MATCHEMPTY, &matchesEmpty) == 0 &&
         (all & PCRE2_ANCHORED) != 0 && bitmap != nullptr && matchesEmpty == 0) {
-        compiled->firstByteTest = true;
-        std::memcpy(compiled->firstBytes, bitmap, sizeof compiled->firstBytes);
+        // A pattern anchored at the line's start with a known set of first bytes: a line whose
+        // first byte is not among them, or that is shorter than any match, cannot match, and the
+        // matcher is not called for it.
+        grouping.firstByteTest_ = true;
+        std::memcpy(grouping.firstBytes_, bitmap, sizeof grouping.firstBytes_);
         // MINLENGTH counts characters, each at least one byte.
-        compiled->minLength = minLength;
+        grouping.minLength_ = minLength;
     }
     grouping.compiled_ = std::move(compiled);
-    return grouping;
-}
-
-bool Grouping::IsBlank(const char* line, std::size_t length) {
-    for (std::size_t i = 0; i < length; ++i) {
-        if (line[i] != ' ' && line[i] != '\t') {
-            return false;
-        }
+    grouping.matchRole_ = by == GroupBy::Start ? LineRole::Begins : LineRole::Ends;
+    PrefixPattern prefix = PrefixPattern::Parse(pattern);
+    bool matcherFailed = false;
+    if (prefix.Usable() && prefix.Verify([&](std::string_view line) {
+            const int matched = grouping.Matches(line.data(), line.size());
+            matcherFailed = matcherFailed || matched < 0;
+            return matched == 1;
+        }) &&
+        !matcherFailed) {
+        grouping.prefix_ = prefix;
     }
-    return true;
+    return grouping;
 }
 
 int Grouping::Matches(const char* line, std::size_t length) {
     Compiled& c = *compiled_;
-    if (c.firstByteTest) {
-        if (length < c.minLength || length == 0) {
-            return 0;
-        }
-        const auto first = static_cast<std::uint8_t>(line[0]);
-        if ((c.firstBytes[first / 8] & (1u << (first % 8))) == 0) {
-            return 0;
-        }
-    }
     const auto subject = reinterpret_cast<PCRE2_SPTR>(length == 0 ? "" : line);
     const int rc = c.jit ? pcre2_jit_match(c.code, subject, length, 0, 0, c.matchData, c.context)
                          : pcre2_match(c.code, subject, length, 0, 0, c.matchData, nullptr);
@@ -164,7 +154,7 @@ EngineError Grouping::FailureAt(std::int64_t lineNumber) const {
                        {}};
 }
 
-LineRole Grouping::Classify(const char* line, std::size_t length) {
+LineRole Grouping::ClassifyRest(const char* line, std::size_t length) {
     switch (by_) {
         case GroupBy::Lines:
             return LineRole::Member;

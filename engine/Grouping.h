@@ -8,6 +8,7 @@
 
 #include "engine/Encoding.h"
 #include "engine/Expected.h"
+#include "engine/PrefixPattern.h"
 
 namespace tessimor {
 
@@ -51,25 +52,69 @@ class Grouping {
                                                  Encoding encoding);
 
     [[nodiscard]] GroupBy By() const { return by_; }
+    // True when the pattern is a fixed run of byte classes at the line's start, answered without
+    // calling the matcher (see PrefixPattern).
+    [[nodiscard]] bool MatchesByPrefix() const { return prefix_.Usable(); }
 
     // What the line of `length` bytes at `line` does: Failed only when the matcher gives up on
-    // the line (its backtracking or stack limit).
-    [[nodiscard]] LineRole Classify(const char* line, std::size_t length);
+    // the line (its backtracking or stack limit). Inline for the lines that need no matcher: a
+    // counted grouping's, and those a pattern cannot match by its first byte or its length.
+    [[nodiscard, gnu::always_inline]] LineRole Classify(const char* line, std::size_t length) {
+        if (by_ == GroupBy::Lines) {
+            return LineRole::Member;
+        }
+        if (by_ == GroupBy::Paragraphs) {
+            return IsBlank(line, length) ? LineRole::Blank : LineRole::Member;
+        }
+        if (prefix_.Usable()) {
+            return prefix_.Matches(line, length) ? matchRole_ : LineRole::Member;
+        }
+        if (firstByteTest_ && !MayMatch(line, length)) {
+            return LineRole::Member;
+        }
+        return ClassifyRest(line, length);
+    }
     // The PatternFailed failure of the last Classify that gave Failed, for input line
     // `lineNumber`.
     [[nodiscard]] EngineError FailureAt(std::int64_t lineNumber) const;
 
     // True for an empty line or one of spaces and tabs only.
-    [[nodiscard]] static bool IsBlank(const char* line, std::size_t length);
+    [[nodiscard]] static bool IsBlank(const char* line, std::size_t length) {
+        for (std::size_t i = 0; i < length; ++i) {
+            if (line[i] != ' ' && line[i] != '\t') {
+                return false;
+            }
+        }
+        return true;
+    }
 
   private:
     struct Compiled;
+    // False when the pattern (anchored at the line's start, with a known set of first bytes)
+    // cannot match the line: it is shorter than any match, or its first byte is none of them.
+    [[nodiscard]] bool MayMatch(const char* line, std::size_t length) const {
+        if (length < minLength_ || length == 0) {
+            return false;
+        }
+        const auto first = static_cast<std::uint8_t>(line[0]);
+        return (firstBytes_[first / 8] & (1u << (first % 8))) != 0;
+    }
+    // Classify for a line the inline tests leave open.
+    [[nodiscard]] LineRole ClassifyRest(const char* line, std::size_t length);
     // 1 for a match, 0 for none, or PCRE2's negative error code.
     [[nodiscard]] int Matches(const char* line, std::size_t length);
 
     GroupBy by_ = GroupBy::Lines;
     std::unique_ptr<Compiled> compiled_;
     int lastError_ = 0;
+    // A pattern of a fixed run of byte classes at the line's start, checked to answer as the
+    // matcher does: then the matcher is never called. matchRole_ is what a match does.
+    PrefixPattern prefix_;
+    LineRole matchRole_ = LineRole::Member;
+    // The first-byte test of MayMatch, when the pattern allows it.
+    bool firstByteTest_ = false;
+    std::uint8_t firstBytes_[32] = {};
+    std::size_t minLength_ = 0;
 };
 
 // The SegmentTooLong failure of the `lineNumber`-th input line under a grouping: it is longer

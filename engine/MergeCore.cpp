@@ -822,6 +822,40 @@ template <bool kPlain, bool kColumns, bool kCount>
         c = Load();
         return true;
     }
+    [[maybe_unused]] LineRole role = LineRole::Member;
+    // A run's line that is joined as it stands is asked about before any of it is written, so a
+    // line that begins a group goes straight after the line end of the group it ends. Otherwise
+    // the grouping sees the line as it is written (translated, or as a preview's row), below.
+    [[maybe_unused]] bool asked = false;
+    if constexpr (!kCount && kPlain) {
+        if (!j.translate) {
+            asked = true;
+            role = grouping_.Classify(src, length);
+            if (role == LineRole::Failed) [[unlikely]] {
+                Keep(c);
+                Fail(grouping_.FailureAt(c.linesIn + 1));
+                return false;
+            }
+            if (role == LineRole::Blank) {
+                // Counted, not written, and the end of a group in progress.
+                ++c.linesIn;
+                if (c.k > 1) {
+                    EndGroup<kPlain>(c);
+                }
+                return Made<kPlain>(c);
+            }
+            if (role == LineRole::Begins && c.k > 1) {
+                EndGroup<kPlain>(c);
+            }
+            if (c.k == 1 && linesOut_ == maxLines_) [[unlikely]] {
+                // The line would begin a group past the last: the pass ends before it.
+                Keep(c);
+                complete_ = true;
+                stoppedAtCap_ = true;
+                return false;
+            }
+        }
+    }
     const std::size_t mark = c.used;  // where the separator and the line go
     char* dst = c.out + mark;
     if (c.k > 1 && j.separatorLength != 0) {
@@ -839,43 +873,44 @@ template <bool kPlain, bool kColumns, bool kCount>
     } else {
         CopyShortLine(dst, src, length, srcEnd, j.translate, j.translateTo);
     }
-    [[maybe_unused]] LineRole role = LineRole::Member;
     if constexpr (!kCount) {
-        role = grouping_.Classify(dst, length);
-        if (role == LineRole::Failed) [[unlikely]] {
-            Keep(c);
-            Fail(grouping_.FailureAt(c.linesIn + 1));
-            return false;
-        }
-        if (role == LineRole::Blank) {
-            return SkipBlank(c, dst, length, row);
-        }
-        if (role == LineRole::Begins && c.k > 1) {
-            // The group in progress ends before this line, which goes on after its line end.
-            const bool rows = !kPlain && preview_ != nullptr;
-            const bool ends = !rows && (kPlain || setup_.output == CoreOutput::Lines);
-            std::size_t to = mark;
-            if (rows) {
-                RecordRow(c.out + lineStart_, mark - lineStart_);
-                to = 0;
-            } else if (ends) {
-                to = mark + lineEndLength_;
+        if (!asked) {
+            role = grouping_.Classify(dst, length);
+            if (role == LineRole::Failed) [[unlikely]] {
+                Keep(c);
+                Fail(grouping_.FailureAt(c.linesIn + 1));
+                return false;
             }
-            std::memmove(c.out + to, dst, length);
-            if (ends) {
-                std::memcpy(c.out + mark, lineEnd_, lineEndLength_);
+            if (role == LineRole::Blank) {
+                return SkipBlank(c, dst, length, row);
             }
-            CountGroup(c);
-            lineStart_ = to;
-            dst = c.out + to;
-        }
-        if (c.k == 1 && linesOut_ == maxLines_) [[unlikely]] {
-            // The line would begin a group past the last: the pass ends before it.
-            c.used = static_cast<std::size_t>(dst - c.out);
-            Keep(c);
-            complete_ = true;
-            stoppedAtCap_ = setup_.mode == ScanMode::Remainder;
-            return false;
+            if (role == LineRole::Begins && c.k > 1) {
+                // The group in progress ends before this line, which goes on after its line end.
+                const bool rows = !kPlain && preview_ != nullptr;
+                const bool ends = !rows && (kPlain || setup_.output == CoreOutput::Lines);
+                std::size_t to = mark;
+                if (rows) {
+                    RecordRow(c.out + lineStart_, mark - lineStart_);
+                    to = 0;
+                } else if (ends) {
+                    to = mark + lineEndLength_;
+                }
+                std::memmove(c.out + to, dst, length);
+                if (ends) {
+                    std::memcpy(c.out + mark, lineEnd_, lineEndLength_);
+                }
+                CountGroup(c);
+                lineStart_ = to;
+                dst = c.out + to;
+            }
+            if (c.k == 1 && linesOut_ == maxLines_) [[unlikely]] {
+                // The line would begin a group past the last: the pass ends before it.
+                c.used = static_cast<std::size_t>(dst - c.out);
+                Keep(c);
+                complete_ = true;
+                stoppedAtCap_ = setup_.mode == ScanMode::Remainder;
+                return false;
+            }
         }
     }
     std::size_t padding = 0;
@@ -947,13 +982,14 @@ template <bool kPlain>
     lineStart_ = c.used;
 }
 
-void MergeCore::CountGroup(Cursor& c) {
+[[gnu::always_inline]] inline void MergeCore::CountGroup(Cursor& c) {
     ++linesOut_;
     progress_.LineBuilt(c.linesIn, linesOut_);
     c.k = 1;
 }
 
-bool MergeCore::SkipBlank(Cursor& c, char* dst, std::size_t length, std::string_view row) {
+[[gnu::always_inline]] inline bool MergeCore::SkipBlank(Cursor& c, char* dst, std::size_t length,
+                                                        std::string_view row) {
     ++c.linesIn;
     if (preview_ != nullptr) {
         preview_->inputRows.push_back(PreviewRow{row, 0});
@@ -972,7 +1008,7 @@ bool MergeCore::SkipBlank(Cursor& c, char* dst, std::size_t length, std::string_
 }
 
 template <bool kPlain>
-bool MergeCore::Made(Cursor& c) {
+[[gnu::always_inline]] inline bool MergeCore::Made(Cursor& c) {
     if (c.used > flushAt_) [[unlikely]] {
         Keep(c);
         if (!MakeRoom()) {

@@ -181,20 +181,22 @@ class MergeCore {
     // stop at a preview's end), compiled without those steps. kColumns: the padding counts
     // display columns (UTF-8 with a width). kCount: groups of N lines, no grouping rule asked.
     template <bool kPlain, bool kColumns, bool kCount>
-    bool JoinLine(Cursor& c, const JoinConstants& j, const char* src, std::size_t length,
-                  const char* srcEnd, std::string_view row, bool more);
+    [[gnu::always_inline]] bool JoinLine(Cursor& c, const JoinConstants& j, const char* src,
+                                         std::size_t length, const char* srcEnd,
+                                         std::string_view row, bool more);
     // JoinLine for one line outside a block's scan (a carried line, the last line, a filler).
     void JoinOne(const char* line, std::size_t length, std::string_view row, bool more);
     // Ends the group whose bytes end at c.used: counts it, then writes its line end (or records
     // it as a preview row).
     template <bool kPlain>
-    void EndGroup(Cursor& c);
-    void CountGroup(Cursor& c);
+    [[gnu::always_inline]] void EndGroup(Cursor& c);
+    [[gnu::always_inline]] void CountGroup(Cursor& c);
     // A blank line under Paragraphs: counted, not written, and the end of a group in progress.
-    bool SkipBlank(Cursor& c, char* dst, std::size_t length, std::string_view row);
+    [[gnu::always_inline]] bool SkipBlank(Cursor& c, char* dst, std::size_t length,
+                                          std::string_view row);
     // After a line: makes room in the output block, and ends a preview that reads too far.
     template <bool kPlain>
-    bool Made(Cursor& c);
+    [[gnu::always_inline]] bool Made(Cursor& c);
     // The lines of a block that end in it, with the block's first line already begun or not
     // carried.
     template <bool kUnix, bool kPlain, bool kColumns, bool kCount>

@@ -14,8 +14,8 @@ namespace tessimor {
 // The pointer shapes shown over the window.
 enum class PointerShape {
     Default,         // the ordinary arrow
-    Hourglass,       // loading and merging
-    ArrowHourglass,  // building the preview
+    Hourglass,       // loading
+    ArrowHourglass,  // building the preview, and merging (the window answers meanwhile)
 };
 
 // The icon of a message box.
@@ -75,8 +75,9 @@ class PlatformServices {
     // Shows `shape` over the program's windows until the next call.
     virtual void SetPointer(PointerShape shape) = 0;
 
-    // Ends the program at once, without running shut-down: no settings are written. The caller
-    // returns straight after this call and does nothing further.
+    // Ends the program with status 0: every event loop returns, a modal dialog's too, and
+    // main then leaves. Nothing is written here: a caller that keeps the settings runs
+    // shut-down first. The caller returns straight after this call and does nothing further.
     virtual void EndProgram() = 0;
 
     // The current local date and time (the system clock's).

@@ -96,7 +96,7 @@ void QtPlatformServices::SetPointer(PointerShape shape) {
 }
 
 void QtPlatformServices::EndProgram() {
-    QCoreApplication::exit(1);
+    QCoreApplication::exit(0);
 }
 
 QString QtPlatformServices::WithLineFeeds(QString text) {

@@ -28,7 +28,7 @@ class QtPlatformServices final : public PlatformServices {
     void ShowHelp(QWidget* parent, const QString& helpFile, int context, int command) override;
     // Sets the application's override cursor (none for the default pointer).
     void SetPointer(PointerShape shape) override;
-    // Leaves the event loop with exit status 1; no further events are handled.
+    // Leaves every event loop; the program ends with status 0.
     void EndProgram() override;
 
     // `text` with every CR LF and every lone CR turned into LF, as QLabel breaks lines.

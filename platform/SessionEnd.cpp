@@ -56,6 +56,10 @@ SessionEnd::RunScope::~RunScope() {
     gRuns.fetch_sub(1);
 }
 
+bool SessionEnd::RunUnderWay() {
+    return gRuns.load() > 0;
+}
+
 SessionEnd::SessionEnd(std::function<void()> endSession, QObject* parent)
     : QObject(parent), endSession_(std::move(endSession)) {
     if (gPipe[0] < 0) {

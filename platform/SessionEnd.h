@@ -23,6 +23,7 @@ class SessionEnd : public QObject {
     static void InstallHandler();
 
     // While one of these lives, a run is under way: SIGTERM undoes it and ends the process.
+    // It lives for the run alone, not for what the window shows after it.
     class RunScope {
       public:
         RunScope() noexcept;
@@ -34,6 +35,9 @@ class SessionEnd : public QObject {
     // Calls `endSession` from the event loop once for every SIGTERM that came while no run was
     // under way (also for one that came before this object existed).
     explicit SessionEnd(std::function<void()> endSession, QObject* parent = nullptr);
+
+    // Whether a RunScope lives now (a SIGTERM would undo a run and end the process).
+    [[nodiscard]] static bool RunUnderWay();
 
   private:
     void TakeSignals();

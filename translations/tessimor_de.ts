@@ -318,7 +318,35 @@
     </message>
 </context>
 <context>
-    <name>frmTessimor</name>
+    <name>RunMessages</name>
+    <message>
+        <source>The input file %1 has changed since it was loaded. Load it again?</source>
+        <translation>Die Eingabedatei %1 hat sich seit dem Laden geändert. Erneut laden?</translation>
+    </message>
+    <message>
+        <source>The merge was stopped. The output file was left as it was before the merge, and the total is unchanged.</source>
+        <translation>Das Zusammenführen wurde angehalten. Die Ausgabedatei blieb, wie sie vor dem Zusammenführen war, und die Summe ist unverändert.</translation>
+    </message>
+    <message>
+        <source>The merge was stopped, but the output file could not be put back as it was: </source>
+        <translation>Das Zusammenführen wurde angehalten, aber die Ausgabedatei konnte nicht wiederhergestellt werden: </translation>
+    </message>
+    <message>
+        <source>Nothing was merged.</source>
+        <translation>Es wurde nichts zusammengeführt.</translation>
+    </message>
+    <message>
+        <source>The merge failed; the output file was left as it was</source>
+        <translation>Das Zusammenführen ist fehlgeschlagen; die Ausgabedatei blieb unverändert</translation>
+    </message>
+    <message>
+        <source>The merge failed</source>
+        <translation>Das Zusammenführen ist fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>The output stopped at %1 lines: %2 input lines were taken, and the rest of the input was not written. Turn off Options &gt; Classic Limits to merge every line.</source>
+        <translation>Die Ausgabe hat bei %1 Zeilen angehalten: %2 Eingabezeilen wurden übernommen, der Rest der Eingabe wurde nicht geschrieben. Schalten Sie Optionen &gt; Klassische Grenzen aus, um alle Zeilen zusammenzuführen.</translation>
+    </message>
     <message>
         <source> Turn off Options &gt; Classic Limits to load lines of any length.</source>
         <translation> Schalten Sie Optionen &gt; Klassische Grenzen aus, um Zeilen jeder Länge zu laden.</translation>
@@ -333,7 +361,7 @@
     </message>
     <message>
         <source>Every &amp;N Lines</source>
-        <translation>Alle &amp;N Zeilen</translation>
+        <translation>Je &amp;N Zeilen</translation>
     </message>
     <message>
         <source>&amp;Starting at a Pattern...</source>
@@ -597,37 +625,9 @@
         <translation>Erneut zusammenführen</translation>
     </message>
     <message>
-        <source>Nothing was merged.</source>
-        <translation>Es wurde nichts zusammengeführt.</translation>
-    </message>
-    <message>
-        <source>The merge failed; the output file was left as it was</source>
-        <translation>Das Zusammenführen ist fehlgeschlagen; die Ausgabedatei blieb unverändert</translation>
-    </message>
-    <message>
-        <source>The merge failed</source>
-        <translation>Das Zusammenführen ist fehlgeschlagen</translation>
-    </message>
-    <message>
-        <source>The input file %1 has changed since it was loaded. Load it again?</source>
-        <translation>Die Eingabedatei %1 hat sich seit dem Laden geändert. Erneut laden?</translation>
-    </message>
-    <message>
         <source>Stop</source>
         <extracomment>The start button while a run is under way: a click stops it (bold, about 160 pixels)</extracomment>
         <translation>Anhalten</translation>
-    </message>
-    <message>
-        <source>The merge was stopped. The output file was left as it was before the merge, and the total is unchanged.</source>
-        <translation>Das Zusammenführen wurde angehalten. Die Ausgabedatei blieb, wie sie vor dem Zusammenführen war, und die Summe ist unverändert.</translation>
-    </message>
-    <message>
-        <source>The merge was stopped, but the output file could not be put back as it was: </source>
-        <translation>Das Zusammenführen wurde angehalten, aber die Ausgabedatei konnte nicht wiederhergestellt werden: </translation>
-    </message>
-    <message>
-        <source>The output stopped at %1 lines: %2 input lines were taken, and the rest of the input was not written. Turn off Options &gt; Classic Limits to merge every line.</source>
-        <translation>Die Ausgabe hat bei %1 Zeilen angehalten: %2 Eingabezeilen wurden übernommen, der Rest der Eingabe wurde nicht geschrieben. Schalten Sie Optionen &gt; Klassische Grenzen aus, um alle Zeilen zusammenzuführen.</translation>
     </message>
 </context>
 </TS>

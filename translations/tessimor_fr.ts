@@ -318,7 +318,35 @@
     </message>
 </context>
 <context>
-    <name>frmTessimor</name>
+    <name>RunMessages</name>
+    <message>
+        <source>The input file %1 has changed since it was loaded. Load it again?</source>
+        <translation>Le fichier d&apos;entrée %1 a changé depuis son chargement. Le recharger ?</translation>
+    </message>
+    <message>
+        <source>The merge was stopped. The output file was left as it was before the merge, and the total is unchanged.</source>
+        <translation>La fusion a été arrêtée. Le fichier de sortie est resté tel qu&apos;il était avant la fusion, et le total n&apos;a pas changé.</translation>
+    </message>
+    <message>
+        <source>The merge was stopped, but the output file could not be put back as it was: </source>
+        <translation>La fusion a été arrêtée, mais le fichier de sortie n&apos;a pas pu être remis tel qu&apos;il était : </translation>
+    </message>
+    <message>
+        <source>Nothing was merged.</source>
+        <translation>Rien n&apos;a été fusionné.</translation>
+    </message>
+    <message>
+        <source>The merge failed; the output file was left as it was</source>
+        <translation>La fusion a échoué ; le fichier de sortie est resté tel qu&apos;il était</translation>
+    </message>
+    <message>
+        <source>The merge failed</source>
+        <translation>La fusion a échoué</translation>
+    </message>
+    <message>
+        <source>The output stopped at %1 lines: %2 input lines were taken, and the rest of the input was not written. Turn off Options &gt; Classic Limits to merge every line.</source>
+        <translation>La sortie s&apos;est arrêtée à %1 lignes : %2 lignes d&apos;entrée ont été prises, et le reste de l&apos;entrée n&apos;a pas été écrit. Désactivez Options &gt; Limites classiques pour fusionner toutes les lignes.</translation>
+    </message>
     <message>
         <source> Turn off Options &gt; Classic Limits to load lines of any length.</source>
         <translation> Désactivez Options &gt; Limites classiques pour charger des lignes de toute longueur.</translation>
@@ -597,37 +625,9 @@
         <translation>Fusionner à nouveau</translation>
     </message>
     <message>
-        <source>Nothing was merged.</source>
-        <translation>Rien n&apos;a été fusionné.</translation>
-    </message>
-    <message>
-        <source>The merge failed; the output file was left as it was</source>
-        <translation>La fusion a échoué ; le fichier de sortie est resté tel qu&apos;il était</translation>
-    </message>
-    <message>
-        <source>The merge failed</source>
-        <translation>La fusion a échoué</translation>
-    </message>
-    <message>
-        <source>The input file %1 has changed since it was loaded. Load it again?</source>
-        <translation>Le fichier d&apos;entrée %1 a changé depuis son chargement. Le recharger ?</translation>
-    </message>
-    <message>
         <source>Stop</source>
         <extracomment>The start button while a run is under way: a click stops it (bold, about 160 pixels)</extracomment>
         <translation>Arrêter</translation>
-    </message>
-    <message>
-        <source>The merge was stopped. The output file was left as it was before the merge, and the total is unchanged.</source>
-        <translation>La fusion a été arrêtée. Le fichier de sortie est resté tel qu&apos;il était avant la fusion, et le total n&apos;a pas changé.</translation>
-    </message>
-    <message>
-        <source>The merge was stopped, but the output file could not be put back as it was: </source>
-        <translation>La fusion a été arrêtée, mais le fichier de sortie n&apos;a pas pu être remis tel qu&apos;il était : </translation>
-    </message>
-    <message>
-        <source>The output stopped at %1 lines: %2 input lines were taken, and the rest of the input was not written. Turn off Options &gt; Classic Limits to merge every line.</source>
-        <translation>La sortie s&apos;est arrêtée à %1 lignes : %2 lignes d&apos;entrée ont été prises, et le reste de l&apos;entrée n&apos;a pas été écrit. Désactivez Options &gt; Limites classiques pour fusionner toutes les lignes.</translation>
     </message>
 </context>
 </TS>

@@ -1,6 +1,7 @@
 #include "window/ControlLayout.h"
 
 #include <algorithm>
+#include <vector>
 
 #include <QCoreApplication>
 #include <QGroupBox>
@@ -12,6 +13,7 @@
 #include "platform/CheckBox.h"
 #include "platform/CounterBox.h"
 #include "platform/ListBox.h"
+#include "platform/NumberBoxFit.h"
 #include "platform/PathLabel.h"
 #include "platform/RowGutter.h"
 #include "platform/SingleClickButton.h"
@@ -146,6 +148,69 @@ void ControlLayout::PlaceControl(const ControlRow& row, QWidget* control) const 
     if ((row.flags & kFitCaptionHeight) != 0) {
         // The stand-in font is larger than the described one: the caption decides the height.
         control->resize(place.width(), std::max(place.height(), control->sizeHint().height()));
+    }
+}
+
+void ControlLayout::RelateControls(QWidget* client) {
+    auto* count = ControlLookup::Find<QLineEdit>(client, "txtQuorvalens");
+    auto* upDown = ControlLookup::Find<UpDown>(client, "updUpDownLines");
+    upDown->SetBuddy(count);
+    upDown->SetRange(1, 99);
+
+    // The numbers typed into the number boxes show whole once the focus moves on.
+    for (QLineEdit* box : {count, ControlLookup::Find<QLineEdit>(client, "txtMinWidth")}) {
+        NumberBoxFit::Attach(box);
+    }
+
+    // The row numbers follow the rows of the list beside them.
+    ControlLookup::Find<RowGutter>(client, "lblInputLineNum")
+        ->SetList(ControlLookup::Find<ListBox>(client, "lstInputText"));
+    ControlLookup::Find<RowGutter>(client, "lblOutputLineNum")
+        ->SetList(ControlLookup::Find<ListBox>(client, "lstOutputText"));
+
+    // The frames are drawn behind the option controls within them, with the caption set into
+    // their top line.
+    for (const char* name : {"frmTranslate", "frmMinWidth", "frmQuorvalen"}) {
+        auto* frame = ControlLookup::Find<QGroupBox>(client, name);
+        frame->setStyleSheet(
+            QStringLiteral("QGroupBox { border: 1px solid palette(mid); margin-top: 1ex; }"
+                           "QGroupBox::title { subcontrol-origin: margin; left: 6px;"
+                           " padding: 0px 2px; }"));
+        frame->lower();
+    }
+    // "Tran to" reaches under the "Space" box and the character box: they lie above it, so
+    // a click on what is seen goes to what is seen.
+    for (const ControlRow& row : kControlTable) {
+        if ((row.flags & kAboveTranToBox) != 0) {
+            ControlLookup::Find<QWidget>(client, row.name)->raise();
+        }
+    }
+}
+
+void ControlLayout::SetTabCycle(QWidget* client) {
+    // Reading order: left to right, top to bottom. The line count's arrows step it from its
+    // box with the Up and Down keys; they take no focus of their own.
+    std::vector<QWidget*> tabStops;
+    for (const char* name :
+         {"txtQuorvalens", "chkSpacePad", "chkMinWidth", "txtMinWidth", "chkTranTo", "chkTranSpace",
+          "txtTranChar", "cmdStartTessimor", "cmdHelp", "cmdExit", "cmdInputFile", "lstInputText",
+          "cmdOutputFile", "txtOutputFileName", "chkAppendFile", "lstOutputText"}) {
+        tabStops.push_back(ControlLookup::Find<QWidget>(client, name));
+    }
+    for (QWidget* child : client->findChildren<QWidget*>()) {
+        if (child->focusPolicy() != Qt::NoFocus) {
+            child->setFocusPolicy(Qt::ClickFocus);  // the counters: selected with the mouse
+        }
+    }
+    for (QWidget* stop : tabStops) {
+        stop->setFocusPolicy(Qt::StrongFocus);
+    }
+    // Return presses the button that has the focus, as Space does.
+    for (QPushButton* button : client->findChildren<QPushButton*>()) {
+        button->setAutoDefault(true);
+    }
+    for (std::size_t i = 0; i + 1 < tabStops.size(); ++i) {
+        QWidget::setTabOrder(tabStops[i], tabStops[i + 1]);
     }
 }
 

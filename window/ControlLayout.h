@@ -31,6 +31,18 @@ class ControlLayout {
     // visibility and contents stay. A missing control ends the program.
     void PlaceControls(const QWidget* client) const;
 
+    // Gives the controls of `client` what the table does not hold: the line count's arrows
+    // step its box within 1 to 99, the number boxes show whole numbers once the focus leaves
+    // them, the row numbers follow the rows of their lists, the frames are drawn behind the
+    // controls within them with their caption in their top line, and the controls that lie
+    // over "Tran to" are stacked above it. A missing control ends the program.
+    static void RelateControls(QWidget* client);
+    // Makes every control of `client` that a user acts on a tab stop, in reading order (the
+    // line count's box standing for its arrows); the other controls that take the focus
+    // (the counters) take it only when clicked. Return presses the focused button. A missing
+    // control ends the program.
+    static void SetTabCycle(QWidget* client);
+
   private:
     QWidget* MakeControl(const ControlRow& row, QWidget* parent) const;
     void PlaceControl(const ControlRow& row, QWidget* control) const;

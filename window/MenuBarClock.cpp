@@ -1,13 +1,22 @@
 #include "window/MenuBarClock.h"
 
 #include <QLabel>
+#include <QMenuBar>
 
 #include "settings/DateTimeCaption.h"
 
 namespace tessimor {
 
-MenuBarClock::MenuBarClock(QLabel* label, std::function<QDateTime()> now, QObject* parent)
-    : QObject(parent), label_(label), now_(std::move(now)), timer_(this) {
+MenuBarClock::MenuBarClock(QMenuBar* bar, std::function<QDateTime()> now, QObject* parent)
+    : QObject(parent),
+      label_(new QLabel(QStringLiteral("DateTime"), bar)),
+      now_(std::move(now)),
+      timer_(this) {
+    label_->setObjectName(QStringLiteral("mnuDateTime"));
+    label_->setTextFormat(Qt::PlainText);
+    label_->setAlignment(Qt::AlignVCenter);
+    label_->setContentsMargins(6, 0, 6, 0);
+    bar->setCornerWidget(label_, Qt::TopRightCorner);
     timer_.setObjectName(QStringLiteral("tmrClock"));
     timer_.setSingleShot(true);
     timer_.setTimerType(Qt::PreciseTimer);

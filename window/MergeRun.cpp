@@ -171,4 +171,10 @@ void MergeRun::StopAndWait() {
     }
 }
 
+void MergeRun::ForgetCounts(const QString& totalShown) {
+    txtLinesIn_->clear();
+    txtLinesOut_->clear();
+    txtTotalLinesOut_->setText(totalShown);
+}
+
 }  // namespace tessimor

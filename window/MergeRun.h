@@ -54,6 +54,10 @@ class MergeRun : public QObject {
     [[nodiscard]] Expected<MergeResult> AwaitEnd(std::int64_t& totalOut, bool& outputIntact);
     // Stops a run under way and waits for its thread, without the event loop (shut-down).
     void StopAndWait();
+    // After a run that failed or was stopped, or options it refused: its counts describe no
+    // output, so lines in and lines out are emptied and the total box shows `totalShown` (the
+    // text it held before the run) again.
+    void ForgetCounts(const QString& totalShown);
 
   signals:
     // The run's thread has ended (delivered on the window's thread).

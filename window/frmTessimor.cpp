@@ -1,14 +1,10 @@
 #include "window/frmTessimor.h"
 
-#include <algorithm>
-#include <vector>
-
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -16,7 +12,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
-#include <QShortcut>
 
 #include "TessimorVersion.h"
 #include "help/AboutText.h"
@@ -25,7 +20,6 @@
 #include "platform/DesktopFontZoom.h"
 #include "platform/FolderPaths.h"
 #include "platform/ListBox.h"
-#include "platform/NumberBoxFit.h"
 #include "platform/PathLabel.h"
 #include "platform/PlatformServices.h"
 #include "platform/QueuedInputFilter.h"
@@ -41,7 +35,6 @@
 #include "window/ChosenInput.h"
 #include "window/ControlLayout.h"
 #include "window/ControlLookup.h"
-#include "window/ControlTable.h"
 #include "window/FileDropFilter.h"
 #include "window/GroupLinesMenu.h"
 #include "window/LocalText.h"
@@ -51,23 +44,13 @@
 #include "window/OptionsMenu.h"
 #include "window/PreviewLists.h"
 #include "window/RecentFilesMenu.h"
+#include "window/ResizeRules.h"
+#include "window/RunMessages.h"
+#include "window/RunStopKeys.h"
 #include "window/WindowGeometry.h"
 
 namespace tessimor {
 namespace {
-
-// The window never gets narrower or lower than this (outer size, twips).
-constexpr double kMinWindowWidth = 10000;
-constexpr double kMinWindowHeight = 6500;
-// The lists are this much narrower than the window; the output list this much lower.
-constexpr double kListWidthMargin = 600;
-constexpr double kOutputListHeightMargin = 4400;
-// Below the output list, at least this much of the client area stays free.
-constexpr double kListBottomMargin = 60;
-// The smallest client area the window manager may give: every control, and the output list
-// with a few rows.
-constexpr double kMinClientWidth = 9735 + 120;
-constexpr double kMinClientHeight = 3720 + 900;
 
 // Names `object` and returns it, so a menu item is made, named and kept in one statement.
 template <class T>
@@ -76,18 +59,8 @@ T* Named(T* object, const char* name) {
     return object;
 }
 
-using local_text::FromLocal;
 using local_text::Sentence;
 using local_text::ToLocal;
-
-// After the message of a line too long, what lifts the limit; nothing after any other message.
-QString LimitsHint(const EngineError& error) {
-    return error.kind == EngineError::Kind::SegmentTooLong
-               ? QCoreApplication::translate(
-                     "frmTessimor",
-                     " Turn off Options > Classic Limits to load lines of any length.")
-               : QString();
-}
 
 }  // namespace
 
@@ -105,8 +78,8 @@ frmTessimor::frmTessimor(PlatformServices& platform, QWidget* parent)
     CreateMenus();
     AcceptFileDrops();
     ConnectHandlers();
-    SetTabCycle();
-    SetMinimumWindowSize();
+    ControlLayout::SetTabCycle(centralWidget());
+    resizeRules_->SetMinimumSize();
     // A change of the desktop's resolution lays the window out again, as one of its font does.
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         connect(screen, &QScreen::logicalDotsPerInchChanged, this, &frmTessimor::FollowDesktopFont);
@@ -169,7 +142,9 @@ void frmTessimor::CreateControls() {
     lblOutputLineNum = Control<RowGutter>("lblOutputLineNum");
     lblInputLineNum = Control<RowGutter>("lblInputLineNum");
     lblInputFileName = Control<PathLabel>("lblInputFileName");
-    SetControlDetails();
+    ColourOutputList();
+    ControlLayout::RelateControls(client);
+    resizeRules_ = std::make_unique<ResizeRules>(*this, *geometry_, scale_);
 }
 
 template <class T>
@@ -179,12 +154,6 @@ T* frmTessimor::Control(const char* name) const {
 
 TwipsScale frmTessimor::DesktopScale(double zoom) {
     return TwipsScale::ForScreen(QGuiApplication::primaryScreen()).Zoomed(zoom);
-}
-
-void frmTessimor::SetMinimumWindowSize() {
-    // The window manager is told the smallest size, so the window cannot be dragged smaller.
-    setMinimumSize(scale_.ToPixelsX(kMinClientWidth),
-                   menuBar()->sizeHint().height() + scale_.ToPixelsY(kMinClientHeight));
 }
 
 void frmTessimor::FollowDesktopFont() {
@@ -201,45 +170,12 @@ void frmTessimor::FollowDesktopFont() {
     const ControlLayout layout(zoom_, scale_);
     centralWidget()->setFont(layout.ClientFont());
     layout.PlaceControls(centralWidget());
-    SetMinimumWindowSize();
+    resizeRules_->SetMinimumSize();
     if (isMaximized() || isFullScreen() || isMinimized()) {
         ApplyResizeRules();  // the size is the window manager's: only the lists follow
     } else {
         SetWindowWidth(width);
         SetWindowHeight(height);
-    }
-}
-
-void frmTessimor::SetControlDetails() {
-    ColourOutputList();
-
-    updUpDownLines->SetBuddy(txtQuorvalens);
-    updUpDownLines->SetRange(1, 99);
-
-    // The numbers typed into the number boxes show whole once the focus moves on.
-    for (QLineEdit* box : {txtQuorvalens, txtMinWidth}) {
-        NumberBoxFit::Attach(box);
-    }
-
-    // The row numbers follow the rows of the list beside them.
-    lblInputLineNum->SetList(lstInputText);
-    lblOutputLineNum->SetList(lstOutputText);
-
-    // The frames are drawn behind the option controls within them, with the caption set into
-    // their top line.
-    for (QGroupBox* frame : {frmTranslate, frmMinWidth, frmQuorvalen}) {
-        frame->setStyleSheet(
-            QStringLiteral("QGroupBox { border: 1px solid palette(mid); margin-top: 1ex; }"
-                           "QGroupBox::title { subcontrol-origin: margin; left: 6px;"
-                           " padding: 0px 2px; }"));
-        frame->lower();
-    }
-    // "Tran to" reaches under the "Space" box and the character box: they lie above it, so
-    // a click on what is seen goes to what is seen.
-    for (const ControlRow& row : kControlTable) {
-        if ((row.flags & kAboveTranToBox) != 0) {
-            Control<QWidget>(row.name)->raise();
-        }
     }
 }
 
@@ -249,12 +185,6 @@ void frmTessimor::ColourOutputList() {
     colours.setColor(QPalette::Text, colours.color(QPalette::ToolTipText));
     lstOutputText->setPalette(colours);
     lstOutputText->viewport()->setPalette(colours);  // the rows are drawn on the viewport
-}
-
-void frmTessimor::FitCounters() {
-    for (CounterBox* box : {txtLinesIn, txtLinesOut, txtTotalLinesOut}) {
-        box->FitText();
-    }
 }
 
 void frmTessimor::CreateMenus() {
@@ -278,15 +208,10 @@ void frmTessimor::CreateMenus() {
     mnuHelpAbout = Named(mnuHelp->addAction(tr("&About")), "mnuHelpAbout");
     // Each change of a choice in it, by the user or by the program, raises its handler once.
     mnuOptions = new OptionsMenu(menuBar(), mnuHelp->menuAction(), this);
-    // The clock is text at the menu bar's end, not an item: it opens nothing, so the arrow keys
-    // pass it by and a screen reader reads it as a label, not as a command to press.
-    mnuDateTime = Named(new QLabel(QStringLiteral("DateTime"), menuBar()), "mnuDateTime");
-    mnuDateTime->setTextFormat(Qt::PlainText);
-    mnuDateTime->setAlignment(Qt::AlignVCenter);
-    mnuDateTime->setContentsMargins(6, 0, 6, 0);
-    menuBar()->setCornerWidget(mnuDateTime, Qt::TopRightCorner);
+    // The date and time at the menu bar's end.
     clock_ = new MenuBarClock(
-        mnuDateTime, [this] { return platform_.CurrentDateTime(); }, this);
+        menuBar(), [this] { return platform_.CurrentDateTime(); }, this);
+    mnuDateTime = clock_->Label();
 }
 
 void frmTessimor::AcceptFileDrops() {
@@ -305,6 +230,7 @@ void frmTessimor::ConnectHandlers() {
     options_ = std::make_unique<OptionControls>(this, mnuOptions, recentFiles_);
     preview_ = std::make_unique<PreviewLists>(this, *options_);
     run_ = std::make_unique<MergeRun>(this, *options_);
+    runMessages_ = std::make_unique<RunMessages>(platform_, this);
     connect(cmdInputFile, &QPushButton::clicked, this, &frmTessimor::cmdInputFile_Click);
     connect(mnuFileInput, &QAction::triggered, this, &frmTessimor::cmdInputFile_Click);
     connect(cmdOutputFile, &QPushButton::clicked, this, &frmTessimor::cmdOutputFile_Click);
@@ -316,11 +242,8 @@ void frmTessimor::ConnectHandlers() {
             cmdStartTessimor_Click();
         }
     });
-    // Escape stops a run, as the start button does while it reads "Stop".
-    escapeStops_ = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    escapeStops_->setObjectName(QStringLiteral("escapeStops"));
-    escapeStops_->setEnabled(false);
-    connect(escapeStops_, &QShortcut::activated, this, &frmTessimor::StopCommand);
+    stopKeys_ = new RunStopKeys(
+        this, cmdStartTessimor, [this] { return Running(); }, [this] { StopCommand(); });
     // The program ending by another way (the session manager) stops a run first, too.
     connect(qApp, &QCoreApplication::aboutToQuit, this, &frmTessimor::StopRunForShutdown);
     connect(cmdExit, &QPushButton::clicked, this, &frmTessimor::cmdExit_Click);
@@ -353,30 +276,6 @@ void frmTessimor::ConnectHandlers() {
     connect(chkTranSpace, &CheckBox::Click, this, &frmTessimor::chkTranSpace_Click);
     connect(chkAppendFile, &CheckBox::Click, this, &frmTessimor::chkAppendFile_Click);
     // mnuDateTime does nothing when clicked: it is a label.
-}
-
-void frmTessimor::SetTabCycle() {
-    // Reading order: left to right, top to bottom. The line count's arrows step it from its
-    // box with the Up and Down keys; they take no focus of their own.
-    const std::vector<QWidget*> tabStops = {
-        txtQuorvalens, chkSpacePad,       chkMinWidth,   txtMinWidth,  chkTranTo,    chkTranSpace,
-        txtTranChar,   cmdStartTessimor,  cmdHelp,       cmdExit,      cmdInputFile, lstInputText,
-        cmdOutputFile, txtOutputFileName, chkAppendFile, lstOutputText};
-    for (QWidget* child : centralWidget()->findChildren<QWidget*>()) {
-        if (child->focusPolicy() != Qt::NoFocus) {
-            child->setFocusPolicy(Qt::ClickFocus);  // the counters: selected with the mouse
-        }
-    }
-    for (QWidget* stop : tabStops) {
-        stop->setFocusPolicy(Qt::StrongFocus);
-    }
-    // Return presses the button that has the focus, as Space does.
-    for (QPushButton* button : centralWidget()->findChildren<QPushButton*>()) {
-        button->setAutoDefault(true);
-    }
-    for (std::size_t i = 0; i + 1 < tabStops.size(); ++i) {
-        setTabOrder(tabStops[i], tabStops[i + 1]);
-    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -490,7 +389,7 @@ void frmTessimor::EndSession() {
     if (!shutDown_) {
         Shutdown();
     }
-    QCoreApplication::exit(0);  // every event loop ends, a modal dialog's too
+    platform_.EndProgram();  // every event loop ends, a modal dialog's too
 }
 
 void frmTessimor::closeEvent(QCloseEvent* event) {
@@ -539,39 +438,11 @@ void frmTessimor::KeepOnScreen() {
 }
 
 double frmTessimor::ScreenHeight() const {
-    const QScreen* shown = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
-    return shown != nullptr ? scale_.ToTwipsY(shown->geometry().height()) : kMinWindowHeight;
+    return resizeRules_->ScreenHeight();
 }
 
 void frmTessimor::ApplyResizeRules() {
-    if (isMinimized()) {
-        return;
-    }
-    // A maximized window may be larger or smaller than the limits; only the lists follow it.
-    const bool sizeFixed = isMaximized() || isFullScreen();
-    double width = WindowWidth();
-    double height = WindowHeight();
-    if (!sizeFixed) {
-        width = std::max(width, kMinWindowWidth);
-        // On a screen lower than the limit the screen's height wins, so the rules settle.
-        height = std::min(std::max(height, kMinWindowHeight), ScreenHeight());
-    }
-    lstInputText->resize(std::max(0, scale_.ToPixelsX(width - kListWidthMargin)),
-                         lstInputText->height());
-    // The described height, unless the real title bar, frame and menu bar leave less room:
-    // the list's bottom edge and scroll bar stay inside the client area.
-    int outputHeight = std::max(0, scale_.ToPixelsY(height - kOutputListHeightMargin));
-    if (isVisible() && centralWidget()->height() > 0) {
-        const int room =
-            centralWidget()->height() - lstOutputText->y() - scale_.ToPixelsY(kListBottomMargin);
-        outputHeight = std::min(outputHeight, std::max(room, 0));
-    }
-    lstOutputText->resize(lstInputText->width(), outputHeight);
-    lblOutputLineNum->FitList();
-    FitCounters();
-    if (!sizeFixed) {
-        geometry_->RequestOuterSize(width, height);
-    }
+    resizeRules_->Apply();
 }
 
 void frmTessimor::resizeEvent(QResizeEvent* event) {
@@ -657,7 +528,7 @@ void frmTessimor::chkAppendFile_Click() {
     const bool totalShown = chkAppendFile->Value() != 0;
     txtTotalLinesOut->setVisible(totalShown);
     lblTotalLinesOut->setVisible(totalShown);
-    FitCounters();  // "Lines Out" may grow over the place of a hidden total
+    resizeRules_->FitCounters();  // "Lines Out" may grow over the place of a hidden total
 }
 
 void frmTessimor::mnuLineEnds_Click() {
@@ -853,8 +724,8 @@ std::string_view frmTessimor::InputText() const {
 
 void frmTessimor::InputError(const EngineError& error, const QString& path) {
     platform_.MsgBox(this,
-                     Sentence(error.message) + QStringLiteral(".") + LimitsHint(error) +
-                         QStringLiteral("\r\n") +
+                     Sentence(error.message) + QStringLiteral(".") +
+                         RunMessages::LimitsHint(error) + QStringLiteral("\r\n") +
                          //: Followed by the path of the input file that could not be loaded
                          tr("Error Inputting ") + path + QStringLiteral("\r\n"),
                      MessageIcon::Exclamation, tr("Input Error"));
@@ -895,18 +766,10 @@ bool frmTessimor::eventFilter(QObject* watched, QEvent* event) {
     if (watched == cmdStartTessimor && event->type() == QEvent::EnabledChange) {
         mnuFileStart->setEnabled(cmdStartTessimor->isEnabled() && !Running());
     }
-    // Escape stops a run wherever the focus is, also where no shortcut reaches (the shortcut
-    // needs the window active).
-    if (event->type() == QEvent::KeyPress && Running() &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-        StopCommand();
-        return true;
-    }
-    // The second click of a double click on Start would be a Stop: it is no click at all.
-    if (watched == cmdStartTessimor && event->type() == QEvent::MouseButtonDblClick && Running()) {
-        return true;
-    }
-    if (fileDrops_->HandleFileDrag(event)) {
+    // Events reach this filter from its installation on, before the stop keys exist (nothing
+    // runs then).
+    if ((stopKeys_ != nullptr && stopKeys_->HandleEvent(watched, event)) ||
+        fileDrops_->HandleFileDrag(event)) {
         return true;
     }
     return QMainWindow::eventFilter(watched, event);
@@ -960,11 +823,7 @@ bool frmTessimor::InputUnchanged() {
     if (!strInputText->Input().ChangedInPlace()) {
         return true;
     }
-    if (platform_.AskYesNo(this,
-                           tr("The input file %1 has changed since it was loaded. "
-                              "Load it again?")
-                               .arg(inputPath_),
-                           QString::fromLatin1(version::kProductName))) {
+    if (runMessages_->AskLoadAgain(inputPath_)) {
         OpenFile(inputPath_);
     }
     return false;
@@ -990,16 +849,21 @@ void frmTessimor::MergeLoadedText() {
         ShowMergeFailure(begun.error(), true, totalShown);
         return;
     }
-    // A SIGTERM from here on undoes the run's output and ends the program.
-    const SessionEnd::RunScope running;
-    platform_.SetPointer(PointerShape::Hourglass);
+    // A SIGTERM while the run lasts undoes its output and ends the program; once it has ended,
+    // one while its message is shown ends the session as usual (the settings saved).
+    std::optional<SessionEnd::RunScope> running;
+    running.emplace();
+    // The window answers during the run, and Stop ends it: the arrow with the hourglass says
+    // "working" where the hourglass alone would say the window does not answer.
+    platform_.SetPointer(PointerShape::ArrowHourglass);
     SetFileCommandsEnabled(false);
     //: The start button while a run is under way: a click stops it (bold, about 160 pixels)
     SetStartCaption(tr("Stop"));
-    escapeStops_->setEnabled(true);
+    stopKeys_->SetShortcutEnabled(true);
     bool outputIntact = true;
     const Expected<MergeResult> merged = run_->AwaitEnd(intTotalOut, outputIntact);
-    escapeStops_->setEnabled(false);
+    running.reset();
+    stopKeys_->SetShortcutEnabled(false);
     //: The start button after a run
     SetStartCaption(tr("Merge Again"));
     SetFileCommandsEnabled(true);
@@ -1020,27 +884,12 @@ void frmTessimor::MergeLoadedText() {
         PreviewForOption();  // the lists show the text as it now reads
     }
     if (stopped) {
-        txtLinesIn->clear();
-        txtLinesOut->clear();
-        txtTotalLinesOut->setText(totalShown);
-        platform_.MsgBox(this,
-                         outputIntact
-                             ? tr("The merge was stopped. The output file was left as it was "
-                                  "before the merge, and the total is unchanged.")
-                             : tr("The merge was stopped, but the output file could not be put "
-                                  "back as it was: ") +
-                                   Sentence(merged.error().message) + QLatin1Char('.'),
-                         MessageIcon::Exclamation);
+        run_->ForgetCounts(totalShown);
+        runMessages_->Stopped(outputIntact, merged.error());
     } else if (!merged) {
         ShowMergeFailure(merged.error(), outputIntact, totalShown);
     } else if (merged.value().stoppedAtCap) {
-        platform_.MsgBox(this,
-                         tr("The output stopped at %1 lines: %2 input lines were "
-                            "taken, and the rest of the input was not written. Turn off "
-                            "Options > Classic Limits to merge every line.")
-                             .arg(kMaxOutputLines)
-                             .arg(merged.value().linesIn),
-                         MessageIcon::Exclamation);
+        runMessages_->StoppedAtCap(merged.value().linesIn);
     }
 }
 
@@ -1052,24 +901,8 @@ void frmTessimor::StopRunForShutdown() {
 
 void frmTessimor::ShowMergeFailure(const EngineError& error, bool outputIntact,
                                    const QString& totalShown) {
-    // A failed run's counts describe no output: they go, and the total is what it was.
-    txtLinesIn->clear();
-    txtLinesOut->clear();
-    txtTotalLinesOut->setText(totalShown);
-    if (error.kind == EngineError::Kind::OutputBusy) {
-        platform_.MsgBox(this, FromLocal(error.message), MessageIcon::Exclamation);
-        return;
-    }
-    if (error.kind == EngineError::Kind::NumberOutOfRange) {
-        // A box the run refuses: nothing was opened or written.
-        platform_.MsgBox(this,
-                         Sentence(error.message) + QStringLiteral(". ") + tr("Nothing was merged."),
-                         MessageIcon::Exclamation);
-        return;
-    }
-    ShowProblem(outputIntact ? tr("The merge failed; the output file was left as it was")
-                             : tr("The merge failed"),
-                error);
+    run_->ForgetCounts(totalShown);
+    runMessages_->Failed(error, outputIntact);
 }
 
 void frmTessimor::SetFileCommandsEnabled(bool enabled) {
@@ -1098,10 +931,7 @@ void frmTessimor::SetCaption(const QString& text) {
 }
 
 void frmTessimor::ShowProblem(const QString& what, const EngineError& error) {
-    platform_.MsgBox(this,
-                     what + QStringLiteral(":\r\n") + Sentence(error.message) + QLatin1Char('.') +
-                         LimitsHint(error),
-                     MessageIcon::Exclamation);
+    runMessages_->Problem(what, error);
 }
 
 void frmTessimor::ShowHelpTopic(int context) {

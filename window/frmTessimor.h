@@ -24,12 +24,10 @@ class QMenu;
 class QMimeData;
 class QProgressBar;
 class QPushButton;
-class QShortcut;
 
 namespace tessimor {
 
 class CheckBox;
-struct ControlRow;
 class CounterBox;
 class FileDropFilter;
 class MergeRun;
@@ -42,7 +40,10 @@ class PlatformServices;
 class PreviewLists;
 class QueuedInputFilter;
 class RecentFilesMenu;
+class ResizeRules;
 class RowGutter;
+class RunMessages;
+class RunStopKeys;
 class SettingsStore;
 class UpDown;
 class WindowGeometry;
@@ -195,8 +196,6 @@ class frmTessimor : public QMainWindow, public LifeCycleWindow {
     void CreateControls();
     // The primary screen's scale, grown by `zoom`.
     static TwipsScale DesktopScale(double zoom);
-    // Tells the window manager the smallest size at the current zoom.
-    void SetMinimumWindowSize();
     // Lays the window out again when the desktop's font or resolution changed the zoom or the
     // scale: every control's place and font, the smallest size, and the window's size, which
     // keeps its twips (the pixels follow; a maximized window keeps its pixels). The window
@@ -205,12 +204,8 @@ class frmTessimor : public QMainWindow, public LifeCycleWindow {
     // The control named `name` as a T; a missing control ends the program (a mistake in it).
     template <class T>
     T* Control(const char* name) const;
-    // Colours, ranges, the up-down's box, the gutters' lists and the stacking.
-    void SetControlDetails();
     // Gives the output list the tooltip colours of the application's palette.
     void ColourOutputList();
-    // Sizes the three counter boxes for their texts and the free space beside them.
-    void FitCounters();
     // Makes the File, Options and Help menus and the DateTime text at the menu bar's end.
     void CreateMenus();
     // Makes the window and every control in it pass drags of files to eventFilter, where the
@@ -219,10 +214,6 @@ class frmTessimor : public QMainWindow, public LifeCycleWindow {
     // Binds the option controls, the preview lists and the merge run to their controls, then
     // each control's Click or Change to its handler.
     void ConnectHandlers();
-    // Makes every control a user acts on a tab stop, in reading order (the line count's box
-    // standing for its arrows); the counters take the focus only when clicked. Return presses
-    // the focused button.
-    void SetTabCycle();
 
     // The Input File command after a confirmed dialog: loads `path` (LoadChosenFile); a
     // failure is reported in the "Input Error" message and leaves the window as it was before
@@ -287,7 +278,8 @@ class frmTessimor : public QMainWindow, public LifeCycleWindow {
     double zoom_;               // the layout's growth with the desktop's font (DesktopFontZoom)
     TwipsScale scale_;          // twips to pixels, grown by zoom_
     WindowGeometry* geometry_;  // the outer place and size in twips
-    QueuedInputFilter* inputFilter_;  // drops the input queued during a run
+    std::unique_ptr<ResizeRules> resizeRules_;  // the lists and counters follow the size
+    QueuedInputFilter* inputFilter_;            // drops the input queued during a run
 
     QLineEdit* txtTranChar;
     CheckBox* chkTranSpace;
@@ -335,15 +327,16 @@ class frmTessimor : public QMainWindow, public LifeCycleWindow {
     OptionsMenu* mnuOptions;  // Line Ends, Characters, Separator...
     QLabel* mnuDateTime;      // the date and time, at the menu bar's end
 
-    std::unique_ptr<OptionControls> options_;  // the options as the controls hold them
-    std::unique_ptr<PreviewLists> preview_;    // the preview in the two lists
-    std::unique_ptr<MergeRun> run_;            // a run with the options in the controls
+    std::unique_ptr<OptionControls> options_;   // the options as the controls hold them
+    std::unique_ptr<PreviewLists> preview_;     // the preview in the two lists
+    std::unique_ptr<MergeRun> run_;             // a run with the options in the controls
+    std::unique_ptr<RunMessages> runMessages_;  // the messages and the question of a run
     std::unique_ptr<FileDropFilter> fileDrops_;
 
     std::unique_ptr<LoadedText> strInputText;  // the loaded input and its translations
     std::int64_t lngInputLength = 0;           // its length; 0 while nothing is loaded
     mutable std::string inputCopy_;            // InputText's copy
-    QShortcut* escapeStops_;                   // Escape during a run
+    RunStopKeys* stopKeys_ = nullptr;          // Escape and Start's double click during a run
     SystemCalls* inputCalls_ = &RealSystemCalls();
     bool blnBusy = false;          // a preview is being built
     std::int64_t intTotalOut = 0;  // output lines over the runs since the last new-mode run

@@ -382,8 +382,9 @@ void WindowCommandTest::startWritesTheOutputAndShowsTheCounts() {
     }
     QVERIFY(Find<QAction>("mnuFileInput")->isEnabled());
     QVERIFY(Find<QAction>("mnuFileOutput")->isEnabled());
+    // The window answers during a run: the arrow with the hourglass, not the hourglass alone.
     QCOMPARE(platform_->pointers,
-             std::vector<PointerShape>({PointerShape::Hourglass, PointerShape::Default}));
+             std::vector<PointerShape>({PointerShape::ArrowHourglass, PointerShape::Default}));
     QVERIFY(platform_->messages.empty());
     QVERIFY(Find<QProgressBar>("pbTranSpace")->isHidden());
     // The same text merges again, from its first line.
@@ -456,6 +457,8 @@ void WindowCommandTest::runStoppedAtTheCapSaysSoAndCountsOn() {
                             "and the rest of the input was not written. Turn off Options > "
                             "Classic Limits to merge every line."));
     QCOMPARE(platform_->messages[0].pointer, PointerShape::Default);
+    // The run has ended while its message is shown: the session's end would save the settings.
+    QVERIFY(!platform_->messages[0].runUnderWay);
     Start();
     // A total beyond 16 bits is shown as counted.
     QCOMPARE(Text("txtTotalLinesOut"), QStringLiteral("199998"));

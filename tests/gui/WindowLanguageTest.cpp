@@ -93,51 +93,53 @@ void WindowLanguageTest::messagesMenusAndDialogsSpeakTheLanguage_data() {
     QTest::addColumn<QStringList>("dialog");    // the open dialog: title, filter, button
     QTest::addColumn<QString>("aboutTitle");
     QTest::addColumn<QStringList>("inputError");  // an engine message's start, the box's title
-    QTest::newRow("German") << "de"
-                            << " – die Eingabedatei enthält keine Daten"
-                            << QStringList{"Zeilen&enden",
-                                           "  &Automatisch (Unix, LF)",
-                                           "  &Windows (CR, CR LF)",
-                                           "  &Unix (LF)",
-                                           "&Zeichen",
-                                           "  &UTF-8",
-                                           "  &Bytes",
-                                           "Zeilen &gruppieren",
-                                           "  Alle &N Zeilen",
-                                           "  &Ab einem Muster …",
-                                           "  &Bis zu einem Muster …",
-                                           "  Ab&sätze",
-                                           "&Trennzeichen …",
-                                           "&Klassische Grenzen"}
-                            << QStringList{"Zusammenführen", "Erneut zusammenführen"}
-                            << QStringList{"Quorvalen – Datei wählen",
-                                           "Textdateien (*.txt);;Alle Dateien (*.*)", "Öffnen"}
-                            << "Über Tessimor"
-                            << QStringList{"Aus „%1“ kann kein Ausgabename abgeleitet werden: ",
-                                           "Eingabefehler"};
-    QTest::newRow("French") << "fr"
-                            << " : le fichier d'entrée ne contient aucune donnée"
-                            << QStringList{"Fins de &ligne",
-                                           "  &Automatique (Unix, LF)",
-                                           "  &Windows (CR, CR LF)",
-                                           "  &Unix (LF)",
-                                           "&Caractères",
-                                           "  &UTF-8",
-                                           "  &Octets",
-                                           "&Grouper les lignes",
-                                           "  &Toutes les N lignes",
-                                           "  &Commençant par un motif…",
-                                           "  &Finissant par un motif…",
-                                           "  &Paragraphes",
-                                           "&Séparateur…",
-                                           "Li&mites classiques"}
-                            << QStringList{"Lancer la fusion", "Fusionner à nouveau"}
-                            << QStringList{"Quorvalen – Choix de fichier",
-                                           "Fichiers texte (*.txt);;Tous les fichiers (*.*)",
-                                           "Ouvrir"}
-                            << "À propos de Tessimor"
-                            << QStringList{"Impossible de déduire un nom de sortie de « %1 » : ",
-                                           "Erreur d'entrée"};
+    QTest::addColumn<QString>("changed");         // the question before a run on a changed file
+    QTest::newRow("German")
+        << "de"
+        << " – die Eingabedatei enthält keine Daten"
+        << QStringList{"Zeilen&enden",
+                       "  &Automatisch (Unix, LF)",
+                       "  &Windows (CR, CR LF)",
+                       "  &Unix (LF)",
+                       "&Zeichen",
+                       "  &UTF-8",
+                       "  &Bytes",
+                       "Zeilen &gruppieren",
+                       "  Je &N Zeilen",
+                       "  &Ab einem Muster …",
+                       "  &Bis zu einem Muster …",
+                       "  Ab&sätze",
+                       "&Trennzeichen …",
+                       "&Klassische Grenzen"}
+        << QStringList{"Zusammenführen", "Erneut zusammenführen"}
+        << QStringList{"Quorvalen – Datei wählen", "Textdateien (*.txt);;Alle Dateien (*.*)",
+                       "Öffnen"}
+        << "Über Tessimor"
+        << QStringList{"Aus „%1“ kann kein Ausgabename abgeleitet werden: ", "Eingabefehler"}
+        << "Die Eingabedatei %1 hat sich seit dem Laden geändert. Erneut laden?";
+    QTest::newRow("French")
+        << "fr"
+        << " : le fichier d'entrée ne contient aucune donnée"
+        << QStringList{"Fins de &ligne",
+                       "  &Automatique (Unix, LF)",
+                       "  &Windows (CR, CR LF)",
+                       "  &Unix (LF)",
+                       "&Caractères",
+                       "  &UTF-8",
+                       "  &Octets",
+                       "&Grouper les lignes",
+                       "  &Toutes les N lignes",
+                       "  &Commençant par un motif…",
+                       "  &Finissant par un motif…",
+                       "  &Paragraphes",
+                       "&Séparateur…",
+                       "Li&mites classiques"}
+        << QStringList{"Lancer la fusion", "Fusionner à nouveau"}
+        << QStringList{"Quorvalen – Choix de fichier",
+                       "Fichiers texte (*.txt);;Tous les fichiers (*.*)", "Ouvrir"}
+        << "À propos de Tessimor"
+        << QStringList{"Impossible de déduire un nom de sortie de « %1 » : ", "Erreur d'entrée"}
+        << "Le fichier d'entrée %1 a changé depuis son chargement. Le recharger ?";
     // The English texts are the program's own, exactly as they were.
     QTest::newRow("English under C")
         << "C"
@@ -159,7 +161,8 @@ void WindowLanguageTest::messagesMenusAndDialogsSpeakTheLanguage_data() {
         << QStringList{"Start Merge", "Merge Again"}
         << QStringList{"Quorvalen File Dialog", "Text Files (*.txt);;All Files (*.*)", "Open"}
         << "About Tessimor"
-        << QStringList{"Cannot derive an output name from '%1': ", "Input Error"};
+        << QStringList{"Cannot derive an output name from '%1': ", "Input Error"}
+        << "The input file %1 has changed since it was loaded. Load it again?";
 }
 
 void WindowLanguageTest::messagesMenusAndDialogsSpeakTheLanguage() {
@@ -170,6 +173,7 @@ void WindowLanguageTest::messagesMenusAndDialogsSpeakTheLanguage() {
     QFETCH(QStringList, dialog);
     QFETCH(QString, aboutTitle);
     QFETCH(QStringList, inputError);
+    QFETCH(QString, changed);
     const LanguageScope scope(language);
     // The engine's messages come from the batch command's catalogues, as the program binds
     // them at start-up; LANGUAGE picks the language beside the test's C.UTF-8 locale.
@@ -188,13 +192,19 @@ void WindowLanguageTest::messagesMenusAndDialogsSpeakTheLanguage() {
     QCOMPARE(platform_->requests.back().acceptLabel, dialog[2]);
 
     // The Options menu, with what Automatic found in the loaded file.
-    Load(Write(QStringLiteral("lines.txt"), "one\ntwo\nthree\n"));
+    const QString lines = Write(QStringLiteral("lines.txt"), "one\ntwo\nthree\n");
+    Load(lines);
     QCOMPARE(Captions(Find<QMenu>("mnuOptions")), options);
     QCOMPARE(Find<QPushButton>("cmdStartTessimor")->text(), captions[0]);
     SetText("txtOutputFileName", folder_->filePath(QStringLiteral("out.txt")));
     Start();
     QCOMPARE(Find<QPushButton>("cmdStartTessimor")->text(), captions[1]);
     QCOMPARE(Read(folder_->filePath(QStringLiteral("out.txt"))), QByteArray("one two\nthree \n"));
+    // The question of a run on a file changed since it was loaded (answered No).
+    Write(QStringLiteral("lines.txt"), "one\ntwo\nthree\nfour\n");
+    Start();
+    QCOMPARE(platform_->questions.size(), size_t{1});
+    QCOMPARE(platform_->questions.back().text, changed.arg(lines));
 
     Find<QAction>("mnuHelpAbout")->trigger();
     QCOMPARE(platform_->messages.back().title, aboutTitle);

@@ -202,6 +202,7 @@ void WindowLoadedFileTest::stopLeavesTheOutputAsItWas() {
     QCOMPARE(platform_->messages.back().text,
              QStringLiteral("The merge was stopped. The output file was left as it was before "
                             "the merge, and the total is unchanged."));
+    QVERIFY(!platform_->messages.back().runUnderWay);
     // The next run is a whole one.
     platform_->messages.clear();
     Start();

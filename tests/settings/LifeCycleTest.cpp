@@ -47,6 +47,7 @@ class LifeCycleTest : public QObject {
     void exitWhileMaximizedStoresTheNormalGeometry();
     void everyExitWritesTheSettings_data();
     void everyExitWritesTheSettings();
+    void sessionEndWritesTheSettingsOnceAndEndsTheProgram();
     void storeThatCannotBeWrittenIsReportedAndTheWindowStillCloses();
     void storeThatIsNotTextGivesTheDefaults();
     void storeThatQtFindsMalformedIsReadAndReplacedWithoutAMessage_data();
@@ -445,6 +446,19 @@ void LifeCycleTest::everyExitWritesTheSettings() {
     QCOMPARE(Stored("Width"), QString::number(width));
     QCOMPARE(Stored("Top"), QStringLiteral("105"));
     QCOMPARE(platform_->endProgramCalls, 0);
+}
+
+void LifeCycleTest::sessionEndWritesTheSettingsOnceAndEndsTheProgram() {
+    Start();
+    Find<CheckBox>("chkMinWidth")->SetValue(1);
+    window_->EndSession();
+    QCOMPARE(Stored("chkMinWidth"), QStringLiteral("1"));
+    QCOMPARE(platform_->endProgramCalls, 1);
+    // The window closing on the way out does not run shut-down again.
+    Find<CheckBox>("chkMinWidth")->SetValue(0);
+    Exit();
+    QCOMPARE(Stored("chkMinWidth"), QStringLiteral("1"));
+    QCOMPARE(platform_->endProgramCalls, 1);
 }
 
 void LifeCycleTest::storeThatCannotBeWrittenIsReportedAndTheWindowStillCloses() {

@@ -1,16 +1,19 @@
 #include "tests/support/FakePlatform.h"
 
+#include "platform/SessionEnd.h"
+
 namespace tessimor {
 
 void FakePlatform::ShowMessage(QWidget* parent, const QString& text, const QString& title,
                                MessageIcon icon) {
     (void)parent;
-    messages.push_back(Message{text, title, icon, pointer});
+    messages.push_back(Message{text, title, icon, pointer, SessionEnd::RunUnderWay()});
 }
 
 bool FakePlatform::AskYesNo(QWidget* parent, const QString& text, const QString& title) {
     (void)parent;
-    questions.push_back(Message{text, title, MessageIcon::None, pointer});
+    questions.push_back(
+        Message{text, title, MessageIcon::None, pointer, SessionEnd::RunUnderWay()});
     if (yesNoAnswers.empty()) {
         return false;
     }

@@ -20,6 +20,7 @@ class FakePlatform final : public PlatformServices {
         QString title;
         MessageIcon icon;
         PointerShape pointer;  // the pointer while the box was shown
+        bool runUnderWay;      // a SIGTERM would have undone a run while it was shown
     };
     struct HelpCall {
         QString helpFile;

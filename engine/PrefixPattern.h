@@ -1,0 +1,95 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace tessimor {
+
+// A pattern that only asks for a fixed run of single-byte classes at the start of a line, such
+// as `^\d{4}-\d\d-\d\d ` or `^>`, matched without the regular-expression engine: a line matches
+// when it is at least as long as the run and each of its first bytes is in its class.
+//
+// Only a narrow form is taken: `^`, then ASCII literals, `\d`, `\t`, an escaped ASCII punctuation
+// character, or a class in brackets of ASCII literals, ranges and `\d`, each with an optional
+// `{n}`. Anything else (alternation, groups, other quantifiers, negated classes, option
+// settings, bytes outside printable ASCII) is no prefix pattern. A pattern that is taken is then
+// checked against the real matcher byte by byte at every position (see Verify), so that it is
+// used only where it answers exactly as the matcher does.
+class PrefixPattern {
+  public:
+    // The most classes a prefix pattern may have.
+    static constexpr std::size_t kMaxLength = 32;
+
+    // No prefix pattern: Usable() is false.
+    PrefixPattern() = default;
+
+    // The prefix pattern `pattern` stands for, or one that is not Usable() when it takes another
+    // form. Pure parsing: the caller verifies it against the matcher before use.
+    [[nodiscard]] static PrefixPattern Parse(std::string_view pattern);
+
+    // Checks Matches against `matches` (the real matcher: true for a match of the line given)
+    // on a line of the classes' first bytes, on that line with each position set to each of the
+    // 256 bytes in turn and on the line one byte short, each alone and with bytes after it.
+    // Each position's class is thereby the matcher's, and each way Matches reads a line agrees
+    // with it. On any difference it becomes not Usable() and gives false.
+    bool Verify(const std::function<bool(std::string_view)>& matches);
+
+    [[nodiscard]] bool Usable() const { return length_ != 0; }
+    [[nodiscard]] std::size_t Length() const { return length_; }
+
+    // Whether the line of `length` bytes at `line` matches. Usable() only. Reads no byte past
+    // the line.
+    [[nodiscard, gnu::always_inline]] bool Matches(const char* line, std::size_t length) const {
+        if (length < length_) {
+            return false;
+        }
+#if defined(__SSE2__)
+        if (ranges_ && length >= 16) {
+            // Each of the first 16 bytes less its range's low end is at most the range's span
+            // (positions past the pattern take any byte): one compare for them all.
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line));
+            const __m128i offset =
+                _mm_sub_epi8(v, _mm_load_si128(reinterpret_cast<const __m128i*>(low_)));
+            const __m128i span = _mm_load_si128(reinterpret_cast<const __m128i*>(span_));
+            return _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(offset, span), offset)) == 0xffff;
+        }
+#endif
+        if (ranges_) {
+            for (std::size_t i = 0; i < length_; ++i) {
+                if (static_cast<std::uint8_t>(static_cast<std::uint8_t>(line[i]) - low_[i]) >
+                    span_[i]) {
+                    return false;
+                }
+            }
+            return true;
+        }
+        for (std::size_t i = 0; i < length_; ++i) {
+            const auto byte = static_cast<std::uint8_t>(line[i]);
+            if ((classes_[i][byte / 64] >> (byte % 64) & 1) == 0) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+  private:
+    // Sets ranges_, low_ and span_ when each class is one range of bytes and there are at most
+    // 16 of them.
+    void FindRanges();
+
+    std::size_t length_ = 0;
+    bool ranges_ = false;
+    // Each class as a range: its lowest byte and the bytes above it that it takes. Past the
+    // pattern's length, every byte (0 and 255).
+    alignas(16) std::uint8_t low_[16] = {};
+    alignas(16) std::uint8_t span_[16] = {};
+    std::uint64_t classes_[kMaxLength][4] = {};  // a bit for each byte in each position's class
+};
+
+}  // namespace tessimor
