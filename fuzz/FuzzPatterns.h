@@ -12,9 +12,10 @@ inline constexpr GroupBy kFuzzGroupings[] = {GroupBy::Lines, GroupBy::Start, Gro
                                              GroupBy::Paragraphs};
 
 // The patterns a fuzz input chooses from for Start and End: each takes its own path through the
-// matcher and its shortcuts (anchored with a known first byte, empty matches, lookbehind,
-// caseless with the UTF-8 case folds, classes of multi-byte characters, a line end's bytes
-// inside a line, the end of a line before a last LF), and one does not compile.
+// matcher and its shortcuts (a run of byte classes at the line's start, anchored with a known
+// first byte, empty matches, lookbehind, caseless with the UTF-8 case folds, classes of
+// multi-byte characters, a line end's bytes inside a line, the end of a line before a last LF),
+// and one does not compile.
 inline constexpr const char* kFuzzPatterns[] = {
     "^>",
     "^\\d{4}-",
@@ -34,8 +35,8 @@ inline constexpr const char* kFuzzPatterns[] = {
     "\\r|\\n",               // a line end's byte inside a line
     "(?m)^b",                // a line start after an LF inside a line
     "^.{3}$",                // three characters (an invalid byte is none)
-    "^(a|ab)(c|bcd)(d*)$",
-    "(",  // invalid: the run and the preview fail before anything is written
+    "^[a-c\\d.]{2}\\t",      // a run of byte classes at the start, answered without the matcher
+    "(",                     // invalid: the run and the preview fail before anything is written
 };
 
 inline constexpr std::size_t kFuzzPatternCount = sizeof kFuzzPatterns / sizeof kFuzzPatterns[0];
