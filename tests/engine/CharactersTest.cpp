@@ -11,6 +11,7 @@
 #include "engine/Utf8Text.h"
 #include "engine/Utf8Translation.h"
 #include "tests/support/MemorySink.h"
+#include "tests/support/ReaderRun.h"
 
 namespace tessimor {
 namespace {
@@ -25,16 +26,7 @@ std::string Merge(std::string_view text, const MergeOptions& options, bool trans
     setup.translate = translate;
     MergeCore core(options, setup, silent);
     core.SetSink(sink);
-    if (Status started = core.Start(); !started) {
-        return started.error().message;
-    }
-    const std::size_t step = block == 0 ? text.size() : block;
-    for (std::size_t at = 0; at < text.size(); at += step) {
-        if (Status fed = core.Feed(text.substr(at, step)); !fed) {
-            return fed.error().message;
-        }
-    }
-    const Expected<MergeResult> done = core.Finish();
+    const Expected<MergeResult> done = RunCore(core, text, block);
     return done ? sink.bytes() : done.error().message;
 }
 

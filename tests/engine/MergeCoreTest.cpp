@@ -68,21 +68,7 @@ Pass RunInBlocks(std::string_view text, const MergeOptions& options, std::size_t
     MergeCore core(options, setup, progress);
     core.SetSink(sink);
     Pass pass;
-    Expected<MergeResult> result = [&]() -> Expected<MergeResult> {
-        if (Status started = core.Start(); !started) {
-            return started.error();
-        }
-        const std::size_t step = blockSize == 0 ? text.size() : blockSize;
-        if (reader) {
-            return ReaderRun(text, step, *reader, core);
-        }
-        for (std::size_t at = 0; at < text.size() && !core.Complete(); at += step) {
-            if (Status fed = core.Feed(text.substr(at, step)); !fed) {
-                return fed.error();
-            }
-        }
-        return core.Finish();
-    }();
+    const Expected<MergeResult> result = RunCore(core, text, blockSize, reader);
     pass.bytes = sink.bytes();
     pass.log = progress.log;
     pass.reports = progress.lines;

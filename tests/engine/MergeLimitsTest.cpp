@@ -73,21 +73,7 @@ Outcome MergeOf(const std::string& text, const MergeOptions& options, std::size_
     setup.translate = translate;
     MergeCore core(options, setup, progress);
     core.SetSink(sink);
-    Expected<MergeResult> result = [&]() -> Expected<MergeResult> {
-        if (Status started = core.Start(); !started) {
-            return started.error();
-        }
-        const std::size_t step = block == 0 ? text.size() : block;
-        if (reader) {
-            return ReaderRun(text, step, *reader, core);
-        }
-        for (std::size_t at = 0; at < text.size() && !core.Complete(); at += step) {
-            if (Status fed = core.Feed(std::string_view(text).substr(at, step)); !fed) {
-                return fed.error();
-            }
-        }
-        return core.Finish();
-    }();
+    const Expected<MergeResult> result = RunCore(core, text, block, reader);
     Outcome outcome;
     outcome.ok = result.ok();
     outcome.bytes = sink.bytes();

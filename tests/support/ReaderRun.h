@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <optional>
 #include <string_view>
 
 #include "engine/BlockReader.h"
@@ -37,6 +38,27 @@ inline Expected<MergeResult> ReaderRun(std::string_view text, std::size_t blockS
     }();
     close(fd);
     return result;
+}
+
+// Runs `core` (its sink set, not yet started) over `text` as a pass reads it: starts it, feeds
+// the text in blocks of `blockSize` bytes (0: the whole text as one block) until the core is
+// complete, or with `reader` streams it through ReaderRun in that mode, then finishes it. The
+// first failure, of the start, a block or the finish, is the result.
+inline Expected<MergeResult> RunCore(MergeCore& core, std::string_view text, std::size_t blockSize,
+                                     std::optional<ReadAhead> reader = std::nullopt) {
+    if (Status started = core.Start(); !started) {
+        return started.error();
+    }
+    const std::size_t step = blockSize == 0 ? text.size() : blockSize;
+    if (reader) {
+        return ReaderRun(text, step, *reader, core);
+    }
+    for (std::size_t at = 0; at < text.size() && !core.Complete(); at += step) {
+        if (Status fed = core.Feed(text.substr(at, step)); !fed) {
+            return fed.error();
+        }
+    }
+    return core.Finish();
 }
 
 }  // namespace tessimor
