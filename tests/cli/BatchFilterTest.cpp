@@ -111,6 +111,28 @@ TEST(BatchFilter, AnEmptyInputGivesNoLinesAndSucceeds) {
     }
 }
 
+// A preview's rows are those of whole lines: a last line without a line end is left out, as
+// long as it is, from a file and from a pipe, as the output rows leave out its group.
+TEST(BatchFilter, APreviewLeavesOutALastLineWithoutItsLineEnd) {
+    TempDir dir;
+    for (const std::size_t length : {std::size_t{100}, std::size_t{40000}, std::size_t{3} << 20}) {
+        dir.Write("list.txt", "a\nb\n" + std::string(length, 'x'));
+        for (const char* which : {"input", "output"}) {
+            for (const char* feed : {"list.txt", "< list.txt", "cat list.txt |"}) {
+                SCOPED_TRACE(std::to_string(length) + " bytes, " + which + ", " + feed);
+                const std::string merge = std::string(TESSIMOR_MERGE) + " -n 1 -p " + which + " ";
+                const std::string command = std::string(feed).back() == '|'
+                                                ? std::string(feed) + " " + merge
+                                                : merge + feed;
+                const ProgramRun run =
+                    RunProgram(dir, {"bash", "-c", "cd '" + dir.File("") + "' && " + command});
+                EXPECT_EQ(run.status, 0) << run.err;
+                EXPECT_EQ(run.out, "a\nb\n");
+            }
+        }
+    }
+}
+
 // Standard input is named so in every message, in every language.
 TEST(BatchFilter, StandardInputIsNamedSoInEveryLanguage) {
     TempDir dir;
