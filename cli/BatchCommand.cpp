@@ -20,8 +20,8 @@
 
 #include "TessimorVersion.h"
 #include "engine/Engine.h"
-#include "engine/InterruptCleanup.h"
-#include "engine/MessageText.h"
+#include "engine/base/MessageText.h"
+#include "engine/run/InterruptCleanup.h"
 
 namespace tessimor {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/EngineError.h"
+#include "engine/base/EngineError.h"
 
 namespace tessimor {
 
