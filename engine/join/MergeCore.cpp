@@ -546,6 +546,12 @@ bool MergeCore::FinishLine(std::string_view row, std::uint64_t padding, bool end
 // --- Lines that cross blocks ---------------------------------------------------------------
 
 bool MergeCore::BeginStreamedLine() {
+    if (setup_.mode == ScanMode::Stop && setup_.output == CoreOutput::InputRows) {
+        // A preview's input row goes out whole or not at all, as its output lines do: the row
+        // is held from here until its line end, and left out when the input ends before it.
+        block_.SetLineStart(block_.Used());
+        block_.SetUse(BlockUse::WholeLines);
+    }
     stream_.Begin(columns_);
     block_.SetUsed(PutSeparator(block_.Data() + block_.Used(), k_, separator_.size()) -
                    block_.Data());
@@ -563,6 +569,9 @@ bool MergeCore::StreamPart(const char* src, std::size_t length, const char* srcE
 
 bool MergeCore::EndStreamedLine() {
     const LongLineStream::Size size = stream_.End();
+    if (setup_.mode == ScanMode::Stop && setup_.output == CoreOutput::InputRows) {
+        block_.SetUse(BlockUse::Stream);
+    }
     const std::uint64_t padding = Padding(size.columns, width_);
     if (!PutLongPadding(padding)) {
         return false;
@@ -767,8 +776,9 @@ Status MergeCore::FlushOutput() {
     }
     // Only whole output lines: a reader of a pipe sees each line once it is complete (the part
     // of a line in progress goes out only when it fills the block).
-    const std::size_t ready =
-        setup_.output == CoreOutput::Lines ? block_.LineStart() : block_.Used();
+    const bool holding = setup_.output == CoreOutput::Lines ||
+                         (stream_.Active() && setup_.mode == ScanMode::Stop);
+    const std::size_t ready = holding ? block_.LineStart() : block_.Used();
     if (!Fail(block_.HandOn(ready))) {
         return *failure_;
     }
@@ -792,6 +802,8 @@ void MergeCore::FinishCounted() {
         }
     } else if (!atGroupStart && setup_.output == CoreOutput::Lines) {
         block_.SetUsed(block_.LineStart());  // the unfinished group gives no output line
+    } else if (stream_.Active()) {
+        block_.SetUsed(block_.LineStart());  // nor a last input row without its line end
     }
 }
 

@@ -28,6 +28,9 @@ class OutputBlock {
     [[nodiscard]] Status Allocate(std::size_t flushAt, std::size_t room, BlockUse use,
                                   std::size_t reported);
     void SetSink(OutputSink& sink) { sink_ = &sink; }
+    // Changes what the block does when full (a pass's input row that is streamed is held whole
+    // as a line is).
+    void SetUse(BlockUse use) { use_ = use; }
     [[nodiscard]] OutputSink* Sink() const { return sink_; }
 
     [[nodiscard]] char* Data() const { return data_; }
