@@ -81,6 +81,14 @@ class EndFinder {
         return Found();
     }
 
+    // The position of the first target byte at or after `pos`, which may lie anywhere past the
+    // bytes looked at so far, or the block's size.
+    [[gnu::always_inline]] std::size_t From(std::size_t pos) {
+        base_ = pos;
+        mask_ = batch_.At(pos);
+        return Found();
+    }
+
     // The next target byte after the one Following or Next gave last (which were all the bytes
     // before it), or the block's size: the found byte's bit is cleared, no shift needed.
     [[gnu::always_inline]] std::size_t Following() {

@@ -7,6 +7,7 @@
 #include "engine/base/MessageText.h"
 #include "engine/join/EndFinder.h"
 #include "engine/join/LineCopy.h"
+#include "engine/join/WindowJoin.h"
 #include "engine/text/Utf8Text.h"
 
 namespace tessimor {
@@ -63,6 +64,10 @@ Status MergeCore::Start() {
                  ? static_cast<std::size_t>(options_.minWidth)
                  : 0;
     columns_ = utf8 && width_ != 0;
+    // Long stretches of a group go through the vector join: a count of lines without padding,
+    // whose separator is at most one byte.
+    windows_ = counted_ && width_ == 0 && separator_.size() <= 1 && n_ >= 8 &&
+               setup_.output == CoreOutput::Lines;
     if (setup_.translate && utf8) {
         // A one-byte ASCII replacement that makes no line end translates an ASCII block as the
         // byte rules do, on the way through the join.
@@ -410,14 +415,21 @@ void MergeCore::JoinOne(const char* line, std::size_t length, std::string_view r
     }
 }
 
-template <bool kUnix, bool kPlain, bool kColumns, bool kCount, bool kAsk>
+template <bool kUnix, bool kPlain, bool kColumns, bool kCount, bool kAsk, bool kWindows>
 void MergeCore::ScanJoin(const char* data, std::size_t pos, std::size_t size) {
     EndFinder::Batch batch(data, size, kUnix ? '\n' : '\r');
     EndFinder finder(batch, pos);
     const char* const end = data + size;
     const JoinConstants j = Constants();
     Cursor c = Load();
-    for (std::size_t e = finder.Next(pos); e != size; e = finder.Following()) {
+    std::size_t e = 0;
+    if constexpr (kWindows) {
+        pos = JoinWindowsAt<kUnix>(c, data, pos, size);
+        e = finder.From(pos);
+    } else {
+        e = finder.Next(pos);
+    }
+    while (e != size) {
         const std::size_t stop = LineFeeder::LineStop<kUnix>(data, pos, e);
         const std::size_t from = pos;
         pos = feeder_.PastLineEnd<kUnix>(data, e, size);
@@ -426,14 +438,53 @@ void MergeCore::ScanJoin(const char* data, std::size_t pos, std::size_t size) {
                                                       pos < size)) {
             return;
         }
+        if constexpr (kWindows) {
+            // A new group, or one whose end is more than a window away.
+            if (c.k == 1 || j.n - c.k >= 64) {
+                const std::size_t next = JoinWindowsAt<kUnix>(c, data, pos, size);
+                if (next != pos) {
+                    pos = next;
+                    e = finder.From(pos);
+                    continue;
+                }
+            }
+        }
+        e = finder.Following();
     }
     Keep(c);
     Carry(data, pos, size);
 }
 
+template <bool kUnix>
+[[gnu::always_inline]] inline std::size_t MergeCore::JoinWindowsAt(Cursor& c, const char* data,
+                                                                   std::size_t pos,
+                                                                   std::size_t size) {
+    WindowJoin job;
+    job.data = data;
+    job.size = size;
+    job.unix = kUnix;
+    job.translate = bytesTranslate_;
+    job.to = translateTo_;
+    job.separated = !separator_.empty();
+    job.separator = job.separated ? separator_[0] : ' ';
+    job.maxLine = classic_ ? kMaxSegmentLength : 0;
+    job.n = n_;
+    job.room = c.used < block_.FlushAt() ? block_.FlushAt() - c.used : 0;
+    job.pos = pos;
+    job.k = c.k;
+    job.lines = c.linesIn;
+    JoinWindows(job, c.out + c.used);
+    c.used += job.written;
+    c.k = job.k;
+    c.linesIn = job.lines;
+    return job.pos;
+}
+
 template <bool kUnix, bool kPlain>
 void MergeCore::ScanJoinFor(const char* data, std::size_t pos, std::size_t size) {
-    if (counted_) {
+    if (kPlain && windows_) {
+        ScanJoin<kUnix, kPlain, false, true, false, kPlain>(data, pos, size);
+    } else if (counted_) {
         columns_ ? ScanJoin<kUnix, kPlain, true, true>(data, pos, size)
                  : ScanJoin<kUnix, kPlain, false, true>(data, pos, size);
     } else if (kPlain && !bytesTranslate_) {
@@ -776,8 +827,8 @@ Status MergeCore::FlushOutput() {
     }
     // Only whole output lines: a reader of a pipe sees each line once it is complete (the part
     // of a line in progress goes out only when it fills the block).
-    const bool holding = setup_.output == CoreOutput::Lines ||
-                         (stream_.Active() && setup_.mode == ScanMode::Stop);
+    const bool holding =
+        setup_.output == CoreOutput::Lines || (stream_.Active() && setup_.mode == ScanMode::Stop);
     const std::size_t ready = holding ? block_.LineStart() : block_.Used();
     if (!Fail(block_.HandOn(ready))) {
         return *failure_;

@@ -1,0 +1,232 @@
+#include "engine/join/WindowJoin.h"
+
+#include <bit>
+#include <cstring>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define TESSIMOR_X86 1
+#endif
+
+#include "engine/join/LineEndMasks.h"
+#include "engine/text/TranslateNonPrinting.h"
+
+namespace tessimor {
+namespace {
+
+// Byte by byte, for any processor.
+namespace plain {
+
+struct Block {
+    char b[64];
+};
+
+inline Block Load(const char* src) {
+    Block v;
+    std::memcpy(v.b, src, 64);
+    return v;
+}
+
+inline std::uint64_t Mask(const Block& v, char c) {
+    std::uint64_t mask = 0;
+    for (int i = 0; i < 64; ++i) {
+        mask |= static_cast<std::uint64_t>(v.b[i] == c) << i;
+    }
+    return mask;
+}
+
+inline Block Translate(Block v, char to) {
+    for (char& c : v.b) {
+        if (IsNonPrinting(static_cast<unsigned char>(c))) {
+            c = to;
+        }
+    }
+    return v;
+}
+
+inline Block Blend(Block v, char target, char separator) {
+    for (char& c : v.b) {
+        c = c == target ? separator : c;
+    }
+    return v;
+}
+
+inline void Store(char* dst, const Block& v) {
+    std::memcpy(dst, v.b, 64);
+}
+
+inline void Copy64(char* dst, const char* src) {
+    std::memcpy(dst, src, 64);
+}
+
+#include "engine/join/WindowJoinLoop.inl"
+
+}  // namespace plain
+
+#if defined(__SSE2__)
+namespace sse2 {
+
+struct Block {
+    __m128i v[4];
+};
+
+inline Block Load(const char* src) {
+    Block b;
+    for (int i = 0; i < 4; ++i) {
+        b.v[i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 16 * i));
+    }
+    return b;
+}
+
+inline std::uint64_t Mask(const Block& b, char c) {
+    const __m128i wanted = _mm_set1_epi8(c);
+    std::uint64_t mask = 0;
+    for (int i = 0; i < 4; ++i) {
+        mask |= std::uint64_t{static_cast<std::uint16_t>(
+                    _mm_movemask_epi8(_mm_cmpeq_epi8(b.v[i], wanted)))}
+                << (16 * i);
+    }
+    return mask;
+}
+
+// Codes below 32 as signed bytes are 0-31 and 128-255, of which LF, CR and SUB stay.
+inline Block Translate(Block b, char to) {
+    const __m128i replacement = _mm_set1_epi8(to);
+    for (__m128i& v : b.v) {
+        const __m128i keep = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(10)),
+                                                       _mm_cmpeq_epi8(v, _mm_set1_epi8(13))),
+                                          _mm_cmpeq_epi8(v, _mm_set1_epi8(26)));
+        const __m128i replace = _mm_andnot_si128(keep, _mm_cmplt_epi8(v, _mm_set1_epi8(32)));
+        v = _mm_or_si128(_mm_and_si128(replace, replacement), _mm_andnot_si128(replace, v));
+    }
+    return b;
+}
+
+inline Block Blend(Block b, char target, char separator) {
+    const __m128i wanted = _mm_set1_epi8(target);
+    const __m128i with = _mm_set1_epi8(separator);
+    for (__m128i& v : b.v) {
+        const __m128i hit = _mm_cmpeq_epi8(v, wanted);
+        v = _mm_or_si128(_mm_and_si128(hit, with), _mm_andnot_si128(hit, v));
+    }
+    return b;
+}
+
+inline void Store(char* dst, const Block& b) {
+    for (int i = 0; i < 4; ++i) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 16 * i), b.v[i]);
+    }
+}
+
+inline void Copy64(char* dst, const char* src) {
+    Store(dst, Load(src));
+}
+
+#include "engine/join/WindowJoinLoop.inl"
+
+}  // namespace sse2
+#endif
+
+#if defined(TESSIMOR_X86)
+#pragma GCC push_options
+#pragma GCC target("avx2,bmi,bmi2,popcnt,lzcnt")
+namespace avx2 {
+
+struct Block {
+    __m256i v[2];
+};
+
+inline Block Load(const char* src) {
+    return Block{{_mm256_loadu_si256(reinterpret_cast<const __m256i*>(src)),
+                  _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + 32))}};
+}
+
+inline std::uint64_t Mask(const Block& b, char c) {
+    const __m256i wanted = _mm256_set1_epi8(c);
+    const auto low =
+        static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(b.v[0], wanted)));
+    const auto high =
+        static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(b.v[1], wanted)));
+    return low | std::uint64_t{high} << 32;
+}
+
+inline Block Translate(Block b, char to) {
+    const __m256i replacement = _mm256_set1_epi8(to);
+    for (__m256i& v : b.v) {
+        const __m256i keep =
+            _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(v, _mm256_set1_epi8(10)),
+                                            _mm256_cmpeq_epi8(v, _mm256_set1_epi8(13))),
+                            _mm256_cmpeq_epi8(v, _mm256_set1_epi8(26)));
+        const __m256i replace =
+            _mm256_andnot_si256(keep, _mm256_cmpgt_epi8(_mm256_set1_epi8(32), v));
+        v = _mm256_blendv_epi8(v, replacement, replace);
+    }
+    return b;
+}
+
+inline Block Blend(Block b, char target, char separator) {
+    const __m256i wanted = _mm256_set1_epi8(target);
+    const __m256i with = _mm256_set1_epi8(separator);
+    for (__m256i& v : b.v) {
+        v = _mm256_blendv_epi8(v, with, _mm256_cmpeq_epi8(v, wanted));
+    }
+    return b;
+}
+
+inline void Store(char* dst, const Block& b) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst), b.v[0]);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + 32), b.v[1]);
+}
+
+inline void Copy64(char* dst, const char* src) {
+    Store(dst, Load(src));
+}
+
+#include "engine/join/WindowJoinLoop.inl"
+
+}  // namespace avx2
+#pragma GCC pop_options
+#endif
+
+}  // namespace
+
+void JoinWindowsPlain(WindowJoin& job, char* out) {
+    plain::RunWindows(job, out);
+}
+
+void JoinWindowsBaseline(WindowJoin& job, char* out) {
+#if defined(__SSE2__)
+    sse2::RunWindows(job, out);
+#else
+    plain::RunWindows(job, out);
+#endif
+}
+
+#if defined(TESSIMOR_X86)
+__attribute__((target("avx2,bmi,bmi2,popcnt,lzcnt"))) void JoinWindowsAvx2(WindowJoin& job,
+                                                                           char* out) {
+    avx2::RunWindows(job, out);
+}
+#else
+void JoinWindowsAvx2(WindowJoin& job, char* out) {
+    JoinWindowsBaseline(job, out);
+}
+#endif
+
+bool HasAvx2Set() {
+#if defined(TESSIMOR_X86)
+    __builtin_cpu_init();  // may run before the library's own start-up code
+    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi2") &&
+           __builtin_cpu_supports("popcnt");
+#else
+    return false;
+#endif
+}
+
+void JoinWindows(WindowJoin& job, char* out) {
+    using Join = void (*)(WindowJoin&, char*);
+    static const Join chosen = HasAvx2Set() ? JoinWindowsAvx2 : JoinWindowsBaseline;
+    chosen(job, out);
+}
+
+}  // namespace tessimor
