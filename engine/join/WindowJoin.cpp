@@ -59,6 +59,22 @@ inline void Copy64(char* dst, const char* src) {
     std::memcpy(dst, src, 64);
 }
 
+// Stores the bytes of `v` but those whose bit is set in `drop`, in order, at `o`: one 64-byte
+// copy for each stretch between dropped bytes. Gives the end of what it kept.
+inline char* Compact(char* o, const Block& v, std::uint64_t drop) {
+    alignas(64) char kept[128];
+    Store(kept, v);
+    std::size_t start = 0;
+    for (std::uint64_t d = drop; d != 0; d &= d - 1) {
+        const auto i = static_cast<std::size_t>(std::countr_zero(d));
+        Copy64(o, kept + start);
+        o += i - start;
+        start = i + 1;
+    }
+    Copy64(o, kept + start);
+    return o + (64 - start);
+}
+
 #include "engine/join/WindowJoinLoop.inl"
 
 }  // namespace plain
@@ -122,14 +138,35 @@ inline void Copy64(char* dst, const char* src) {
     Store(dst, Load(src));
 }
 
+// Stores the bytes of `v` but those whose bit is set in `drop`, in order, at `o`: one 64-byte
+// copy for each stretch between dropped bytes. Gives the end of what it kept.
+inline char* Compact(char* o, const Block& v, std::uint64_t drop) {
+    alignas(64) char kept[128];
+    Store(kept, v);
+    std::size_t start = 0;
+    for (std::uint64_t d = drop; d != 0; d &= d - 1) {
+        const auto i = static_cast<std::size_t>(std::countr_zero(d));
+        Copy64(o, kept + start);
+        o += i - start;
+        start = i + 1;
+    }
+    Copy64(o, kept + start);
+    return o + (64 - start);
+}
+
 #include "engine/join/WindowJoinLoop.inl"
 
 }  // namespace sse2
 #endif
 
 #if defined(TESSIMOR_X86)
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2,bmi,bmi2,popcnt,lzcnt"))), \
+                             apply_to = function)
+#else
 #pragma GCC push_options
 #pragma GCC target("avx2,bmi,bmi2,popcnt,lzcnt")
+#endif
 namespace avx2 {
 
 struct Block {
@@ -182,10 +219,87 @@ inline void Copy64(char* dst, const char* src) {
     Store(dst, Load(src));
 }
 
+// Stores the bytes of `v` but those whose bit is set in `drop`, in order, at `o`: one 64-byte
+// copy for each stretch between dropped bytes. Gives the end of what it kept.
+inline char* Compact(char* o, const Block& v, std::uint64_t drop) {
+    alignas(64) char kept[128];
+    Store(kept, v);
+    std::size_t start = 0;
+    for (std::uint64_t d = drop; d != 0; d &= d - 1) {
+        const auto i = static_cast<std::size_t>(std::countr_zero(d));
+        Copy64(o, kept + start);
+        o += i - start;
+        start = i + 1;
+    }
+    Copy64(o, kept + start);
+    return o + (64 - start);
+}
+
 #include "engine/join/WindowJoinLoop.inl"
 
 }  // namespace avx2
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
 #pragma GCC pop_options
+#endif
+#endif
+
+#if defined(TESSIMOR_X86)
+#if defined(__clang__)
+#pragma clang attribute push(                                                      \
+    __attribute__((target("avx512f,avx512bw,avx512vbmi2,bmi,bmi2,popcnt,lzcnt"))), \
+    apply_to = function)
+#else
+#pragma GCC push_options
+#pragma GCC target("avx512f,avx512bw,avx512vbmi2,bmi,bmi2,popcnt,lzcnt")
+#endif
+namespace avx512 {
+
+// One register holds a window: its line ends and dropped bytes are masks, and the kept bytes
+// are packed by one compress.
+struct Block {
+    __m512i v;
+};
+
+inline Block Load(const char* src) {
+    return Block{_mm512_loadu_si512(src)};
+}
+
+inline std::uint64_t Mask(const Block& b, char c) {
+    return _mm512_cmpeq_epi8_mask(b.v, _mm512_set1_epi8(c));
+}
+
+inline Block Translate(Block b, char to) {
+    const __mmask64 keep = _mm512_cmpeq_epi8_mask(b.v, _mm512_set1_epi8(10)) |
+                           _mm512_cmpeq_epi8_mask(b.v, _mm512_set1_epi8(13)) |
+                           _mm512_cmpeq_epi8_mask(b.v, _mm512_set1_epi8(26));
+    const __mmask64 low = _mm512_cmplt_epi8_mask(b.v, _mm512_set1_epi8(32));
+    return Block{_mm512_mask_mov_epi8(b.v, low & ~keep, _mm512_set1_epi8(to))};
+}
+
+inline Block Blend(Block b, char target, char separator) {
+    const __mmask64 hit = _mm512_cmpeq_epi8_mask(b.v, _mm512_set1_epi8(target));
+    return Block{_mm512_mask_mov_epi8(b.v, hit, _mm512_set1_epi8(separator))};
+}
+
+inline void Store(char* dst, const Block& b) {
+    _mm512_storeu_si512(dst, b.v);
+}
+
+inline char* Compact(char* o, const Block& b, std::uint64_t drop) {
+    _mm512_storeu_si512(o, _mm512_maskz_compress_epi8(~drop, b.v));
+    return o + (64 - std::popcount(drop));
+}
+
+#include "engine/join/WindowJoinLoop.inl"
+
+}  // namespace avx512
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
+#pragma GCC pop_options
+#endif
 #endif
 
 }  // namespace
@@ -213,6 +327,27 @@ void JoinWindowsAvx2(WindowJoin& job, char* out) {
 }
 #endif
 
+#if defined(TESSIMOR_X86)
+__attribute__((target("avx512f,avx512bw,avx512vbmi2,bmi,bmi2,popcnt,lzcnt"))) void
+JoinWindowsAvx512(WindowJoin& job, char* out) {
+    avx512::RunWindows(job, out);
+}
+#else
+void JoinWindowsAvx512(WindowJoin& job, char* out) {
+    JoinWindowsBaseline(job, out);
+}
+#endif
+
+bool HasAvx512Set() {
+#if defined(TESSIMOR_X86)
+    __builtin_cpu_init();
+    return HasAvx2Set() && __builtin_cpu_supports("avx512f") &&
+           __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi2");
+#else
+    return false;
+#endif
+}
+
 bool HasAvx2Set() {
 #if defined(TESSIMOR_X86)
     __builtin_cpu_init();  // may run before the library's own start-up code
@@ -225,7 +360,9 @@ bool HasAvx2Set() {
 
 void JoinWindows(WindowJoin& job, char* out) {
     using Join = void (*)(WindowJoin&, char*);
-    static const Join chosen = HasAvx2Set() ? JoinWindowsAvx2 : JoinWindowsBaseline;
+    static const Join chosen = HasAvx512Set() ? JoinWindowsAvx512
+                               : HasAvx2Set() ? JoinWindowsAvx2
+                                              : JoinWindowsBaseline;
     chosen(job, out);
 }
 

@@ -45,6 +45,10 @@ void JoinWindowsBaseline(WindowJoin& job, char* out);
 void JoinWindowsPlain(WindowJoin& job, char* out);
 // Only where HasAvx2Set() is true.
 void JoinWindowsAvx2(WindowJoin& job, char* out);
+// Only where HasAvx512Set() is true.
+void JoinWindowsAvx512(WindowJoin& job, char* out);
+// Whether the processor has AVX-512 with byte compress (AVX512BW, AVX512VBMI2) and the AVX2 set.
+[[nodiscard]] bool HasAvx512Set();
 // Whether the processor has AVX2 and the bit instructions that come with it (BMI2, POPCNT).
 [[nodiscard]] bool HasAvx2Set();
 

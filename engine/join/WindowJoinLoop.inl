@@ -72,17 +72,7 @@ inline void RunWindows(WindowJoin& job, char* out) {
             Store(o, v);
             o += 64;
         } else {
-            alignas(64) char kept[128];
-            Store(kept, v);
-            std::size_t start = 0;
-            for (std::uint64_t d = drop; d != 0; d &= d - 1) {
-                const auto i = static_cast<std::size_t>(std::countr_zero(d));
-                Copy64(o, kept + start);
-                o += i - start;
-                start = i + 1;
-            }
-            Copy64(o, kept + start);
-            o += 64 - start;
+            o = Compact(o, v, drop);
         }
         if (count != 0) {
             // The last window with a line end so far: its line start is worked out at the end.

@@ -76,15 +76,18 @@ std::string PlainJoin(std::string_view text, std::int64_t n, const std::string& 
     return out;
 }
 
-// Every way of the vector join (plain, baseline, AVX2 where there is one) joins the same
-// stretch and writes the same bytes, for each convention, separator, translation and limit,
-// from every start.
+// Every way of the vector join (plain, baseline, AVX2 and AVX-512 where the processor has them)
+// joins the same stretch and writes the same bytes, for each convention, separator, translation and
+// limit, from every start.
 TEST(WindowJoin, EveryWayJoinsTheSame) {
     const std::string text = RandomLines(7, 400, 90) + std::string(300, 'z') + "\r\n";
     using Way = void (*)(WindowJoin&, char*);
     std::vector<Way> ways = {JoinWindowsPlain, JoinWindowsBaseline};
     if (HasAvx2Set()) {
         ways.push_back(JoinWindowsAvx2);
+    }
+    if (HasAvx512Set()) {
+        ways.push_back(JoinWindowsAvx512);
     }
     for (const bool unix : {false, true}) {
         for (const bool translate : {false, true}) {
