@@ -8,6 +8,7 @@
 
 #include "engine/base/Encoding.h"
 #include "engine/base/Expected.h"
+#include "engine/base/GroupBy.h"
 #include "engine/grouping/PrefixPattern.h"
 
 namespace tessimor {
@@ -15,14 +16,6 @@ namespace tessimor {
 // The longest line a grouping is asked about: a line is held whole until the grouping has seen
 // it, so that memory stays bounded a longer one fails the run.
 inline constexpr std::size_t kMaxMatchedLine = std::size_t{8} << 20;
-
-// Where one output line (a group of input lines) ends.
-enum class GroupBy {
-    Lines,       // after every N lines
-    Start,       // before each line that matches the pattern (lines before the first: a group)
-    End,         // after each line that matches the pattern (lines after the last: a group)
-    Paragraphs,  // at blank lines, which are not written; a run of them counts once
-};
 
 // What one input line does to the groups, as Grouping::Classify tells it.
 enum class LineRole : std::uint8_t {

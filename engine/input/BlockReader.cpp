@@ -8,8 +8,8 @@
 #include <new>
 #include <string>
 
-#include "engine/sys/HelperThread.h"
 #include "engine/base/MessageText.h"
+#include "engine/sys/HelperThread.h"
 
 namespace tessimor {
 namespace {

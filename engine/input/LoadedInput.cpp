@@ -1,6 +1,6 @@
 #include "engine/input/LoadedInput.h"
-#include "engine/input/LoadInputFile.h"
 #include "engine/base/MessageText.h"
+#include "engine/input/LoadInputFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

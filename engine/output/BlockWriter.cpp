@@ -3,8 +3,8 @@
 #include <new>
 #include <string_view>
 
-#include "engine/sys/HelperThread.h"
 #include "engine/base/MessageText.h"
+#include "engine/sys/HelperThread.h"
 
 namespace tessimor {
 

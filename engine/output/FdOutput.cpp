@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "engine/base/Expected.h"
+
 namespace tessimor {
 
 int WriteAll(int fd, std::string_view bytes) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/base/Expected.h"
 #include "engine/output/OutputSink.h"
 
 namespace tessimor {

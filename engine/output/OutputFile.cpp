@@ -11,8 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "engine/run/InterruptCleanup.h"
 #include "engine/base/MessageText.h"
+#include "engine/output/InterruptCleanup.h"
 #include "engine/output/OutputPath.h"
 #include "engine/output/ReplacementMetadata.h"
 #include "engine/sys/SystemCalls.h"

@@ -1,4 +1,4 @@
-#include "engine/run/InterruptCleanup.h"
+#include "engine/output/InterruptCleanup.h"
 
 #include <fcntl.h>
 #include <limits.h>
