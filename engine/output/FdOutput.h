@@ -25,8 +25,4 @@ class FdOutput final : public OutputSink {
     bool closeOnCommit_;
 };
 
-// Writes all of `bytes` to `fd`, retrying interrupted and partial writes. Returns 0, or the
-// errno of the failing write.
-[[nodiscard]] int WriteAll(int fd, std::string_view bytes);
-
 }  // namespace tessimor

@@ -244,4 +244,23 @@ InterruptCleanup::Deferral::~Deferral() {
     (void)::pthread_sigmask(SIG_SETMASK, &saved_, nullptr);
 }
 
+CleanupStep CleanupStep::Removal(std::string path) noexcept {
+    CleanupStep step;
+    step.number_ = InterruptCleanup::AddRemoval(path);
+    step.path_ = std::move(path);
+    return step;
+}
+
+CleanupStep CleanupStep::CutBack(int fd, off_t length, bool created, const std::string& path) {
+    CleanupStep step;
+    step.number_ = InterruptCleanup::AddCutBack(fd, length, created, path);
+    step.path_ = path;
+    return step;
+}
+
+void CleanupStep::Forget() noexcept {
+    InterruptCleanup::Remove(std::exchange(number_, -1));
+    path_.clear();
+}
+
 }  // namespace tessimor
