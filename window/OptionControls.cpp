@@ -2,6 +2,7 @@
 
 #include <QLineEdit>
 
+#include "engine/text/SeparatorText.h"
 #include "platform/CheckBox.h"
 #include "settings/OptionSettings.h"
 #include "window/ControlLookup.h"
