@@ -6,7 +6,8 @@
 //   - a run fails exactly when the pattern does not compile, or under the classic limits when
 //     N is 32767 or a line is longer than 32767 bytes; a failed run leaves the running total;
 //   - otherwise its bytes are exactly the reference's groups joined, each with its line end, and
-//     its counts and running total follow from them;
+//     its counts and running total follow from them, whichever way of the vector join (plain,
+//     SSE2, AVX2, AVX-512) the text's size draws;
 //   - the preview's output rows are the reference's first groups, cut to kPreviewRowBytes, and
 //     its input rows the lines read, each with its padding.
 // The passes cross-checked against each other are fuzz_merge's.
@@ -29,6 +30,7 @@
 #include "engine/base/MergeProgress.h"
 #include "engine/input/BlockReader.h"
 #include "engine/join/MergeCore.h"
+#include "engine/join/WindowJoin.h"
 #include "engine/run/BuildPreview.h"
 #include "engine/run/RunMerge.h"
 #include "engine/text/TranslateNonPrinting.h"
@@ -273,6 +275,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     PassCase pass = DecodePass(input);
     const tessimor::MergeOptions& options = pass.options;
     const std::string_view raw = input.Rest();
+    // The vector join's way is drawn from the text's size (no byte of its own, so the inputs
+    // of the corpus keep their meaning): every way the processor has is held against the
+    // reference.
+    static const tessimor::WindowJoinWay kWays[] = {
+        tessimor::WindowJoinWay::Plain, tessimor::WindowJoinWay::Baseline,
+        tessimor::WindowJoinWay::Avx2, tessimor::WindowJoinWay::Avx512};
+    tessimor::UseWindowJoin(kWays[raw.size() % 4]);
     // Under Bytes a replacement that is a line-end byte makes line ends: the core cannot
     // translate it as lines pass, so the text is translated first.
     const bool makesLineEnds = options.encoding == Encoding::Bytes &&

@@ -1,5 +1,6 @@
 #include "engine/join/WindowJoin.h"
 
+#include <atomic>
 #include <bit>
 #include <cstring>
 
@@ -358,12 +359,42 @@ bool HasAvx2Set() {
 #endif
 }
 
+namespace {
+
+using Join = void (*)(WindowJoin&, char*);
+
+Join WayFor(WindowJoinWay way) {
+    switch (way) {
+        case WindowJoinWay::Plain:
+            return JoinWindowsPlain;
+        case WindowJoinWay::Baseline:
+            return JoinWindowsBaseline;
+        case WindowJoinWay::Avx2:
+            return HasAvx2Set() ? JoinWindowsAvx2 : JoinWindowsBaseline;
+        case WindowJoinWay::Avx512:
+        case WindowJoinWay::Best:
+            break;
+    }
+    return HasAvx512Set() ? JoinWindowsAvx512
+           : HasAvx2Set() ? JoinWindowsAvx2
+                          : JoinWindowsBaseline;
+}
+
+std::atomic<Join> g_join{nullptr};
+
+}  // namespace
+
+void UseWindowJoin(WindowJoinWay way) {
+    g_join.store(WayFor(way), std::memory_order_relaxed);
+}
+
 void JoinWindows(WindowJoin& job, char* out) {
-    using Join = void (*)(WindowJoin&, char*);
-    static const Join chosen = HasAvx512Set() ? JoinWindowsAvx512
-                               : HasAvx2Set() ? JoinWindowsAvx2
-                                              : JoinWindowsBaseline;
-    chosen(job, out);
+    Join join = g_join.load(std::memory_order_relaxed);
+    if (join == nullptr) {
+        join = WayFor(WindowJoinWay::Best);
+        g_join.store(join, std::memory_order_relaxed);
+    }
+    join(job, out);
 }
 
 }  // namespace tessimor

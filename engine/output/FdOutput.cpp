@@ -1,5 +1,7 @@
 #include "engine/output/FdOutput.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,8 +12,25 @@
 
 namespace tessimor {
 
+namespace {
+
+// The size a pipe is enlarged to where the system allows it (an unprivileged process may go up
+// to /proc/sys/fs/pipe-max-size, 1 MiB by default): one output block then fits at once, so the
+// writer waits for the reader less often.
+constexpr int kPipeBytes = 1 << 20;
+
+}  // namespace
+
 FdOutput::FdOutput(int fd, std::string name, bool closeOnCommit)
-    : fd_(fd), name_(std::move(name)), closeOnCommit_(closeOnCommit) {}
+    : fd_(fd), name_(std::move(name)), closeOnCommit_(closeOnCommit) {
+    struct stat st {};
+    if (::fstat(fd_, &st) == 0 && S_ISFIFO(st.st_mode)) {
+        const int current = ::fcntl(fd_, F_GETPIPE_SZ);
+        if (current > 0 && current < kPipeBytes) {
+            (void)::fcntl(fd_, F_SETPIPE_SZ, kPipeBytes);  // a refusal leaves the pipe as it was
+        }
+    }
+}
 
 Status FdOutput::Write(std::string_view bytes) {
     if (const IoResult written = WriteFully(fd_, bytes); written.err != 0) {

@@ -12,7 +12,8 @@ namespace tessimor {
 // `closeOnCommit` is set and reports a failing close.
 class FdOutput final : public OutputSink {
   public:
-    // `name` names the destination in messages, for example "standard output".
+    // `name` names the destination in messages, for example "standard output". A pipe is
+    // enlarged to 1 MiB where the system allows it.
     FdOutput(int fd, std::string name, bool closeOnCommit);
 
     [[nodiscard]] Status Write(std::string_view bytes) override;
