@@ -15,6 +15,11 @@ PathLabel::PathLabel(const QString& text, QWidget* parent) : QLabel(text, parent
     setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 }
 
+void PathLabel::SetPath(const QString& path) {
+    setText(path);
+    setAccessibleDescription(path);
+}
+
 QString PathLabel::ShownText() const {
     return fontMetrics().elidedText(text(), Qt::ElideMiddle, contentsRect().width());
 }

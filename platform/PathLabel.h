@@ -13,6 +13,10 @@ class PathLabel : public QLabel {
   public:
     explicit PathLabel(const QString& text, QWidget* parent = nullptr);
 
+    // Shows `path` as the label's text. A screen reader hears the label's accessible name (what
+    // the path is, such as "Input file") and the whole path as its description.
+    void SetPath(const QString& path);
+
     // The text as it is drawn in the label's present width.
     QString ShownText() const;
 

@@ -97,6 +97,10 @@
         <source>One line fewer</source>
         <translation>Eine Zeile weniger</translation>
     </message>
+    <message>
+        <source>No file loaded</source>
+        <translation>Keine Datei geladen</translation>
+    </message>
 </context>
 <context>
     <name>CommonDialog</name>
@@ -320,8 +324,8 @@
 <context>
     <name>RunMessages</name>
     <message>
-        <source>The input file %1 has changed since it was loaded. Load it again?</source>
-        <translation>Die Eingabedatei %1 hat sich seit dem Laden geändert. Erneut laden?</translation>
+        <source>The input file %1 has changed since it was loaded. Load it again and merge it?</source>
+        <translation>Die Eingabedatei %1 hat sich seit dem Laden geändert. Erneut laden und zusammenführen?</translation>
     </message>
     <message>
         <source>The merge was stopped. The output file was left as it was before the merge, and the total is unchanged.</source>

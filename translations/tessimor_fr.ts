@@ -97,6 +97,10 @@
         <source>One line fewer</source>
         <translation>Une ligne de moins</translation>
     </message>
+    <message>
+        <source>No file loaded</source>
+        <translation>Aucun fichier chargé</translation>
+    </message>
 </context>
 <context>
     <name>CommonDialog</name>
@@ -320,8 +324,8 @@
 <context>
     <name>RunMessages</name>
     <message>
-        <source>The input file %1 has changed since it was loaded. Load it again?</source>
-        <translation>Le fichier d&apos;entrée %1 a changé depuis son chargement. Le recharger ?</translation>
+        <source>The input file %1 has changed since it was loaded. Load it again and merge it?</source>
+        <translation>Le fichier d&apos;entrée %1 a changé depuis son chargement. Le recharger et le fusionner ?</translation>
     </message>
     <message>
         <source>The merge was stopped. The output file was left as it was before the merge, and the total is unchanged.</source>

@@ -26,7 +26,9 @@ constexpr std::array<SpokenControl, 11> kSpoken{{
     {"txtMinWidth", QT_TRANSLATE_NOOP("AccessibleNames", "Minimum line width"), ""},
     {"txtTranChar", QT_TRANSLATE_NOOP("AccessibleNames", "Replacement character"), ""},
     {"txtOutputFileName", QT_TRANSLATE_NOOP("AccessibleNames", "Output file name"), ""},
-    {"lblInputFileName", QT_TRANSLATE_NOOP("AccessibleNames", "Input file"), ""},
+    // The path follows each load (PathLabel::SetPath).
+    {"lblInputFileName", QT_TRANSLATE_NOOP("AccessibleNames", "Input file"),
+     QT_TRANSLATE_NOOP("AccessibleNames", "No file loaded")},
     {"lstInputText", QT_TRANSLATE_NOOP("AccessibleNames", "Input lines"),
      QT_TRANSLATE_NOOP("AccessibleNames", "The first input lines, as the preview takes them")},
     {"lstOutputText", QT_TRANSLATE_NOOP("AccessibleNames", "Output lines preview"),

@@ -58,7 +58,7 @@ OptionsMenu::OptionsMenu(QMenuBar* bar, QAction* before, QObject* parent) : QObj
         mnuOptions_->addAction(tr("Classic Li&mits"));
     classicLimits_->setObjectName(QStringLiteral("mnuOptionsClassicLimits"));
     classicLimits_->setCheckable(true);
-    classicLimits_->setChecked(true);
+    classicLimits_->setChecked(false);
     classicLimits_->setStatusTip(
         tr("Lines of at most 32767 bytes, at most 32766 lines joined "
            "and 99999 output lines a run"));

@@ -622,31 +622,38 @@ void frmTessimor::InputFileCommand() {
     //: The file dialog's filter: the names before "|", the patterns after it
     dlgWinDialog.SetFilter(tr("Text Files (*.txt)|*.txt|All Files (*.*)|*.*"));
     if (!dlgWinDialog.ShowOpen()) {
+        // A cancelled dialog changes nothing: the start button is as it was before.
+        cmdStartTessimor->setEnabled(startWasEnabled);
         platform_.SetPointer(PointerShape::Default);
         return;
     }
-    LoadConfirmedFile(dlgWinDialog.FileName(), startWasEnabled);
+    (void)LoadConfirmedFile(dlgWinDialog.FileName(), startWasEnabled);
 }
 
 void frmTessimor::OpenFile(const QString& path) {
     const bool startWasEnabled = cmdStartTessimor->isEnabled();
     cmdStartTessimor->setEnabled(false);
     dlgWinDialog.Confirm(path);
-    LoadConfirmedFile(path, startWasEnabled);
+    (void)LoadConfirmedFile(path, startWasEnabled);
 }
 
-void frmTessimor::LoadConfirmedFile(const QString& path, bool startWasEnabled) {
+bool frmTessimor::LoadConfirmedFile(const QString& path, bool startWasEnabled) {
     platform_.SetPointer(PointerShape::Hourglass);
-    const Status loaded = LoadChosenFile(path);
+    bool taken = false;
+    const Status loaded = LoadChosenFile(path, taken);
     platform_.SetPointer(PointerShape::Default);
-    if (!loaded) {
+    if (!taken) {
         // The window stays as it was before the command.
         cmdStartTessimor->setEnabled(startWasEnabled);
+    }
+    if (!loaded) {
         InputError(loaded.error(), path);
     }
+    return taken;
 }
 
-Status frmTessimor::LoadChosenFile(const QString& path) {
+Status frmTessimor::LoadChosenFile(const QString& path, bool& taken) {
+    taken = false;
     const std::string localPath = ToLocal(path);
     // The new text is read beside the one loaded now, which stays until the new one is
     // known to be usable.
@@ -656,12 +663,7 @@ Status frmTessimor::LoadChosenFile(const QString& path) {
         return chosen.error();
     }
     if (chosen.value().empty) {
-        lblInputFileName->setText(path);
-        strInputText.reset();
-        lngInputLength = 0;
-        preview_->ForgetText();
-        inputIdentity_.Forget();
-        ShowAutomaticLineEnds();
+        // Nothing is loaded from an empty file: the window keeps what it had.
         //: Follows the path of an empty input file
         platform_.MsgBox(this, path + tr(" input file has no data"));
         return {};
@@ -680,12 +682,13 @@ Status frmTessimor::LoadChosenFile(const QString& path) {
         preview = std::move(built.value());
     }
     // Everything worked: the window takes the new text.
+    taken = true;
     strInputText = std::move(chosen.value().text);
     lngInputLength = static_cast<std::int64_t>(strInputText->Input().size());
     inputIdentity_.Remember(localPath);
     inputPath_ = path;
     recentFiles_->Add(QFileInfo(path).absoluteFilePath());
-    lblInputFileName->setText(path);
+    lblInputFileName->SetPath(path);
     ShowAutomaticLineEnds();
     SetCaption(QString::fromLatin1(version::kProductName) + QStringLiteral(" - ") + path);
     ProposeOutputName(chosen.value().outputName);
@@ -823,10 +826,14 @@ bool frmTessimor::InputUnchanged() {
     if (!strInputText->Input().ChangedInPlace()) {
         return true;
     }
-    if (runMessages_->AskLoadAgain(inputPath_)) {
-        OpenFile(inputPath_);
+    if (!runMessages_->AskLoadAgain(inputPath_)) {
+        return false;
     }
-    return false;
+    // Loaded again, the file is merged as it now reads.
+    const bool startWasEnabled = cmdStartTessimor->isEnabled();
+    cmdStartTessimor->setEnabled(false);
+    dlgWinDialog.Confirm(inputPath_);
+    return LoadConfirmedFile(inputPath_, startWasEnabled);
 }
 
 void frmTessimor::MergeLoadedText() {

@@ -216,15 +216,16 @@ class frmTessimor : public QMainWindow, public LifeCycleWindow {
     void ConnectHandlers();
 
     // The Input File command after a confirmed dialog: loads `path` (LoadChosenFile); a
-    // failure is reported in the "Input Error" message and leaves the window as it was before
-    // the command, the start button enabled again when `startWasEnabled`.
-    void LoadConfirmedFile(const QString& path, bool startWasEnabled);
+    // failure is reported in the "Input Error" message. Unless the file was taken the window
+    // stays as it was before the command, the start button enabled again when
+    // `startWasEnabled`. True when the file was taken.
+    bool LoadConfirmedFile(const QString& path, bool startWasEnabled);
     // The Input File command after the dialog: loads `path` beside the text loaded now and
     // builds its preview; only when both work does the window take it (input name, caption,
-    // proposed output name, start button, counters, lists). An empty file is reported here
-    // and is no failure: nothing is loaded then. Returns the failure of loading, of deriving
-    // the output name or of the preview, with the window unchanged.
-    Status LoadChosenFile(const QString& path);
+    // proposed output name, start button, counters, lists), and `taken` is set. An empty file
+    // is reported here and is no failure: nothing changes then. Returns the failure of
+    // loading, of deriving the output name or of the preview, with the window unchanged.
+    Status LoadChosenFile(const QString& path, bool& taken);
     // Shows the "Input Error" message for `error` and `path`. The program goes on.
     void InputError(const EngineError& error, const QString& path);
     // Puts `name` into the output name box as the proposed name: it follows the line count
@@ -243,8 +244,8 @@ class frmTessimor : public QMainWindow, public LifeCycleWindow {
     // the end with the event loop running. Then reports a stop, a failure or the cap.
     void MergeLoadedText();
     // The run asks first when the loaded file was changed in place since it was loaded: "The
-    // input file ... has changed since it was loaded. Load it again?". True when the run may go
-    // on (unchanged); Yes loads the file again (and the run does not go on).
+    // input file ... has changed since it was loaded. Load it again and merge it?". True when
+    // the run may go on: the file is unchanged, or Yes loaded it again; No merges nothing.
     bool InputUnchanged();
     // The window is closing or the session ends: a run under way is stopped, and its output
     // undone, before anything else.
