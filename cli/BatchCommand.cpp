@@ -17,7 +17,7 @@
 
 #include "TessimorVersion.h"
 #include "engine/Engine.h"
-#include "engine/MessageText.h"
+#include "engine/base/MessageText.h"
 
 namespace tessimor {
 namespace {

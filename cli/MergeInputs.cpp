@@ -11,7 +11,7 @@
 
 #include "cli/BatchCommand.h"
 #include "engine/Engine.h"
-#include "engine/MessageText.h"
+#include "engine/base/MessageText.h"
 
 namespace tessimor {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "cli/BatchArguments.h"
-#include "engine/MergeOptions.h"
+#include "engine/base/MergeOptions.h"
 
 namespace tessimor {
 

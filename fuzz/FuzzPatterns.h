@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "engine/Grouping.h"
+#include "engine/grouping/Grouping.h"
 
 namespace tessimor {
 

@@ -21,11 +21,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/BuildPreview.h"
-#include "engine/MergeCore.h"
-#include "engine/RunMerge.h"
-#include "engine/TranslateNonPrinting.h"
-#include "engine/Utf8Translation.h"
+#include "engine/run/BuildPreview.h"
+#include "engine/join/MergeCore.h"
+#include "engine/run/RunMerge.h"
+#include "engine/text/TranslateNonPrinting.h"
+#include "engine/text/Utf8Translation.h"
 #include "tests/support/MemorySink.h"
 #include "tests/support/ReaderRun.h"
 

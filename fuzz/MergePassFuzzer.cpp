@@ -19,11 +19,11 @@
 #include <type_traits>
 #include <vector>
 
-#include "engine/BuildPreview.h"
-#include "engine/MergeCore.h"
-#include "engine/RunMerge.h"
-#include "engine/TranslateNonPrinting.h"
-#include "engine/Utf8Translation.h"
+#include "engine/run/BuildPreview.h"
+#include "engine/join/MergeCore.h"
+#include "engine/run/RunMerge.h"
+#include "engine/text/TranslateNonPrinting.h"
+#include "engine/text/Utf8Translation.h"
 #include "fuzz/FuzzInput.h"
 #include "fuzz/FuzzPatterns.h"
 #include "fuzz/ReferenceJoin.h"

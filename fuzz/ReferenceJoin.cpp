@@ -7,7 +7,7 @@
 #include <map>
 #include <utility>
 
-#include "engine/Utf8Text.h"
+#include "engine/text/Utf8Text.h"
 
 namespace tessimor {
 namespace {

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/LineEnds.h"
-#include "engine/MergeOptions.h"
+#include "engine/base/LineEnds.h"
+#include "engine/base/MergeOptions.h"
 
 namespace tessimor {
 

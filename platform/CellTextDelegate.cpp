@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QPainter>
 
-#include "engine/Utf8Text.h"
+#include "engine/text/Utf8Text.h"
 
 namespace tessimor {
 namespace {

@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "engine/Grouping.h"
+#include "engine/grouping/Grouping.h"
 
 namespace tessimor {
 

@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <QString>
 
-#include "engine/Encoding.h"
+#include "engine/base/Encoding.h"
 
 class QLabel;
 class QLineEdit;

@@ -5,7 +5,7 @@
 #include <QDateTime>
 #include <QString>
 
-#include "engine/Encoding.h"
+#include "engine/base/Encoding.h"
 
 class QWidget;
 

@@ -9,7 +9,7 @@
 
 #include <QSocketNotifier>
 
-#include "engine/InterruptCleanup.h"
+#include "engine/run/InterruptCleanup.h"
 
 namespace tessimor {
 namespace {

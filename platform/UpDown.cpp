@@ -7,7 +7,7 @@
 #include <QLineEdit>
 #include <QToolButton>
 
-#include "engine/TextToInt16.h"
+#include "engine/text/TextToInt16.h"
 #include "platform/SpinBoxAccessible.h"
 
 namespace tessimor {

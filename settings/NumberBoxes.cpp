@@ -5,8 +5,8 @@
 
 #include <QCoreApplication>
 
-#include "engine/MergeLimits.h"
-#include "engine/TextToInt16.h"
+#include "engine/base/MergeLimits.h"
+#include "engine/text/TextToInt16.h"
 
 namespace tessimor::number_boxes {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "engine/Expected.h"
+#include "engine/base/Expected.h"
 
 namespace tessimor {
 

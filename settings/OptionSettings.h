@@ -5,7 +5,7 @@
 
 #include <QString>
 
-#include "engine/LineEnds.h"
+#include "engine/base/LineEnds.h"
 #include "settings/NumberBoxes.h"
 #include "settings/SettingValue.h"
 

@@ -4,9 +4,9 @@
 
 #include <QString>
 
-#include "engine/Encoding.h"
-#include "engine/Grouping.h"
-#include "engine/LineEnds.h"
+#include "engine/base/Encoding.h"
+#include "engine/grouping/Grouping.h"
+#include "engine/base/LineEnds.h"
 #include "platform/SettingsStore.h"
 
 namespace tessimor {

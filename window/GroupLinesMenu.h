@@ -3,7 +3,7 @@
 #include <QObject>
 #include <QString>
 
-#include "engine/Grouping.h"
+#include "engine/grouping/Grouping.h"
 
 class QAction;
 class QActionGroup;

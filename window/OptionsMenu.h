@@ -5,8 +5,8 @@
 #include <QObject>
 #include <QString>
 
-#include "engine/Encoding.h"
-#include "engine/LineEnds.h"
+#include "engine/base/Encoding.h"
+#include "engine/base/LineEnds.h"
 
 class QAction;
 class QActionGroup;

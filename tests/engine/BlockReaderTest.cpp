@@ -1,4 +1,4 @@
-#include "engine/BlockReader.h"
+#include "engine/input/BlockReader.h"
 
 #include <fcntl.h>
 #include <unistd.h>

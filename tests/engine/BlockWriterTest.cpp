@@ -1,4 +1,4 @@
-#include "engine/BlockWriter.h"
+#include "engine/output/BlockWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "engine/MergeCore.h"
+#include "engine/join/MergeCore.h"
 #include "tests/support/MemorySink.h"
 #include "tests/support/ReaderRun.h"
 

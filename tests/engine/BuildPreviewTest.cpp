@@ -1,4 +1,4 @@
-#include "engine/BuildPreview.h"
+#include "engine/run/BuildPreview.h"
 
 #include <gtest/gtest.h>
 

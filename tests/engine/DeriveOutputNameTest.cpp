@@ -1,10 +1,10 @@
-#include "engine/DeriveOutputName.h"
+#include "engine/output/DeriveOutputName.h"
 
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include "engine/TextToInt16.h"
+#include "engine/text/TextToInt16.h"
 
 namespace tessimor {
 namespace {

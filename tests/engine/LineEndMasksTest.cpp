@@ -1,4 +1,4 @@
-#include "engine/LineEndMasks.h"
+#include "engine/join/LineEndMasks.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/LoadInputFile.h"
+#include "engine/input/LoadInputFile.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "engine/MergeCore.h"
+#include "engine/join/MergeCore.h"
 
 #include <gtest/gtest.h>
 
@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/BuildPreview.h"
-#include "engine/DeriveOutputName.h"
-#include "engine/Grouping.h"
-#include "engine/RunMerge.h"
-#include "engine/TranslateNonPrinting.h"
-#include "engine/Utf8Translation.h"
+#include "engine/run/BuildPreview.h"
+#include "engine/output/DeriveOutputName.h"
+#include "engine/grouping/Grouping.h"
+#include "engine/run/RunMerge.h"
+#include "engine/text/TranslateNonPrinting.h"
+#include "engine/text/Utf8Translation.h"
 #include "tests/support/MemorySink.h"
 #include "tests/support/ReaderRun.h"
 #include "tests/support/RecordingProgress.h"

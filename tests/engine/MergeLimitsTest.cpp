@@ -1,4 +1,4 @@
-#include "engine/MergeLimits.h"
+#include "engine/base/MergeLimits.h"
 
 #include <gtest/gtest.h>
 
@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/MergeCore.h"
-#include "engine/RunMerge.h"
-#include "engine/Utf8ColumnCounter.h"
-#include "engine/Utf8Text.h"
-#include "engine/Utf8Translation.h"
+#include "engine/join/MergeCore.h"
+#include "engine/run/RunMerge.h"
+#include "engine/text/Utf8ColumnCounter.h"
+#include "engine/text/Utf8Text.h"
+#include "engine/text/Utf8Translation.h"
 #include "tests/support/MemorySink.h"
 #include "tests/support/ReaderRun.h"
 #include "tests/support/RecordingProgress.h"

@@ -11,9 +11,9 @@
 #include <set>
 #include <string>
 
-#include "engine/InterruptCleanup.h"
-#include "engine/OutputFile.h"
-#include "engine/SystemCalls.h"
+#include "engine/run/InterruptCleanup.h"
+#include "engine/output/OutputFile.h"
+#include "engine/sys/SystemCalls.h"
 #include "tests/support/OutputModes.h"
 #include "tests/support/TempDir.h"
 

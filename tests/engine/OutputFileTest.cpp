@@ -1,4 +1,4 @@
-#include "engine/OutputFile.h"
+#include "engine/output/OutputFile.h"
 
 #include <signal.h>
 #include <sys/resource.h>
@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/RunMerge.h"
+#include "engine/run/RunMerge.h"
 #include "tests/support/OutputModes.h"
 #include "tests/support/RecordingProgress.h"
 #include "tests/support/TempDir.h"

@@ -1,4 +1,4 @@
-#include "engine/PrefixPattern.h"
+#include "engine/grouping/PrefixPattern.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <random>
 #include <string>
 
-#include "engine/Grouping.h"
+#include "engine/grouping/Grouping.h"
 
 namespace tessimor {
 namespace {

@@ -1,7 +1,7 @@
 // What a replaced output file keeps of the old one: permission bits that never give anyone more
 // than before, the ACL, the user attributes, and a replacement that goes on where the file
 // system keeps no modes.
-#include "engine/ReplacementMetadata.h"
+#include "engine/output/ReplacementMetadata.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -14,8 +14,8 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/OutputFile.h"
-#include "engine/SystemCalls.h"
+#include "engine/output/OutputFile.h"
+#include "engine/sys/SystemCalls.h"
 #include "tests/support/TempDir.h"
 
 namespace tessimor {

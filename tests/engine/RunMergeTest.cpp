@@ -1,4 +1,4 @@
-#include "engine/RunMerge.h"
+#include "engine/run/RunMerge.h"
 
 #include <gtest/gtest.h>
 

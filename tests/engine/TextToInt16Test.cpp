@@ -1,4 +1,4 @@
-#include "engine/TextToInt16.h"
+#include "engine/text/TextToInt16.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/TranslateNonPrinting.h"
+#include "engine/text/TranslateNonPrinting.h"
 
 #include <gtest/gtest.h>
 

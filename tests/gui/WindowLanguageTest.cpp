@@ -11,7 +11,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "engine/MessageText.h"
+#include "engine/base/MessageText.h"
 #include "platform/UiTranslations.h"
 #include "tests/support/LanguageScope.h"
 #include "tests/support/WindowFixture.h"

@@ -16,8 +16,8 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "engine/BuildPreview.h"
-#include "engine/TextToInt16.h"
+#include "engine/run/BuildPreview.h"
+#include "engine/text/TextToInt16.h"
 #include "platform/CheckBox.h"
 #include "platform/ListBox.h"
 #include "platform/UpDown.h"

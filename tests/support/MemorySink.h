@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "engine/OutputSink.h"
+#include "engine/output/OutputSink.h"
 
 namespace tessimor {
 

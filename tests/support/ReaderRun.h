@@ -6,10 +6,10 @@
 #include <optional>
 #include <string_view>
 
-#include "engine/BlockReader.h"
-#include "engine/InputStream.h"
-#include "engine/MergeCore.h"
-#include "engine/StreamMerge.h"
+#include "engine/input/BlockReader.h"
+#include "engine/input/InputStream.h"
+#include "engine/join/MergeCore.h"
+#include "engine/run/StreamMerge.h"
 
 namespace tessimor {
 

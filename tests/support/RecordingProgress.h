@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/MergeProgress.h"
+#include "engine/base/MergeProgress.h"
 
 namespace tessimor {
 

@@ -1,0 +1,232 @@
+#include "engine/grouping/PrefixPattern.h"
+
+#include <string>
+
+namespace tessimor {
+namespace {
+
+using ByteClass = std::uint64_t[4];
+
+void Add(ByteClass& set, unsigned char byte) {
+    set[byte / 64] |= std::uint64_t{1} << (byte % 64);
+}
+
+bool Has(const ByteClass& set, unsigned char byte) {
+    return (set[byte / 64] >> (byte % 64) & 1) != 0;
+}
+
+void AddDigits(ByteClass& set) {
+    for (unsigned char c = '0'; c <= '9'; ++c) {
+        Add(set, c);
+    }
+}
+
+bool IsPrintableAscii(char c) {
+    return c >= 0x20 && c <= 0x7e;
+}
+
+bool IsAsciiPunctuation(char c) {
+    return IsPrintableAscii(c) && !(c >= '0' && c <= '9') && !(c >= 'a' && c <= 'z') &&
+           !(c >= 'A' && c <= 'Z');
+}
+
+// A character that stands for itself outside brackets: printable ASCII but no character that
+// means anything to the matcher there.
+bool IsPlainLiteral(char c) {
+    static constexpr std::string_view kSpecial = "\\^$.[]|()?*+{}";
+    return IsPrintableAscii(c) && kSpecial.find(c) == std::string_view::npos;
+}
+
+// The escape at p[i] (a backslash): \d or an escaped punctuation character. Moves i past it.
+bool ParseEscape(std::string_view p, std::size_t& i, ByteClass& set, int& literal) {
+    if (i + 1 >= p.size()) {
+        return false;
+    }
+    const char e = p[i + 1];
+    i += 2;
+    literal = -1;
+    if (e == 'd') {
+        AddDigits(set);
+        return true;
+    }
+    if (e == 't') {
+        Add(set, '\t');
+        literal = '\t';
+        return true;
+    }
+    if (IsAsciiPunctuation(e)) {
+        Add(set, static_cast<unsigned char>(e));
+        literal = static_cast<unsigned char>(e);
+        return true;
+    }
+    return false;
+}
+
+// The class in brackets at p[i]: literals, ranges of literals and \d, not negated. Moves i past
+// its closing bracket.
+bool ParseBrackets(std::string_view p, std::size_t& i, ByteClass& set) {
+    std::size_t j = i + 1;
+    if (j >= p.size() || p[j] == '^' || p[j] == ']') {
+        return false;
+    }
+    while (j < p.size() && p[j] != ']') {
+        int low = -1;
+        if (p[j] == '\\') {
+            if (!ParseEscape(p, j, set, low)) {
+                return false;
+            }
+        } else if (p[j] == '[' || !IsPrintableAscii(p[j])) {
+            return false;
+        } else {
+            low = static_cast<unsigned char>(p[j]);
+            ++j;
+        }
+        if (low >= 0 && j + 1 < p.size() && p[j] == '-' && p[j + 1] != ']') {
+            const char high = p[j + 1];
+            if (high == '\\' || high == '[' || !IsPrintableAscii(high) ||
+                static_cast<unsigned char>(high) < low) {
+                return false;
+            }
+            for (int c = low; c <= static_cast<unsigned char>(high); ++c) {
+                Add(set, static_cast<unsigned char>(c));
+            }
+            j += 2;
+        } else if (low >= 0) {
+            Add(set, static_cast<unsigned char>(low));
+        }
+    }
+    if (j >= p.size()) {
+        return false;
+    }
+    i = j + 1;
+    return true;
+}
+
+// One atom at p[i], matching one byte of `set`. Moves i past it.
+bool ParseAtom(std::string_view p, std::size_t& i, ByteClass& set) {
+    const char c = p[i];
+    if (c == '\\') {
+        int literal = -1;
+        return ParseEscape(p, i, set, literal);
+    }
+    if (c == '[') {
+        return ParseBrackets(p, i, set);
+    }
+    if (!IsPlainLiteral(c)) {
+        return false;
+    }
+    Add(set, static_cast<unsigned char>(c));
+    ++i;
+    return true;
+}
+
+}  // namespace
+
+PrefixPattern PrefixPattern::Parse(std::string_view p) {
+    PrefixPattern result;
+    if (p.empty() || p[0] != '^') {
+        return {};
+    }
+    std::size_t i = 1;
+    std::size_t count = 0;
+    while (i < p.size()) {
+        ByteClass set = {};
+        if (!ParseAtom(p, i, set)) {
+            return {};
+        }
+        std::size_t repeat = 1;
+        if (i < p.size() && p[i] == '{') {
+            std::size_t j = i + 1;
+            repeat = 0;
+            while (j < p.size() && p[j] >= '0' && p[j] <= '9' && repeat <= kMaxLength) {
+                repeat = repeat * 10 + static_cast<std::size_t>(p[j] - '0');
+                ++j;
+            }
+            if (j == i + 1 || j >= p.size() || p[j] != '}' || repeat == 0) {
+                return {};
+            }
+            i = j + 1;
+        }
+        if (i < p.size() && (p[i] == '?' || p[i] == '*' || p[i] == '+' || p[i] == '{')) {
+            return {};
+        }
+        if (repeat > kMaxLength - count) {
+            return {};
+        }
+        for (std::size_t r = 0; r < repeat; ++r, ++count) {
+            for (std::size_t w = 0; w < 4; ++w) {
+                result.classes_[count][w] = set[w];
+            }
+        }
+    }
+    result.length_ = count;
+    return result;
+}
+
+bool PrefixPattern::Verify(const std::function<bool(std::string_view)>& matches) {
+    if (!Usable()) {
+        return false;
+    }
+    FindRanges();
+    // The first byte of each class: a line that matches.
+    std::string line(length_, '\0');
+    for (std::size_t i = 0; i < length_; ++i) {
+        int first = 0;
+        while (!Has(classes_[i], static_cast<unsigned char>(first))) {
+            ++first;
+        }
+        line[i] = static_cast<char>(first);
+    }
+    // Each probe as it is and with bytes after it, so that both ways Matches reads a line are
+    // compared with the matcher.
+    const std::string after = " x\r\n\xff\x80 and more than sixteen bytes";
+    const auto same = [&](const std::string& probe) {
+        const std::string longer = probe + after;
+        return matches(probe) == Matches(probe.data(), probe.size()) &&
+               matches(longer) == Matches(longer.data(), longer.size());
+    };
+    bool agree = matches(line) && same(line) && same(line.substr(0, length_ - 1));
+    for (std::size_t i = 0; agree && i < length_; ++i) {
+        std::string probe = line;
+        for (int b = 0; agree && b < 256; ++b) {
+            probe[i] = static_cast<char>(b);
+            agree = same(probe);
+        }
+    }
+    if (!agree) {
+        length_ = 0;
+        ranges_ = false;
+    }
+    return agree;
+}
+
+void PrefixPattern::FindRanges() {
+    ranges_ = false;
+    if (length_ > 16) {
+        return;
+    }
+    for (std::size_t i = 0; i < 16; ++i) {
+        low_[i] = 0;
+        span_[i] = 255;
+    }
+    for (std::size_t i = 0; i < length_; ++i) {
+        int low = 0;
+        while (low < 256 && !Has(classes_[i], static_cast<unsigned char>(low))) {
+            ++low;
+        }
+        int high = low;
+        while (high + 1 < 256 && Has(classes_[i], static_cast<unsigned char>(high + 1))) {
+            ++high;
+        }
+        for (int b = high + 1; b < 256; ++b) {
+            if (Has(classes_[i], static_cast<unsigned char>(b))) {
+                return;  // more than one range
+            }
+        }
+        low_[i] = static_cast<std::uint8_t>(low);
+        span_[i] = static_cast<std::uint8_t>(high - low);
+    }
+    ranges_ = true;
+}
+
+}  // namespace tessimor

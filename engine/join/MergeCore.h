@@ -1,0 +1,312 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/base/Expected.h"
+#include "engine/grouping/Grouping.h"
+#include "engine/base/LineEnds.h"
+#include "engine/base/MergeLimits.h"
+#include "engine/base/MergeOptions.h"
+#include "engine/base/MergeProgress.h"
+#include "engine/output/OutputSink.h"
+#include "engine/text/Utf8ColumnCounter.h"
+#include "engine/text/Utf8Translation.h"
+
+namespace tessimor {
+
+// What happens to a line that the input ends without a line end.
+enum class ScanMode {
+    Remainder,  // it is a line, and a last group it cannot fill is completed (the merge run)
+    Stop,       // it is no line, and an unfinished last group is dropped (the preview)
+};
+
+// What the core writes to its sink.
+enum class CoreOutput {
+    Lines,      // the joined output lines, each followed by the output line end
+    InputRows,  // each input line as cut and padded, followed by the output line end
+};
+
+// How one pass of the core is set up.
+struct CoreSetup {
+    ScanMode mode = ScanMode::Remainder;
+    // Output lines (groups) after which the pass ends; under the classic limits at most 99999.
+    std::int64_t maxLines = kNoLineCap;
+    CoreOutput output = CoreOutput::Lines;
+    // Translate non-printing characters as they pass, as the translation of the whole input
+    // would. Bytes: to options.translateChar, but not for a CR or LF replacement, which makes
+    // new line ends: the caller translates each block with TranslateNonPrinting before feeding
+    // it instead. UTF-8: to options.translateCharUtf8, any replacement (each block is translated
+    // before it is cut into lines, a sequence cut by a block's end waiting for the next; a block
+    // of ASCII alone, with a one-byte ASCII replacement that is no line end, as it is joined).
+    bool translate = false;
+    std::size_t expectedInput = 0;  // the input's size when known (sizes the output block), or 0
+};
+
+// The counts of a completed run.
+struct MergeResult {
+    std::int64_t linesIn = 0;   // lines taken, the filler lines of the last group included
+    std::int64_t linesOut = 0;  // output lines written
+    bool stoppedAtCap = false;  // the run reached its last line before the input was exhausted
+};
+
+// One input row of a preview: a line as it stands in the buffer, followed by `padding` spaces.
+struct PreviewRow {
+    std::string_view text;
+    std::size_t padding = 0;
+
+    std::string str() const { return std::string(text).append(padding, ' '); }
+};
+
+// The most bytes of an output row a preview keeps: far more than a list shows across.
+inline constexpr std::size_t kPreviewRowBytes = 4096;
+// The most input lines a pass in Stop mode reads into one group before it ends without showing
+// that group (20 groups of the most lines a classic count joins never reach it).
+inline constexpr std::int64_t kMaxPreviewInputRows = 20 * 32766;
+
+// The rows of a preview, in their order.
+struct Preview {
+    std::vector<PreviewRow> inputRows;  // each input line found, padded
+    // Each complete group, joined: its first kPreviewRowBytes bytes when it is longer.
+    std::vector<std::string> outputRows;
+    std::vector<std::uint64_t> outputLengths;  // the whole length of each output row
+};
+
+// The merge: cuts its input into lines by the line-end setting and joins every N of them, for
+// the run, the batch command and the preview alike. The input comes as any number of blocks cut
+// anywhere (inside a line, between a CR and its LF, inside a padding run's source): the bytes,
+// counts, cap and failures are those of the whole input given as one block. A line that crosses
+// blocks is carried (at most 32767 bytes plus a CR). Under the classic limits one that passes
+// that fails at once; without them it is streamed: its bytes go to the output as they come, its
+// columns are counted as they pass, and only a CR that may begin its line end is held back.
+//
+// Line ends: Windows, a CR ends a line and a CR LF pair is one line end (a lone LF is text);
+// Unix, an LF ends a line and a CR right before it belongs to the line end (any other CR is
+// text); Automatic reads the input as Unix when its first line-end byte (CR or LF) is an LF, and
+// as Windows otherwise, which is ResolveLineEnds on the input. Output lines end with CR LF
+// (Windows) or LF (Unix).
+//
+// Joining: each line is padded with spaces to W when padToWidth is on (W bytes under Bytes, W
+// display columns under UTF-8, see Utf8Columns); from the second line of a
+// group on, options.separator goes before it when spaceBetween is on. After every N lines the
+// output line is complete: LineBuilt(lines in, lines out) is called, then its line end is
+// written. The pass ends after setup.maxLines lines (under the classic limits, after at most
+// 99999); in Remainder mode reaching it with input left is the cap. Output goes to the sink in
+// blocks; Commit and Abandon are left to the caller.
+class MergeCore {
+  public:
+    // `options` and `progress` must outlive the core. N below 1 counts as 1.
+    MergeCore(const MergeOptions& options, const CoreSetup& setup, MergeProgress& progress);
+    ~MergeCore();
+    MergeCore(const MergeCore&) = delete;
+    MergeCore& operator=(const MergeCore&) = delete;
+
+    // Checks the line count and allocates the output block and the carry. Fails with
+    // LineCountTooLarge (N above 32766 under the classic limits) or OutOfMemory. Nothing is
+    // written.
+    [[nodiscard]] Status Start();
+    // Where the output goes; must be set before the first Feed and outlive the core.
+    void SetSink(OutputSink& sink) { sink_ = &sink; }
+    [[nodiscard]] OutputSink* Sink() const { return sink_; }
+    // Takes the next block of input (the bytes need to live only during the call). Fails with
+    // SegmentTooLong (classic limits), OutOfMemory or the sink's failure; after a failure every
+    // later call gives
+    // the same failure. Once Complete() the rest of the input is ignored.
+    [[nodiscard]] Status Feed(std::string_view block);
+    // True when the pass needs no more input: its last line was written and input was left.
+    [[nodiscard]] bool Complete() const { return complete_; }
+    // Gives the sink the complete output lines (or input rows) in the output block now (a
+    // stream's reader calls it before a read that may wait); a line in progress is kept back.
+    [[nodiscard]] Status FlushOutput();
+    // The input has ended: completes (Remainder) or drops (Stop) the last group and writes the
+    // rest of the output block to the sink. Fails like Feed.
+    [[nodiscard]] Expected<MergeResult> Finish();
+
+    // The convention the input is read with: the setting, or for Automatic what the input has
+    // shown so far (Windows until its first line-end byte is seen).
+    [[nodiscard]] LineEnds ReadWith() const;
+    // Counts so far.
+    [[nodiscard]] std::int64_t LinesIn() const { return linesIn_; }
+    [[nodiscard]] std::int64_t LinesOut() const { return linesOut_; }
+
+    // The bytes of an output block, for a sink that hands out blocks of its own (Hand), or 0
+    // when the core's block may grow (a pass in Stop mode or recording a preview), so that it
+    // takes only its own block back. Valid after Start.
+    [[nodiscard]] std::size_t OutputBlockBytes() const;
+
+    // Records the preview's rows instead of writing lines: input rows view the fed block (so
+    // only a single block whose last line needs no carry may be fed), output rows are copied
+    // up to kPreviewRowBytes bytes each. Must be set before Start.
+    void RecordInto(Preview* preview) { preview_ = preview; }
+
+    // In Stop mode: the input goes on after the fed bytes with a last line that has no line end
+    // and was not fed (a preview's buffer). Under a grouping that line may belong to the group
+    // in progress, so that group is not shown complete at Finish.
+    void LastLineUnfed() { lastLineUnfed_ = true; }
+
+  private:
+    // The join's running state, kept in registers through a block's lines.
+    struct Cursor {
+        char* out;
+        std::size_t used;
+        std::int64_t k;  // the next line's place in its group
+        std::int64_t linesIn;
+    };
+    // What stays the same through a pass, read once for a block.
+    struct JoinConstants {
+        std::size_t separatorLength = 0;
+        std::size_t width = 0;  // pad to this many bytes or columns; 0 pads nothing
+        std::int64_t n = 1;
+        bool translate = false;
+        char translateTo = ' ';
+    };
+    [[nodiscard]] Cursor Load() const { return Cursor{out_, used_, k_, linesIn_}; }
+    void Keep(const Cursor& c) {
+        used_ = c.used;
+        k_ = c.k;
+        linesIn_ = c.linesIn;
+    }
+    [[nodiscard]] JoinConstants Constants() const;
+
+    // The one step of every line, wherever it comes from: joins the line of `length` bytes at
+    // `src` (readable up to srcEnd, translated on the way when j.translate) into the group in
+    // progress, ends groups as the grouping says, and makes room in the output block. `row` is
+    // the line as a preview's input row; `more` says that input follows it. False when the
+    // pass stops at this line (a failure, or complete), with the state kept; otherwise the
+    // caller keeps `c`. kPlain: a run's joined lines only (no preview rows, no input rows, no
+    // stop at a preview's end), compiled without those steps. kColumns: the padding counts
+    // display columns (UTF-8 with a width). kCount: groups of N lines, no grouping rule asked.
+    template <bool kPlain, bool kColumns, bool kCount>
+    [[gnu::always_inline]] bool JoinLine(Cursor& c, const JoinConstants& j, const char* src,
+                                         std::size_t length, const char* srcEnd,
+                                         std::string_view row, bool more);
+    // JoinLine for one line outside a block's scan (a carried line, the last line, a filler).
+    void JoinOne(const char* line, std::size_t length, std::string_view row, bool more);
+    // Ends the group whose bytes end at c.used: counts it, then writes its line end (or records
+    // it as a preview row).
+    template <bool kPlain>
+    [[gnu::always_inline]] void EndGroup(Cursor& c);
+    [[gnu::always_inline]] void CountGroup(Cursor& c);
+    // A blank line under Paragraphs: counted, not written, and the end of a group in progress.
+    [[gnu::always_inline]] bool SkipBlank(Cursor& c, char* dst, std::size_t length,
+                                          std::string_view row);
+    // After a line: makes room in the output block, and ends a preview that reads too far.
+    template <bool kPlain>
+    [[gnu::always_inline]] bool Made(Cursor& c);
+    // The lines of a block that end in it, with the block's first line already begun or not
+    // carried.
+    template <bool kUnix, bool kPlain, bool kColumns, bool kCount>
+    void ScanJoin(const char* data, std::size_t pos, std::size_t size);
+    template <bool kUnix, bool kPlain>
+    void ScanJoinFor(const char* data, std::size_t pos, std::size_t size);
+    // A line longer than a piece of the output block (no classic limits): asked about whole,
+    // written in pieces. The state is in the members.
+    bool JoinLongLine(const char* src, std::size_t length, const char* srcEnd, bool translate,
+                      std::string_view row, bool more);
+    // The rest of a line once its bytes and padding are written: counts it, records its row and
+    // ends its group when `endsGroup`.
+    bool FinishLine(std::string_view row, std::uint64_t padding, bool endsGroup);
+    void PutSeparator();
+    // The separator before a line, the line of `length` bytes at `src` in pieces and its
+    // padding; `padding` is set. False when the sink fails.
+    bool PutLongLine(const char* src, std::size_t length, const char* srcEnd, bool translate,
+                     std::uint64_t& padding);
+    // Copies `length` bytes in pieces that the output block takes, handing it on between them.
+    bool PutPieces(const char* src, std::size_t length, const char* srcEnd, bool translate);
+    // Writes `count` spaces in pieces likewise.
+    bool PutLongSpaces(std::uint64_t count);
+    // The padding of a line of `bytes` bytes and `columns` display columns.
+    std::uint64_t PaddingForCount(std::uint64_t bytes, std::uint64_t columns) const;
+    // Streaming a line that crosses blocks (groups of N without the classic limits): begins it
+    // with the carried bytes, takes the bytes of a block that belong to it (holding a last CR
+    // back under Unix line ends) and ends it.
+    bool BeginStreamedLine();
+    // `toBlockEnd`: the bytes reach the end of what is known of the line, so a last CR is held.
+    bool StreamPart(const char* src, std::size_t length, const char* srcEnd, bool translate,
+                    bool toBlockEnd);
+    bool TakeStreamedLine(const char* data, std::size_t& pos, std::size_t size);
+    bool PutHeldCr();
+    bool EndStreamedLine();
+    // Where the text after the line end at `e` (an LF under Unix line ends, a CR otherwise)
+    // begins in the block of `size` bytes: past a CR LF pair under Windows line ends. A CR at the
+    // block's end leaves pendingLf_ set, so an LF that opens the next block is skipped.
+    std::size_t PastLineEnd(const char* data, std::size_t e, std::size_t size, bool unix);
+    void FinishCounted();
+    void FinishGrouped();
+    [[nodiscard]] Status FeedBlock(std::string_view block);
+    [[nodiscard]] Status FeedTranslated(std::string_view block, bool last);
+    void Resolve(LineEnds readWith);
+    bool TakeCarriedLine(const char* data, std::size_t& pos, std::size_t size);
+    void Carry(const char* data, std::size_t from, std::size_t to);
+    bool MakeRoom();
+    void RecordRow(const char* row, std::size_t length);
+    void Fail(EngineError error);
+    // Hands the first `length` bytes of the output block to the sink; the rest goes on at the
+    // start of the block the sink gives back. False (and failure_ set) when the sink fails.
+    bool WriteOut(std::size_t length);
+
+    const MergeOptions& options_;
+    CoreSetup setup_;
+    OutputSink* sink_ = nullptr;
+    MergeProgress& progress_;
+    Preview* preview_ = nullptr;
+
+    std::int64_t n_ = 1;
+    bool classic_ = true;
+    std::int64_t maxLines_ = kNoLineCap;
+    bool counted_ = true;  // groups of N lines; otherwise grouping_ tells where they end
+    Grouping grouping_;
+    std::string separator_;      // empty when nothing goes between lines
+    char separator16_[16] = {};  // a separator of up to 16 bytes, for one 16-byte store
+    char lineEnd_[2] = {'\r', '\n'};
+    std::size_t lineEndLength_ = 2;
+    LineEnds readWith_ = LineEnds::Automatic;  // Automatic until resolved
+    char translateTo_ = ' ';
+    bool bytesTranslate_ = false;  // translate bytes while copying lines
+    bool asciiTranslate_ = false;  // UTF-8: an ASCII block is translated while its lines are copied
+    bool columns_ = false;         // pad to display columns
+    std::unique_ptr<Utf8Translator> translator_;  // UTF-8: translates each block first
+    std::unique_ptr<char[]> translated_;
+    std::size_t translatedCapacity_ = 0;
+
+    // Progress through the groups.
+    std::int64_t k_ = 1;  // the next line's place in its group
+    std::int64_t linesIn_ = 0;
+    std::int64_t linesOut_ = 0;
+    bool fedAny_ = false;
+    bool pendingLf_ = false;  // Windows: the last byte seen was a CR ending a line
+    bool complete_ = false;
+    bool stoppedAtCap_ = false;
+    bool lastLineUnfed_ = false;
+    std::unique_ptr<EngineError> failure_;
+
+    // The line in progress at the end of the last block, translated as its block is.
+    std::unique_ptr<char[]> carry_;
+    std::size_t carryLength_ = 0;
+    char lastCarried_ = 0;  // the last byte carried (Unix: a CR before the LF ends the line)
+    std::size_t carryCapacity_ = 0;
+
+    // A line streamed to the output as it comes (no classic limits): its bytes so far and its
+    // columns, and a CR at its end so far that may be the start of its line end (Unix).
+    bool streaming_ = false;
+    std::uint64_t streamedBytes_ = 0;
+    Utf8ColumnCounter streamedColumns_;
+    bool heldCr_ = false;
+
+    // The output block: `room_` bytes always fit after used_ <= flushAt_. It is the core's own
+    // (ownOut_) until the sink hands back one of its own (OutputSink::Hand).
+    std::unique_ptr<char[]> ownOut_;
+    char* out_ = nullptr;
+    std::size_t outCapacity_ = 0;
+    std::size_t flushAt_ = 0;
+    std::size_t room_ = 0;
+    std::size_t used_ = 0;
+    std::size_t lineStart_ = 0;  // where the output line in progress starts
+    std::uint64_t rowCut_ = 0;   // bytes of the recorded row in progress cut off so far
+};
+
+}  // namespace tessimor

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+
+#include "engine/output/OutputSink.h"
+
+namespace tessimor {
+
+// An output sink on an already open file descriptor, such as standard output. Output already
+// written cannot be taken back, so Abandon only stops writing. Commit closes the descriptor when
+// `closeOnCommit` is set and reports a failing close.
+class FdOutput final : public OutputSink {
+  public:
+    // `name` names the destination in messages, for example "standard output".
+    FdOutput(int fd, std::string name, bool closeOnCommit);
+
+    [[nodiscard]] Status Write(std::string_view bytes) override;
+    [[nodiscard]] Status Commit() override;
+    void Abandon() noexcept override {}
+
+  private:
+    int fd_;
+    std::string name_;
+    bool closeOnCommit_;
+};
+
+// Writes all of `bytes` to `fd`, retrying interrupted and partial writes. Returns 0, or the
+// errno of the failing write.
+[[nodiscard]] int WriteAll(int fd, std::string_view bytes);
+
+}  // namespace tessimor

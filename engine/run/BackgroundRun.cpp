@@ -1,0 +1,154 @@
+#include "engine/run/BackgroundRun.h"
+
+#include <new>
+
+#include "engine/input/BlockReader.h"
+#include "engine/sys/HelperThread.h"
+#include "engine/base/MessageText.h"
+#include "engine/run/RunMerge.h"
+#include "engine/run/StreamMerge.h"
+
+namespace tessimor {
+
+// The core's reports, kept where the caller's thread reads them.
+class BackgroundRun::Progress final : public MergeProgress {
+  public:
+    explicit Progress(BackgroundRun& run) : run_(run) {}
+    void TotalReset() override { run_.totalReset_.store(true, std::memory_order_relaxed); }
+    void LineBuilt(std::int64_t linesIn, std::int64_t linesOut) override {
+        run_.linesIn_.store(linesIn, std::memory_order_relaxed);
+        run_.linesOut_.store(linesOut, std::memory_order_relaxed);
+    }
+
+  private:
+    BackgroundRun& run_;
+};
+
+// Each block read: counted, looked at for a stop, and translated by the earlier translations.
+class BackgroundRun::ReadFilter final : public BlockFilter {
+  public:
+    ReadFilter(BackgroundRun& run, const TranslationChain& chain, std::size_t layers)
+        : run_(run), pass_(chain, layers) {}
+
+    Expected<std::span<char>> Filter(std::span<char> block) override {
+        if (run_.stop_.load(std::memory_order_relaxed)) {
+            return EngineError{EngineError::Kind::Stopped, Gettext("the merge was stopped"), {}};
+        }
+        run_.bytesRead_.fetch_add(block.size(), std::memory_order_relaxed);
+        try {
+            return pass_.Block(block);
+        } catch (const std::bad_alloc&) {
+            return OutOfMemory();
+        }
+    }
+    Expected<std::span<char>> End() override {
+        if (run_.stop_.load(std::memory_order_relaxed)) {
+            return EngineError{EngineError::Kind::Stopped, Gettext("the merge was stopped"), {}};
+        }
+        try {
+            return pass_.End();
+        } catch (const std::bad_alloc&) {
+            return OutOfMemory();
+        }
+    }
+
+  private:
+    static EngineError OutOfMemory() {
+        return EngineError{EngineError::Kind::OutOfMemory,
+                           Gettext("not enough memory to translate the input"),
+                           {}};
+    }
+    BackgroundRun& run_;
+    TranslationChain::Pass pass_;
+};
+
+BackgroundRun::~BackgroundRun() {
+    Stop();
+    Wait();
+}
+
+bool BackgroundRun::Start(const LoadedText& text, const MergeOptions& options,
+                          std::unique_ptr<OutputFile> output, std::int64_t total,
+                          std::function<void()> ended) {
+    output_ = std::move(output);
+    endedCall_ = std::move(ended);
+    total_ = total;
+    return StartWithSignalsBlocked(thread_, [this, &text, options] { Body(text, options); });
+}
+
+void BackgroundRun::Body(const LoadedText& text, MergeOptions options) {
+    const TranslationChain& chain = text.Translations();
+    // The run's own translation is made by the core as the lines pass, as the batch command's
+    // is; the earlier ones by the filter before it. A replacement that is a line-end byte makes
+    // new line ends: it is made on each block before the core cuts it.
+    std::size_t earlier = chain.Layers().size();
+    std::optional<char> translateTo;
+    CoreSetup setup;
+    setup.expectedInput = static_cast<std::size_t>(text.Input().size());
+    if (options.translate && earlier > 0) {
+        const TranslationChain::Layer& own = chain.Layers().back();
+        --earlier;
+        options.encoding = own.encoding;
+        options.translateChar = own.byteChar;
+        options.translateCharUtf8 = own.utf8Char;
+        const bool makesLineEnds =
+            own.encoding == Encoding::Bytes && (own.byteChar == '\r' || own.byteChar == '\n');
+        setup.translate = !makesLineEnds;
+        if (makesLineEnds) {
+            translateTo = own.byteChar;
+        }
+    } else {
+        options.translate = false;
+    }
+    Progress progress(*this);
+    ReadFilter filter(*this, chain, earlier);
+    result_.emplace(Expected<MergeResult>(MergeResult{}));
+    {
+        MergeCore core(options, setup, progress);
+        core.SetSink(*output_);
+        BlockReader reader;
+        InputStream stream = text.Input().Stream();
+        Expected<MergeResult> merged = MergeResult{};
+        if (Status started = core.Start(); !started) {
+            merged = started.error();
+        } else if (Status allocated = reader.Allocate(); !allocated) {
+            merged = allocated.error();
+        } else if (Expected<std::span<char>> first = reader.First(stream); !first) {
+            merged = first.error();
+        } else {
+            if (!options.append) {
+                progress.TotalReset();
+            }
+            reader.StartReadingAhead();
+            merged = StreamMerge(reader, first.value(), core, translateTo, &filter);
+        }
+        MergeProgress finished;  // the total is shown by the caller once the run has ended
+        *result_ = CompleteRun(std::move(merged), options, *output_, total_, finished);
+    }
+    if (!*result_) {
+        outputIntact_ = output_->LeftAsItWas();
+        *result_ = output_->WithRestoreFailure(result_->error());
+    }
+    output_.reset();  // closed on this thread, before the caller hears of the end
+    ended_.store(true, std::memory_order_release);
+    if (endedCall_) {
+        endedCall_();
+    }
+}
+
+void BackgroundRun::Wait() {
+    if (thread_.joinable()) {
+        thread_.join();
+    }
+}
+
+BackgroundRun::Counts BackgroundRun::Now() const {
+    Counts counts;
+    counts.linesIn = linesIn_.load(std::memory_order_relaxed);
+    counts.linesOut = linesOut_.load(std::memory_order_relaxed);
+    counts.bytesRead = bytesRead_.load(std::memory_order_relaxed);
+    counts.totalReset = totalReset_.load(std::memory_order_relaxed);
+    return counts;
+}
+
+}  // namespace tessimor
