@@ -20,8 +20,13 @@ void PathLabel::SetPath(const QString& path) {
     setAccessibleDescription(path);
 }
 
+void PathLabel::SetElideMode(Qt::TextElideMode mode) {
+    elideMode_ = mode;
+    update();
+}
+
 QString PathLabel::ShownText() const {
-    return fontMetrics().elidedText(text(), Qt::ElideMiddle, contentsRect().width());
+    return fontMetrics().elidedText(text(), elideMode_, contentsRect().width());
 }
 
 void PathLabel::paintEvent(QPaintEvent* event) {

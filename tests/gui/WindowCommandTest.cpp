@@ -675,6 +675,7 @@ void WindowCommandTest::keysGiveTheCommands() {
     Load(Write(QStringLiteral("list.txt"), "a\r\nb\r\n"));
     QVERIFY(Find<QAction>("mnuFileStart")->isEnabled());
     QTest::keyClick(Find<QWidget>("txtQuorvalens"), Qt::Key_Return, Qt::ControlModifier);
+    WaitForRun();
     QCOMPARE(Find<QPushButton>("cmdStartTessimor")->text(), QStringLiteral("Merge Again"));
     QCOMPARE(Read(Text("txtOutputFileName")), QByteArray("a b\r\n"));
 }
