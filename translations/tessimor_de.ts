@@ -337,6 +337,10 @@
         <extracomment>A size: %1 in the largest unit (&quot;256 MiB&quot;), %2 the exact count of bytes</extracomment>
         <translation>%1 (%2 Byte)</translation>
     </message>
+    <message>
+        <source>%1 bytes</source>
+        <translation>%1 Byte</translation>
+    </message>
 </context>
 <context>
     <name>OutputOverInput</name>
@@ -719,6 +723,10 @@
     <message>
         <source>The copy was stopped. Nothing was copied.</source>
         <translation>Das Kopieren wurde abgebrochen. Es wurde nichts kopiert.</translation>
+    </message>
+    <message>
+        <source>The merged text is %1, more than the %2 the clipboard takes. Nothing was copied; Start Merge writes it to a file.</source>
+        <translation>Der zusammengeführte Text hat %1, mehr als die %2, die die Zwischenablage aufnimmt. Es wurde nichts kopiert; „Zusammenführen starten“ schreibt ihn in eine Datei.</translation>
     </message>
 </context>
 </TS>

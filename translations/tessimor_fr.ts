@@ -337,6 +337,10 @@
         <extracomment>A size: %1 in the largest unit (&quot;256 MiB&quot;), %2 the exact count of bytes</extracomment>
         <translation>%1 (%2 octets)</translation>
     </message>
+    <message>
+        <source>%1 bytes</source>
+        <translation>%1 octets</translation>
+    </message>
 </context>
 <context>
     <name>OutputOverInput</name>
@@ -719,6 +723,10 @@
     <message>
         <source>The copy was stopped. Nothing was copied.</source>
         <translation>La copie a été arrêtée. Rien n&apos;a été copié.</translation>
+    </message>
+    <message>
+        <source>The merged text is %1, more than the %2 the clipboard takes. Nothing was copied; Start Merge writes it to a file.</source>
+        <translation>Le texte fusionné fait %1, plus que les %2 que prend le presse-papiers. Rien n&apos;a été copié ; « Lancer la fusion » l&apos;écrit dans un fichier.</translation>
     </message>
 </context>
 </TS>

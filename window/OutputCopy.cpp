@@ -36,7 +36,7 @@ std::uint64_t OutputCopy::BytesSoFar() const {
     return bytes;
 }
 
-Expected<QByteArray> OutputCopy::Take() const {
+Expected<QByteArray> OutputCopy::Take(std::uint64_t limit) const {
     QFile file(folder_.filePath(QStringLiteral("merged.txt")));
     if (!file.open(QIODevice::ReadOnly)) {
         return EngineError{
@@ -47,12 +47,12 @@ Expected<QByteArray> OutputCopy::Take() const {
             {}};
     }
     const auto size = static_cast<std::uint64_t>(file.size());
-    if (size > kLimit) {
+    if (size > limit) {
         return EngineError{EngineError::Kind::OutputFailed,
                            QCoreApplication::translate("OutputCopy",
                                                        "the merged text is %1, more than the %2 "
                                                        "the clipboard is given")
-                               .arg(SizeText(size), SizeText(kLimit))
+                               .arg(SizeText(size), SizeText(limit))
                                .toStdString(),
                            {}};
     }
@@ -70,6 +70,10 @@ Expected<QByteArray> OutputCopy::Take() const {
 
 QString OutputCopy::SizeText(std::uint64_t bytes) {
     const QLocale locale;
+    if (bytes < 1024) {
+        return QCoreApplication::translate("OutputCopy", "%1 bytes")
+            .arg(locale.toString(static_cast<qulonglong>(bytes)));
+    }
     //: A size: %1 in the largest unit ("256 MiB"), %2 the exact count of bytes
     return QCoreApplication::translate("OutputCopy", "%1 (%2 bytes)")
         .arg(locale.formattedDataSize(static_cast<qint64>(bytes), 1, QLocale::DataSizeIecFormat),

@@ -28,8 +28,8 @@ class OutputCopy {
     // The bytes written into the folder so far (the run's file under whichever name it has).
     [[nodiscard]] std::uint64_t BytesSoFar() const;
     // The whole output once the run has ended. Fails when it cannot be read, or is larger than
-    // kLimit (the message gives its size).
-    [[nodiscard]] Expected<QByteArray> Take() const;
+    // `limit` (the message gives its size).
+    [[nodiscard]] Expected<QByteArray> Take(std::uint64_t limit = kLimit) const;
 
     // "256 MiB" and the exact count of `bytes`, as the messages show a size.
     [[nodiscard]] static QString SizeText(std::uint64_t bytes);

@@ -78,6 +78,7 @@ frmTessimor::frmTessimor(PlatformServices& platform, QWidget* parent)
       inputFilter_(new QueuedInputFilter(this)),
       dlgWinDialog(platform, this) {
     setObjectName(QStringLiteral("frmTessimor"));
+    copyLimit_ = OutputCopy::kLimit;
     setWindowTitle(QString::fromLatin1(version::kProductName));
     CreateControls();
     CreateMenus();
@@ -208,7 +209,7 @@ void frmTessimor::ConnectHandlers() {
     connect(copyWatch_, &QTimer::timeout, this, [this] {
         // Copy Output stops once its text is more than the clipboard is given.
         if (run_state_ && run_state_->copy && !run_state_->tooLarge &&
-            run_state_->copy->BytesSoFar() > OutputCopy::kLimit) {
+            run_state_->copy->BytesSoFar() > copyLimit_) {
             run_state_->tooLarge = true;
             run_->Stop();
         }
@@ -952,7 +953,16 @@ void frmTessimor::ShowCopyEnd(const RunUnderWay& state, const Expected<MergeResu
         platform_.MsgBox(this,
                          tr("The merged text is more than %1: too much for the clipboard. "
                             "Nothing was copied; Start Merge writes it to a file.")
-                             .arg(OutputCopy::SizeText(OutputCopy::kLimit)),
+                             .arg(OutputCopy::SizeText(copyLimit_)),
+                         MessageIcon::Exclamation);
+        return;
+    }
+    if (merged && state.copy->BytesSoFar() > copyLimit_) {
+        platform_.MsgBox(this,
+                         tr("The merged text is %1, more than the %2 the clipboard takes. "
+                            "Nothing was copied; Start Merge writes it to a file.")
+                             .arg(OutputCopy::SizeText(state.copy->BytesSoFar()),
+                                  OutputCopy::SizeText(copyLimit_)),
                          MessageIcon::Exclamation);
         return;
     }
@@ -965,7 +975,7 @@ void frmTessimor::ShowCopyEnd(const RunUnderWay& state, const Expected<MergeResu
         }
         return;
     }
-    Expected<QByteArray> bytes = state.copy->Take();
+    Expected<QByteArray> bytes = state.copy->Take(copyLimit_);
     if (!bytes) {
         runMessages_->Problem(tr("The merged text cannot be copied"), bytes.error());
         return;

@@ -152,6 +152,8 @@ class frmTessimor : public QMainWindow, public LifeCycleWindow {
     // The system calls through which the files loaded from now on are read; `calls` must
     // outlive the window (tests give calls that fail or wait).
     void SetInputCalls(SystemCalls& calls) { inputCalls_ = &calls; }
+    // The most bytes Copy Output puts on the clipboard (OutputCopy::kLimit; tests take less).
+    void SetClipboardLimit(std::uint64_t bytes) { copyLimit_ = bytes; }
 
     // The working state, for checks.
     bool Busy() const { return blnBusy; }
@@ -356,6 +358,7 @@ class frmTessimor : public QMainWindow, public LifeCycleWindow {
     // the message why not; the counters as they were before.
     void ShowCopyEnd(const RunUnderWay& state, const Expected<MergeResult>& merged);
     QTimer* copyWatch_ = nullptr;  // Copy Output's size, looked at during its run
+    std::uint64_t copyLimit_ = 0;  // the most bytes Copy Output puts on the clipboard
 
     bool outputNameEdited_ = false;   // the user edited or chose the output name
     bool countPending_ = false;       // a typed count waits for the end of editing

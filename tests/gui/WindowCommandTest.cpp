@@ -2,6 +2,7 @@
 // boxes on small files in a temporary folder.
 #include <memory>
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -11,6 +12,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -714,6 +716,21 @@ void WindowCommandTest::guttersNumberTheRowsSeenAndWideRowsShowATooltip() {
     QToolTip::hideText();
     QTRY_VERIFY(!QToolTip::isVisible());
     QCOMPARE(tooltipAt(0), QString());
+    // The wide row can be scrolled to its end: both lists (the output list holds it joined)
+    // have a scroll bar, and the row numbers stay where they were, level with their rows.
+    QVERIFY(list->horizontalScrollBar()->isVisible());
+    QVERIFY(Find<ListBox>("lstOutputText")->horizontalScrollBar()->isVisible());
+    const QRect gutterPlace = gutter->geometry();
+    list->horizontalScrollBar()->setValue(list->horizontalScrollBar()->maximum());
+    QCOMPARE(gutter->geometry(), gutterPlace);
+    const QRect last = list->visualRect(list->model()->index(1, 0));
+    QVERIFY(last.right() <=
+            list->viewport()->width() + list->fontMetrics().horizontalAdvance('M') * 2);
+    QCOMPARE(gutter->Numbers().front().text, QStringLiteral("1"));
+    // A screen reader reads the whole row.
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(list);
+    QVERIFY(face->child(1) != nullptr);
+    QVERIFY(face->child(1)->text(QAccessible::Name).endsWith(QString(300, QLatin1Char('w'))));
 }
 
 void WindowCommandTest::outputFileCommandNamesTheFile() {
