@@ -14,6 +14,7 @@
 #include "engine/input/LoadedText.h"
 #include "engine/join/MergeCore.h"
 #include "engine/output/OutputFile.h"
+#include "engine/output/OutputLock.h"
 #include "engine/run/BackgroundRun.h"
 #include "engine/run/RunPlan.h"
 #include "platform/DeferredNumberBox.h"

@@ -15,8 +15,10 @@ FdOutput::FdOutput(int fd, std::string name, bool closeOnCommit)
 
 Status FdOutput::Write(std::string_view bytes) {
     if (const IoResult written = WriteFully(fd_, bytes); written.err != 0) {
-        return FileError(EngineError::Kind::OutputFailed, "write", name_,
-                         std::strerror(written.err));
+        EngineError error =
+            FileError(EngineError::Kind::OutputFailed, "write", name_, std::strerror(written.err));
+        error.systemError = written.err;  // EPIPE: the reader of a pipe has gone
+        return error;
     }
     return {};
 }

@@ -105,7 +105,10 @@ int ResolveOutputTarget(const std::string& path, OutputTarget& target) {
 }
 
 EngineError OutputError(std::string_view action, const std::string& path, int err) {
-    return FileError(EngineError::Kind::OutputFailed, action, path, std::strerror(err));
+    EngineError error =
+        FileError(EngineError::Kind::OutputFailed, action, path, std::strerror(err));
+    error.systemError = err;
+    return error;
 }
 
 Status RefuseOthersFile(const struct stat& file, const std::string& folder,
