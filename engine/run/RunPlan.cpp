@@ -1,4 +1,5 @@
 #include "engine/run/RunPlan.h"
+
 #include "engine/base/Encoding.h"
 #include "engine/base/GroupBy.h"
 #include "engine/base/MergeLimits.h"
