@@ -1,6 +1,8 @@
 #include "window/OptionControls.h"
 
+#include <QAction>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include "engine/text/SeparatorText.h"
 #include "platform/CheckBox.h"
@@ -10,20 +12,30 @@
 #include "window/LocalText.h"
 #include "window/OptionsMenu.h"
 #include "window/RecentFilesMenu.h"
+#include "window/WindowControls.h"
 
 namespace tessimor {
 
-OptionControls::OptionControls(QWidget* window, OptionsMenu* menu, RecentFilesMenu* recentFiles)
-    : window_(window),
+OptionControls::OptionControls(const WindowControls& controls, OptionsMenu* menu,
+                               RecentFilesMenu* recentFiles)
+    : client_(controls.cmdStartTessimor->parentWidget()),
       menu_(menu),
       recentFiles_(recentFiles),
-      chkMinWidth_(ControlLookup::Find<CheckBox>(window, "chkMinWidth")),
-      chkSpacePad_(ControlLookup::Find<CheckBox>(window, "chkSpacePad")),
-      chkTranTo_(ControlLookup::Find<CheckBox>(window, "chkTranTo")),
-      chkTranSpace_(ControlLookup::Find<CheckBox>(window, "chkTranSpace")),
-      txtTranChar_(ControlLookup::Find<QLineEdit>(window, "txtTranChar")),
-      chkAppendFile_(ControlLookup::Find<CheckBox>(window, "chkAppendFile")),
-      txtOutputFileName_(ControlLookup::Find<QLineEdit>(window, "txtOutputFileName")) {}
+      chkMinWidth_(controls.chkMinWidth),
+      chkSpacePad_(controls.chkSpacePad),
+      chkTranTo_(controls.chkTranTo),
+      chkTranSpace_(controls.chkTranSpace),
+      txtTranChar_(controls.txtTranChar),
+      chkAppendFile_(controls.chkAppendFile),
+      txtOutputFileName_(controls.txtOutputFileName) {}
+
+QLineEdit* OptionControls::TextBox(const char* name) const {
+    return ControlLookup::Find<QLineEdit>(client_, name);
+}
+
+CheckBox* OptionControls::CheckBoxNamed(const char* name) const {
+    return ControlLookup::Find<CheckBox>(client_, name);
+}
 
 Expected<int> OptionControls::CountAtLeastOne(QLineEdit* box,
                                               Expected<int> (*read)(const QString&, bool)) const {
@@ -79,11 +91,11 @@ std::string OptionControls::TranslateCharUtf8() const {
 }
 
 void OptionControls::Put(const SettingValue<QString>& setting, const QString& value) {
-    ControlLookup::Find<QLineEdit>(window_, setting.Control())->setText(value);
+    TextBox(setting.Control())->setText(value);
 }
 
 void OptionControls::Put(const SettingValue<CheckBoxValue>& setting, CheckBoxValue value) {
-    (void)ControlLookup::Find<CheckBox>(window_, setting.Control())->SetValue(value.value);
+    (void)CheckBoxNamed(setting.Control())->SetValue(value.value);
 }
 
 void OptionControls::Put(const SettingValue<LineEnds>&, LineEnds value) {
@@ -98,8 +110,8 @@ void OptionControls::Put(const SettingValue<SeparatorText>&, const SeparatorText
     menu_->SetSeparatorText(value.text);
 }
 
-void OptionControls::Put(const SettingValue<MenuCheck>&, MenuCheck value) {
-    menu_->SetClassicLimitsChoice(value.checked);
+void OptionControls::Put(const SettingValue<MenuCheck>& setting, MenuCheck value) {
+    menu_->CheckItem(setting.Control())->setChecked(value.checked);
 }
 
 void OptionControls::Put(const SettingValue<RecentFile>& setting, const RecentFile& value) {
@@ -117,11 +129,11 @@ void OptionControls::Put(const SettingValue<GroupPatternText>&, const GroupPatte
 }
 
 QString OptionControls::InControl(const SettingValue<QString>& setting) const {
-    return ControlLookup::Find<QLineEdit>(window_, setting.Control())->text();
+    return TextBox(setting.Control())->text();
 }
 
 CheckBoxValue OptionControls::InControl(const SettingValue<CheckBoxValue>& setting) const {
-    return CheckBoxValue{ControlLookup::Find<CheckBox>(window_, setting.Control())->Value()};
+    return CheckBoxValue{CheckBoxNamed(setting.Control())->Value()};
 }
 
 LineEnds OptionControls::InControl(const SettingValue<LineEnds>&) const {
@@ -136,8 +148,8 @@ SeparatorText OptionControls::InControl(const SettingValue<SeparatorText>&) cons
     return SeparatorText{menu_->SeparatorText()};
 }
 
-MenuCheck OptionControls::InControl(const SettingValue<MenuCheck>&) const {
-    return MenuCheck{menu_->ClassicLimitsChoice()};
+MenuCheck OptionControls::InControl(const SettingValue<MenuCheck>& setting) const {
+    return MenuCheck{menu_->CheckItem(setting.Control())->isChecked()};
 }
 
 RecentFile OptionControls::InControl(const SettingValue<RecentFile>& setting) const {

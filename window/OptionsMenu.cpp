@@ -53,16 +53,34 @@ OptionsMenu::OptionsMenu(QMenuBar* bar, QAction* before, QObject* parent) : QObj
     SetSeparatorText(separator_);
     groupLines_ = new GroupLinesMenu(mnuOptions_, separatorItem_, this);
 
+    connect(groupLines_, &GroupLinesMenu::Changed, this, &OptionsMenu::OptionChanged);
+
     mnuOptions_->addSeparator();
-    classicLimits_ =  //: Checked: the limits of the program's first versions hold
-        mnuOptions_->addAction(tr("Classic Li&mits"));
-    classicLimits_->setObjectName(QStringLiteral("mnuOptionsClassicLimits"));
-    classicLimits_->setCheckable(true);
-    classicLimits_->setChecked(true);
-    classicLimits_->setStatusTip(
+    classicLimits_ = AddCheckItem(
+        //: Checked: the limits of the program's first versions hold
+        tr("Classic Li&mits"), "mnuOptionsClassicLimits",
         tr("Lines of at most 32767 bytes, at most 32766 lines joined "
            "and 99999 output lines a run"));
     connect(classicLimits_, &QAction::toggled, this, &OptionsMenu::ClassicLimitsChanged);
+}
+
+QAction* OptionsMenu::AddCheckItem(const QString& caption, const char* name,
+                                   const QString& statusTip) {
+    QAction* item = mnuOptions_->addAction(caption);
+    item->setObjectName(QString::fromLatin1(name));
+    item->setCheckable(true);
+    item->setChecked(false);
+    item->setStatusTip(statusTip);
+    connect(item, &QAction::toggled, this, &OptionsMenu::OptionChanged);
+    return item;
+}
+
+QAction* OptionsMenu::CheckItem(const char* name) const {
+    auto* item = mnuOptions_->findChild<QAction*>(QString::fromLatin1(name));
+    if (item == nullptr || !item->isCheckable()) {
+        qFatal("the Options menu has no check item %s", name);
+    }
+    return item;
 }
 
 QAction* OptionsMenu::RadioItem(QMenu* menu, QActionGroup* group, const QString& caption,
@@ -82,6 +100,7 @@ void OptionsMenu::EmitWhenChosen(QActionGroup* group, void (OptionsMenu::*change
         connect(item, &QAction::toggled, this, [this, changed](bool checked) {
             if (checked) {
                 emit(this->*changed)();
+                emit OptionChanged();
             }
         });
     }
@@ -132,10 +151,14 @@ void OptionsMenu::SetClassicLimitsChoice(bool classic) {
 }
 
 void OptionsMenu::SetSeparatorText(const QString& text) {
+    const bool changed = text != separator_;
     separator_ = text;
     // The item's status tip shows the separator as stored, for a screen reader too.
     //: %1 is the separator text as the user typed it
     separatorItem_->setStatusTip(tr("Between joined lines: \"%1\"").arg(text));
+    if (changed) {
+        emit OptionChanged();
+    }
 }
 
 }  // namespace tessimor

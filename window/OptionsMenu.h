@@ -19,9 +19,11 @@ class GroupLinesMenu;
 
 // The window's Options menu (Alt+O): "Line Ends" with its three radio items, "Characters" with
 // "UTF-8" and "Bytes", the "Group Lines" submenu (GroupLinesMenu), "Separator..." and the check
-// item "Classic Limits". It holds the line-end and character settings in its checked items and the
-// separator text (with its escapes) for the window. Every item has its name as object name; each
-// menu's action has its menu's name too.
+// items (such as "Classic Limits"). It holds the line-end and character settings in its checked
+// items and the separator text (with its escapes) for the window. Every item has its name as
+// object name; each menu's action has its menu's name too. Every change of an option it holds
+// emits OptionChanged once (as well as the option's own signal); a new check option is one
+// AddCheckItem call here and one row of the option table.
 class OptionsMenu : public QObject {
     Q_OBJECT
 
@@ -51,14 +53,24 @@ class OptionsMenu : public QObject {
     bool ClassicLimitsChoice() const;
     void SetClassicLimitsChoice(bool classic);
 
+    // The check item named `name` (a MenuCheck option's control); a missing one ends the
+    // program (a mistake in the option table).
+    QAction* CheckItem(const char* name) const;
+
   signals:
     void LineEndsChanged();
     void EncodingChanged();
     // The user chose "Separator...".
     void SeparatorRequested();
     void ClassicLimitsChanged();
+    // Any option of the menu changed: a line-end or character choice, a check item, the
+    // separator (by SetSeparatorText) or the grouping.
+    void OptionChanged();
 
   private:
+    // Adds a check item named `name` with `caption` and `statusTip`, unchecked; its toggling
+    // emits OptionChanged.
+    QAction* AddCheckItem(const QString& caption, const char* name, const QString& statusTip);
     QAction* RadioItem(QMenu* menu, QActionGroup* group, const QString& caption, const char* name,
                        int value, bool checked);
     // Emits `changed` once each time an item of `group` becomes checked (by the user or by a
