@@ -10,8 +10,18 @@
 #include <vector>
 
 #include "cli/BatchCommand.h"
-#include "engine/Engine.h"
+#include "engine/base/Expected.h"
+#include "engine/base/MergeProgress.h"
 #include "engine/base/MessageText.h"
+#include "engine/input/BlockReader.h"
+#include "engine/input/InputStream.h"
+#include "engine/join/MergeCore.h"
+#include "engine/output/DeriveOutputName.h"
+#include "engine/output/FdOutput.h"
+#include "engine/output/OutputFile.h"
+#include "engine/output/OutputSink.h"
+#include "engine/run/RunPlan.h"
+#include "engine/run/StreamMerge.h"
 
 namespace tessimor {
 namespace {
@@ -26,6 +36,11 @@ struct Output {
         return file != nullptr ? file->WithRestoreFailure(std::move(error)) : error;
     }
 };
+
+// `input` as messages name it: "standard input" for "-".
+std::string InputName(const std::string& input) {
+    return input == "-" ? std::string(Gettext("standard input")) : input;
+}
 
 // Whether the run of `input` writes to standard output rather than to a file: a preview, -o -,
 // or standard input without -o.
@@ -113,23 +128,25 @@ class Runs {
             }
         }
         MergeOptions options = options_;
-        CoreSetup setup;
-        const bool makesLineEnds = options.translateChar == '\r' || options.translateChar == '\n';
-        setup.translate = options.translate && !makesLineEnds;
-        if (args_.preview) {
-            setup.mode = ScanMode::Stop;
-            setup.maxLines = kPreviewRows;
-            setup.output = *args_.preview == "input" ? CoreOutput::InputRows : CoreOutput::Lines;
-            if (options.minWidth < 1) {
-                options.minWidth = 1;  // the window's correction before a preview
-            }
+        if (args_.preview && options.minWidth < 1) {
+            options.minWidth = 1;  // the window's correction before a preview
         }
-        MergeCore core(options, setup, silent_);
+        Expected<RunPlan> planned =
+            args_.preview
+                ? PlanRun(options, RunPurpose::StreamPreview, 0,
+                          *args_.preview == "input" ? CoreOutput::InputRows : CoreOutput::Lines)
+                : PlanRun(options, RunPurpose::Stream);
+        if (!planned) {
+            return planned.error();
+        }
+        const RunPlan& plan = planned.value();
+        MergeCore core(plan.options, plan.setup, silent_);
         if (Status started = core.Start(); !started) {
             return started.error();
         }
-        Expected<InputStream> opened = input == "-" ? InputStream::FromDescriptor(STDIN_FILENO, "-")
-                                                    : InputStream::Open(input);
+        Expected<InputStream> opened =
+            input == "-" ? InputStream::FromDescriptor(STDIN_FILENO, InputName(input))
+                         : InputStream::Open(input);
         if (!opened) {
             return opened.error();
         }
@@ -137,21 +154,21 @@ class Runs {
         if (!first) {
             return first.error();
         }
-        if (first.value().empty()) {
-            return EngineError{EngineError::Kind::InputFailed,
-                               FormatMessage(Gettext("%1 input file has no data"), {input}), input};
-        }
         Expected<OutputSink*> sink = output();
         if (!sink) {
+            reader_.Stop();
             return sink.error();
+        }
+        if (first.value().empty()) {
+            // An empty input gives no lines, as a filter that found nothing gives none: a new
+            // output file is made empty, an append adds nothing.
+            reader_.Stop();
+            return MergeResult{};
         }
         core.SetSink(*sink.value());
         // A preview needs only its first rows: no reading ahead for it.
         reader_.StartReadingAhead(args_.preview ? ReadAhead::Never : ReadAhead::WhenItHelps);
-        return StreamMerge(reader_, first.value(), core,
-                           options.translate && makesLineEnds
-                               ? std::optional<char>(options.translateChar)
-                               : std::nullopt);
+        return StreamMerge(reader_, first.value(), core, plan.translateBlocks);
     }
 
   private:
@@ -171,7 +188,7 @@ class Counts {
     void Add(const std::string& input, const MergeResult& result) {
         if (!quiet_) {
             if (several_) {
-                std::fprintf(stderr, "%s:\n", input.c_str());
+                std::fprintf(stderr, "%s:\n", InputName(input).c_str());
             }
             std::fprintf(
                 stderr, "%s\n",
@@ -185,7 +202,7 @@ class Counts {
                 several_ ? FormatMessage(Gettext("warning: the output of %1 stopped at 99999 "
                                                  "lines; %2 input lines were taken and the rest "
                                                  "was not written"),
-                                         {input, taken})
+                                         {InputName(input), taken})
                          : FormatMessage(Gettext("warning: the output stopped at 99999 lines; %1 "
                                                  "input lines were taken and the rest was not "
                                                  "written"),
@@ -229,7 +246,7 @@ bool EachOnItsOwn(const BatchArguments& args, Runs& runs, Counts& counts) {
         // A failing Commit has abandoned the output itself.
         Status committed = result ? output.sink->Commit() : Status(result.error());
         if (!committed) {
-            PrintBatchError(output.Reported(committed.error()).message);
+            ReportBatchFailure(output.Reported(committed.error()));
             failed = true;
             continue;
         }
@@ -258,13 +275,13 @@ bool AllIntoOne(const BatchArguments& args, Runs& runs, Counts& counts) {
             if (output.sink) {
                 output.sink->Abandon();
             }
-            PrintBatchError(output.Reported(result.error()).message);
+            ReportBatchFailure(output.Reported(result.error()));
             return false;
         }
         done.emplace_back(input, result.value());
     }
     if (Status committed = output.sink->Commit(); !committed) {
-        PrintBatchError(output.Reported(committed.error()).message);
+        ReportBatchFailure(output.Reported(committed.error()));
         return false;
     }
     for (const auto& [input, result] : done) {

@@ -6,7 +6,11 @@
 
 #include <QString>
 
-#include "engine/Engine.h"
+#include "engine/base/Expected.h"
+#include "engine/base/GroupBy.h"
+#include "engine/base/MergeOptions.h"
+#include "engine/input/LoadedText.h"
+#include "engine/text/TranslationChain.h"
 #include "window/OutputOverInput.h"
 
 class QWidget;

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "engine/text/SeparatorText.h"
 #include "platform/CheckBox.h"
 #include "settings/OptionSettings.h"
 #include "window/ControlLookup.h"

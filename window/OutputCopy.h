@@ -6,7 +6,7 @@
 #include <QByteArray>
 #include <QTemporaryDir>
 
-#include "engine/Engine.h"
+#include "engine/base/Expected.h"
 
 namespace tessimor {
 

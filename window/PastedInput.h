@@ -3,7 +3,9 @@
 #include <memory>
 #include <string_view>
 
-#include "engine/Engine.h"
+#include "engine/base/Expected.h"
+#include "engine/input/LoadedText.h"
+#include "engine/sys/SystemCalls.h"
 
 namespace tessimor {
 

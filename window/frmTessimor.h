@@ -10,7 +10,11 @@
 
 #include <QMainWindow>
 
-#include "engine/Engine.h"
+#include "engine/base/Expected.h"
+#include "engine/base/GroupBy.h"
+#include "engine/input/LoadedText.h"
+#include "engine/run/LoadedPreview.h"
+#include "engine/sys/SystemCalls.h"
 #include "platform/CommonDialog.h"
 #include "platform/SessionEnd.h"
 #include "platform/TwipsScale.h"
