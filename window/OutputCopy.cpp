@@ -1,5 +1,12 @@
 #include "window/OutputCopy.h"
 
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <string_view>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -27,13 +34,31 @@ std::string OutputCopy::OutputPath() const {
 }
 
 std::uint64_t OutputCopy::BytesSoFar() const {
-    std::uint64_t bytes = 0;
+    // The run writes a file without a name (O_TMPFILE) until it ends: it is found among the
+    // process's open files, by the folder its link names.
+    const std::string folder = local_text::ToLocal(folder_.path()) + "/";
+    std::uint64_t open = 0;
+    if (DIR* fds = ::opendir("/proc/self/fd")) {
+        while (const dirent* entry = ::readdir(fds)) {
+            const std::string fd = std::string("/proc/self/fd/") + entry->d_name;
+            char target[4096];
+            const ssize_t length = ::readlink(fd.c_str(), target, sizeof target - 1);
+            struct stat info {};
+            if (length > 0 &&
+                std::string_view(target, static_cast<std::size_t>(length)).starts_with(folder) &&
+                ::stat(fd.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+                open += static_cast<std::uint64_t>(info.st_size);
+            }
+        }
+        ::closedir(fds);
+    }
+    std::uint64_t named = 0;
     const QFileInfoList files =
         QDir(folder_.path()).entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QFileInfo& file : files) {
-        bytes += static_cast<std::uint64_t>(file.size());
+        named += static_cast<std::uint64_t>(file.size());
     }
-    return bytes;
+    return std::max(open, named);
 }
 
 Expected<QByteArray> OutputCopy::Take(std::uint64_t limit) const {
