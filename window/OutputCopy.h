@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QTemporaryDir>
 
+#include "engine/base/EngineError.h"
 #include "engine/base/Expected.h"
 
 namespace tessimor {

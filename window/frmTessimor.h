@@ -13,6 +13,7 @@
 #include "engine/base/Expected.h"
 #include "engine/base/GroupBy.h"
 #include "engine/input/LoadedText.h"
+#include "engine/join/MergeCore.h"
 #include "engine/run/LoadedPreview.h"
 #include "engine/sys/SystemCalls.h"
 #include "platform/CommonDialog.h"
