@@ -7,13 +7,18 @@
 #include <algorithm>
 #include <string_view>
 
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLocale>
+#include <QMimeData>
 
+#include "platform/PlatformServices.h"
 #include "window/LocalText.h"
+#include "window/RunMessages.h"
 
 namespace tessimor {
 
@@ -91,6 +96,49 @@ Expected<QByteArray> OutputCopy::Take(std::uint64_t limit) const {
             {}};
     }
     return bytes;
+}
+
+void OutputCopy::Deliver(const Expected<MergeResult>& merged, bool stoppedAtLimit,
+                         std::uint64_t limit, const RunMessages& messages,
+                         PlatformServices& platform, QWidget* window) const {
+    if (stoppedAtLimit) {
+        platform.MsgBox(window,
+                        tr("The merged text is more than %1: too much for the clipboard. "
+                           "Nothing was copied; Start Merge writes it to a file.")
+                            .arg(OutputCopy::SizeText(limit)),
+                        MessageIcon::Exclamation);
+        return;
+    }
+    if (merged && BytesSoFar() > limit) {
+        platform.MsgBox(window,
+                        tr("The merged text is %1, more than the %2 the clipboard takes. "
+                           "Nothing was copied; Start Merge writes it to a file.")
+                            .arg(OutputCopy::SizeText(BytesSoFar()), OutputCopy::SizeText(limit)),
+                        MessageIcon::Exclamation);
+        return;
+    }
+    if (!merged) {
+        if (merged.error().kind == EngineError::Kind::Stopped) {
+            platform.MsgBox(window, tr("The copy was stopped. Nothing was copied."),
+                            MessageIcon::Exclamation);
+        } else {
+            messages.Problem(tr("The merged text cannot be copied"), merged.error());
+        }
+        return;
+    }
+    Expected<QByteArray> bytes = Take(limit);
+    if (!bytes) {
+        messages.Problem(tr("The merged text cannot be copied"), bytes.error());
+        return;
+    }
+    // Exactly the bytes a run writes; as text, for the programs that take only text.
+    auto* data = new QMimeData;
+    data->setData(QStringLiteral("text/plain;charset=utf-8"), bytes.value());
+    data->setData(QStringLiteral("text/plain"), bytes.value());
+    QGuiApplication::clipboard()->setMimeData(data);
+    if (merged.value().stoppedAtCap) {
+        messages.StoppedAtCap(merged.value().linesIn);
+    }
 }
 
 QString OutputCopy::SizeText(std::uint64_t bytes) {
