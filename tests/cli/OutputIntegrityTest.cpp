@@ -172,8 +172,8 @@ TEST(OutputIntegrity, ASignalMidRunUndoesTheRunAndEndsByThatSignal) {
             dir.Write("big.txt", big);
             std::vector<std::string> args = Args(s.append, "out.txt", "big.txt");
             args[2] = "10";
-            // A busy machine may let the run finish between the test seeing it write and the
-            // signal: then the output is whole, and the test tries again.
+            // A busy machine may let the run finish before the test sees it write, or between
+            // that and the signal: then the output is whole, and the test tries again.
             for (int attempt = 1;; ++attempt) {
                 if (s.exists) {
                     dir.Write("out.txt", kOld);
@@ -183,6 +183,9 @@ TEST(OutputIntegrity, ASignalMidRunUndoesTheRunAndEndsByThatSignal) {
                 const auto before = dir.Names();
                 Running run(dir, args);
                 ASSERT_TRUE(WaitFor([&] { return run.Writing() || run.Ended(); }));
+                if (run.Ended() && attempt < 5) {
+                    continue;  // it finished before the test saw it write
+                }
                 ASSERT_FALSE(run.Ended()) << "the run ended before it could be interrupted";
                 run.Signal(sig);
                 const int status = run.Wait();
