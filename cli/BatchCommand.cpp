@@ -56,8 +56,18 @@ constexpr const char* kUsage[] = {
         "under\n"
         "                        bytes byte by byte; a line it is matched against may have up "
         "to\n"
-        "                        8 MiB. At most one of the three, and not with -n; their last\n"
+        "                        8 MiB. At most one of the four, and not with -n; their last\n"
         "                        output line is written as it is, never filled up\n"),
+    GettextNoop(
+        "      --all             every line of an INPUT into one output line (an empty INPUT\n"
+        "                        writes nothing)\n"),
+    GettextNoop(
+        "  -A, --align           columns that line up: each piece of an output line padded with\n"
+        "                        spaces to the widest piece at its place in every output line;\n"
+        "                        a column of numbers is padded on the left; the last piece of a\n"
+        "                        line is not padded unless -w is given; the INPUT is read twice\n"
+        "                        (a pipe is kept aside in a temporary file in $TMPDIR or /tmp),\n"
+        "                        and the lines come once it has ended\n"),
     GettextNoop(
         "  -w, --width W         pad each line with spaces to at least W, a whole number from 0\n"
         "                        (0 pads nothing); without -w nothing is padded\n"),
@@ -242,7 +252,8 @@ std::optional<int> ParseArguments(int argc, char** argv, BatchArguments& args) {
         kClassicLimitsOption,
         kStartOption,
         kEndOption,
-        kParagraphsOption
+        kParagraphsOption,
+        kAllOption
     };
     static const option kOptions[] = {
         {"lines", required_argument, nullptr, 'n'},
@@ -263,11 +274,13 @@ std::optional<int> ParseArguments(int argc, char** argv, BatchArguments& args) {
         {"start", required_argument, nullptr, kStartOption},
         {"end", required_argument, nullptr, kEndOption},
         {"paragraphs", no_argument, nullptr, kParagraphsOption},
+        {"all", no_argument, nullptr, kAllOption},
+        {"align", no_argument, nullptr, 'A'},
         {nullptr, 0, nullptr, 0},
     };
     opterr = 0;
     optind = 1;
-    for (int c; (c = getopt_long(argc, argv, ":n:w:Sd:L:E:t:ao:p:qh", kOptions, nullptr)) != -1;) {
+    for (int c; (c = getopt_long(argc, argv, ":n:w:ASd:L:E:t:ao:p:qh", kOptions, nullptr)) != -1;) {
         switch (c) {
             case 'n':
                 args.linesText = optarg;
@@ -283,6 +296,12 @@ std::optional<int> ParseArguments(int argc, char** argv, BatchArguments& args) {
                 break;
             case kParagraphsOption:
                 args.groupings.emplace_back("--paragraphs");
+                break;
+            case kAllOption:
+                args.groupings.emplace_back("--all");
+                break;
+            case 'A':
+                args.align = true;
                 break;
             case 'w':
                 args.widthText = optarg;
@@ -367,6 +386,7 @@ std::optional<int> ReadOptions(const BatchArguments& args, MergeOptions& options
         options.padToWidth = true;
         options.minWidth = width.value();
     }
+    options.alignColumns = args.align;
     options.spaceBetween = !args.noSpace;
     if (args.separator) {
         options.separator = UnescapeSeparator(*args.separator);
@@ -401,9 +421,10 @@ std::optional<int> ReadOptions(const BatchArguments& args, MergeOptions& options
                                             {"-n", args.groupings[0]}));
         }
         const std::string& which = args.groupings[0];
-        options.groupBy = which == "--start" ? GroupBy::Start
-                          : which == "--end" ? GroupBy::End
-                                             : GroupBy::Paragraphs;
+        options.groupBy = which == "--start"        ? GroupBy::Start
+                          : which == "--end"        ? GroupBy::End
+                          : which == "--paragraphs" ? GroupBy::Paragraphs
+                                                    : GroupBy::All;
         options.groupPattern = args.groupPattern;
         if (Expected<Grouping> grouping =
                 Grouping::Make(options.groupBy, options.groupPattern, options.encoding);

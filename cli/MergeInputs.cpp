@@ -124,6 +124,12 @@ class Runs {
                 options.minWidth = 1;  // the window's correction before a preview
             }
         }
+        const std::optional<char> translateTo =
+            options.translate && makesLineEnds ? std::optional<char>(options.translateChar)
+                                               : std::nullopt;
+        if (options.alignColumns && setup.output == CoreOutput::Lines) {
+            return RunTable(input, options, setup, translateTo, output);
+        }
         MergeCore core(options, setup, silent_);
         if (Status started = core.Start(); !started) {
             return started.error();
@@ -148,13 +154,65 @@ class Runs {
         core.SetSink(*sink.value());
         // A preview needs only its first rows: no reading ahead for it.
         reader_.StartReadingAhead(args_.preview ? ReadAhead::Never : ReadAhead::WhenItHelps);
-        return StreamMerge(reader_, first.value(), core,
-                           options.translate && makesLineEnds
-                               ? std::optional<char>(options.translateChar)
-                               : std::nullopt);
+        return StreamMerge(reader_, first.value(), core, translateTo);
     }
 
   private:
+    // Run for columns that line up: the input is measured, then read again and laid out (the
+    // widths of the rows a run writes, for a preview too). The output is opened only once the
+    // measure is made.
+    Expected<MergeResult> RunTable(const std::string& input, const MergeOptions& options,
+                                   const CoreSetup& setup, std::optional<char> translateTo,
+                                   const std::function<Expected<OutputSink*>()>& output) {
+        CoreSetup measuring = setup;
+        measuring.mode = ScanMode::Remainder;
+        measuring.maxLines = kNoLineCap;
+        if (Status started = MergeCore(options, measuring, silent_).Start(); !started) {
+            return started.error();  // a count or pattern refused before the input is read
+        }
+        Expected<TwiceReadInput> twice = TwiceReadInput::Open(input);
+        if (!twice) {
+            return twice.error();
+        }
+        Expected<std::span<char>> first = reader_.First(twice.value().First());
+        if (!first) {
+            return first.error();
+        }
+        if (first.value().empty()) {
+            return EngineError{EngineError::Kind::InputFailed,
+                               FormatMessage(Gettext("%1 input file has no data"), {input}), input};
+        }
+        reader_.StartReadingAhead(ReadAhead::WhenItHelps);
+        Expected<ColumnWidths> widths = MeasureTable(reader_, first.value(), options, measuring,
+                                                     translateTo, twice.value().FirstFilter());
+        if (!widths) {
+            return widths.error();
+        }
+        Expected<InputStream*> again = twice.value().Second();
+        if (!again) {
+            return again.error();
+        }
+        Expected<std::span<char>> firstAgain = reader_.First(*again.value());
+        if (!firstAgain) {
+            return firstAgain.error();
+        }
+        Expected<OutputSink*> sink = output();
+        if (!sink) {
+            return sink.error();
+        }
+        reader_.StartReadingAhead(args_.preview ? ReadAhead::Never : ReadAhead::WhenItHelps);
+        Expected<MergeResult> result = WriteTable(reader_, firstAgain.value(), widths.value(),
+                                                  options, setup, silent_, *sink.value(),
+                                                  translateTo);
+        if (!result) {
+            return result;
+        }
+        if (Status same = twice.value().Unchanged(); !same) {
+            return same.error();
+        }
+        return result;
+    }
+
     const BatchArguments& args_;
     const MergeOptions& options_;
     BlockReader reader_;

@@ -157,6 +157,7 @@ EngineError Grouping::FailureAt(std::int64_t lineNumber) const {
 LineRole Grouping::ClassifyRest(const char* line, std::size_t length) {
     switch (by_) {
         case GroupBy::Lines:
+        case GroupBy::All:
             return LineRole::Member;
         case GroupBy::Paragraphs:
             return IsBlank(line, length) ? LineRole::Blank : LineRole::Member;

@@ -22,6 +22,7 @@ enum class GroupBy {
     Start,       // before each line that matches the pattern (lines before the first: a group)
     End,         // after each line that matches the pattern (lines after the last: a group)
     Paragraphs,  // at blank lines, which are not written; a run of them counts once
+    All,         // at the input's end only: every line of an input into one output line
 };
 
 // What one input line does to the groups, as Grouping::Classify tells it.
@@ -60,7 +61,7 @@ class Grouping {
     // the line (its backtracking or stack limit). Inline for the lines that need no matcher: a
     // counted grouping's, and those a pattern cannot match by its first byte or its length.
     [[nodiscard, gnu::always_inline]] LineRole Classify(const char* line, std::size_t length) {
-        if (by_ == GroupBy::Lines) {
+        if (by_ == GroupBy::Lines || by_ == GroupBy::All) {
             return LineRole::Member;
         }
         if (by_ == GroupBy::Paragraphs) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <limits>
 #include <new>
 
 #if defined(__SSE2__)
@@ -10,6 +11,7 @@
 #endif
 
 #include "engine/join/LineEndMasks.h"
+#include "engine/table/TableFrames.h"
 #include "engine/base/MessageText.h"
 #include "engine/text/TranslateNonPrinting.h"
 #include "engine/text/Utf8Text.h"
@@ -305,8 +307,12 @@ Status MergeCore::Start() {
     n_ = options_.linesPerOutput < 1 ? 1 : options_.linesPerOutput;
     classic_ = options_.classicLimits;
     maxLines_ = classic_ ? std::min(setup_.maxLines, kMaxOutputLines) : setup_.maxLines;
-    counted_ = options_.groupBy == GroupBy::Lines;
-    if (counted_) {
+    // Every line into one: a count that is never reached, so lines of any length stream.
+    all_ = options_.groupBy == GroupBy::All;
+    counted_ = options_.groupBy == GroupBy::Lines || all_;
+    if (all_) {
+        n_ = std::numeric_limits<std::int64_t>::max();
+    } else if (counted_) {
         if (Status checked = CheckLineCount(static_cast<int>(n_), classic_); !checked) {
             return checked;
         }
@@ -323,6 +329,9 @@ Status MergeCore::Start() {
     carryCapacity_ = counted_ || classic_ ? kMaxCarry : kMaxMatchedLine + 1;
     if (options_.spaceBetween && setup_.output == CoreOutput::Lines) {
         separator_ = options_.separator;
+    }
+    if (setup_.framed) {
+        separator_.assign(2, kPieceFollows);  // a table's frames; its first byte set by Resolve
     }
     std::memcpy(separator16_, separator_.data(), std::min<std::size_t>(separator_.size(), 16));
     translateTo_ = options_.translateChar;
@@ -386,6 +395,13 @@ void MergeCore::Resolve(LineEnds readWith) {
     const std::string_view end = OutputLineEnd(readWith);
     lineEndLength_ = end.size();
     std::memcpy(lineEnd_, end.data(), end.size());
+    if (setup_.framed) {
+        // Table hook: a piece's frame ends with the byte no line holds under this convention.
+        const char frameEnd = FrameEnd(readWith);
+        lineEnd_[0] = separator16_[0] = separator_[0] = frameEnd;
+        lineEnd_[1] = kRowEnds;
+        lineEndLength_ = 2;
+    }
 }
 
 LineEnds MergeCore::ReadWith() const {
@@ -1228,21 +1244,36 @@ Status MergeCore::FlushOutput() {
 }
 
 void MergeCore::FinishCounted() {
-    const bool atGroupStart = fedAny_ && k_ == 1 && carryLength_ == 0 && !streaming_;
+    // Every line into one, or a table's rows: the last group is written as it is, and an empty
+    // input makes none.
+    const bool fill = !all_ && !setup_.framed;
+    const bool atGroupStart = (fedAny_ || !fill) && k_ == 1 && carryLength_ == 0 && !streaming_;
     if (!atGroupStart && setup_.mode == ScanMode::Remainder) {
         // The rest is the last line, and empty lines fill its group.
         if (streaming_) {
             if ((heldCr_ && !PutHeldCr()) || !EndStreamedLine()) {
                 return;
             }
-        } else {
+        } else if (fill || carryLength_ != 0) {
+            // (Unfilled, nothing after the last line end is no line.)
             const std::size_t length = carryLength_;
             carryLength_ = 0;
             JoinOne(carry_.get(), length, {}, false);
         }
-        while (k_ != 1 && !failure_) {
+        while (fill && k_ != 1 && !failure_) {
             JoinOne(carry_.get(), 0, {}, false);
         }
+        if (!fill && k_ != 1 && !failure_) {
+            Cursor c = Load();
+            EndGroup<false>(c);
+            Keep(c);
+        }
+    } else if (all_ && k_ != 1 && carryLength_ == 0 && !streaming_ && !lastLineUnfed_) {
+        // Stop: the end of the text ends the one group, unless a last line that was not fed
+        // may belong to it.
+        Cursor c = Load();
+        EndGroup<false>(c);
+        Keep(c);
     } else if (!atGroupStart && setup_.output == CoreOutput::Lines) {
         used_ = lineStart_;  // the unfinished group gives no output line
     }
