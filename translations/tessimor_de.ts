@@ -376,6 +376,11 @@
         <extracomment>Records separated by blank lines</extracomment>
         <translation>Ab&amp;sätze</translation>
     </message>
+    <message>
+        <source>&amp;All Lines</source>
+        <extracomment>Every line of the file joined into one output line</extracomment>
+        <translation>A&amp;lle Zeilen</translation>
+    </message>
 </context>
 <context>
     <name>tessimor::GroupPatternDialog</name>
@@ -508,6 +513,15 @@
     <message>
         <source>Lines of at most 32767 bytes, at most 32766 lines joined and 99999 output lines a run</source>
         <translation>Zeilen von höchstens 32767 Bytes, höchstens 32766 verbundene Zeilen und 99999 Ausgabezeilen je Lauf</translation>
+    </message>
+    <message>
+        <source>&amp;Align Columns</source>
+        <extracomment>Checked: the joined lines&apos; pieces are padded into columns that line up</extracomment>
+        <translation>Spalten &amp;ausrichten</translation>
+    </message>
+    <message>
+        <source>Each joined line&apos;s pieces padded to the widest piece at their place, numbers on the right</source>
+        <translation>Jedes Stück einer verbundenen Zeile auf das breiteste Stück an seiner Stelle aufgefüllt, Zahlen rechtsbündig</translation>
     </message>
 </context>
 <context>

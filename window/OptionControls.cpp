@@ -1,5 +1,6 @@
 #include "window/OptionControls.h"
 
+#include <QAction>
 #include <QLineEdit>
 
 #include "platform/CheckBox.h"
@@ -55,6 +56,7 @@ MergeOptions OptionControls::ReadMergeOptions(int linesPerOutput, int minWidth) 
     options.separator = UnescapeSeparator(menu_->SeparatorText().toStdString());
     options.groupBy = menu_->GroupLines()->Choice();
     options.groupPattern = menu_->GroupLines()->Pattern().toStdString();
+    options.alignColumns = menu_->AlignColumnsChoice();
     return options;
 }
 
@@ -97,8 +99,10 @@ void OptionControls::Put(const SettingValue<SeparatorText>&, const SeparatorText
     menu_->SetSeparatorText(value.text);
 }
 
-void OptionControls::Put(const SettingValue<MenuCheck>&, MenuCheck value) {
-    menu_->SetClassicLimitsChoice(value.checked);
+void OptionControls::Put(const SettingValue<MenuCheck>& setting, MenuCheck value) {
+    if (QAction* item = menu_->CheckItem(setting.Control())) {
+        item->setChecked(value.checked);
+    }
 }
 
 void OptionControls::Put(const SettingValue<RecentFile>& setting, const RecentFile& value) {
@@ -135,8 +139,9 @@ SeparatorText OptionControls::InControl(const SettingValue<SeparatorText>&) cons
     return SeparatorText{menu_->SeparatorText()};
 }
 
-MenuCheck OptionControls::InControl(const SettingValue<MenuCheck>&) const {
-    return MenuCheck{menu_->ClassicLimitsChoice()};
+MenuCheck OptionControls::InControl(const SettingValue<MenuCheck>& setting) const {
+    const QAction* item = menu_->CheckItem(setting.Control());
+    return MenuCheck{item != nullptr && item->isChecked()};
 }
 
 RecentFile OptionControls::InControl(const SettingValue<RecentFile>& setting) const {

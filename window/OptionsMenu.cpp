@@ -53,6 +53,15 @@ OptionsMenu::OptionsMenu(QMenuBar* bar, QAction* before, QObject* parent) : QObj
     SetSeparatorText(separator_);
     groupLines_ = new GroupLinesMenu(mnuOptions_, separatorItem_, this);
 
+    alignColumns_ =  //: Checked: the joined lines' pieces are padded into columns that line up
+        mnuOptions_->addAction(tr("&Align Columns"));
+    alignColumns_->setObjectName(QStringLiteral("mnuOptionsAlignColumns"));
+    alignColumns_->setCheckable(true);
+    alignColumns_->setStatusTip(
+        tr("Each joined line's pieces padded to the widest piece at their place, numbers on the "
+           "right"));
+    connect(alignColumns_, &QAction::toggled, this, &OptionsMenu::AlignColumnsChanged);
+
     mnuOptions_->addSeparator();
     classicLimits_ =  //: Checked: the limits of the program's first versions hold
         mnuOptions_->addAction(tr("Classic Li&mits"));
@@ -129,6 +138,24 @@ bool OptionsMenu::ClassicLimitsChoice() const {
 
 void OptionsMenu::SetClassicLimitsChoice(bool classic) {
     classicLimits_->setChecked(classic);
+}
+
+bool OptionsMenu::AlignColumnsChoice() const {
+    return alignColumns_->isChecked();
+}
+
+void OptionsMenu::SetAlignColumnsChoice(bool align) {
+    alignColumns_->setChecked(align);
+}
+
+QAction* OptionsMenu::CheckItem(const char* name) const {
+    const QString wanted = QString::fromLatin1(name);
+    for (QAction* item : {classicLimits_, alignColumns_}) {
+        if (item->objectName() == wanted) {
+            return item;
+        }
+    }
+    return nullptr;
 }
 
 void OptionsMenu::SetSeparatorText(const QString& text) {

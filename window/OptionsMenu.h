@@ -18,8 +18,8 @@ namespace tessimor {
 class GroupLinesMenu;
 
 // The window's Options menu (Alt+O): "Line Ends" with its three radio items, "Characters" with
-// "UTF-8" and "Bytes", the "Group Lines" submenu (GroupLinesMenu), "Separator..." and the check
-// item "Classic Limits". It holds the line-end and character settings in its checked items and the
+// "UTF-8" and "Bytes", the "Group Lines" submenu (GroupLinesMenu), "Separator...", and the check
+// items "Align Columns" and "Classic Limits". It holds the line-end and character settings in its checked items and the
 // separator text (with its escapes) for the window. Every item has its name as object name; each
 // menu's action has its menu's name too.
 class OptionsMenu : public QObject {
@@ -50,6 +50,12 @@ class OptionsMenu : public QObject {
     // Whether "Classic Limits" is checked; a change emits ClassicLimitsChanged once.
     bool ClassicLimitsChoice() const;
     void SetClassicLimitsChoice(bool classic);
+    // Whether "Align Columns" is checked; a change emits AlignColumnsChanged once.
+    bool AlignColumnsChoice() const;
+    void SetAlignColumnsChoice(bool align);
+    // The check item named `name` ("mnuOptionsClassicLimits", "mnuOptionsAlignColumns"), or
+    // null.
+    QAction* CheckItem(const char* name) const;
 
   signals:
     void LineEndsChanged();
@@ -57,6 +63,7 @@ class OptionsMenu : public QObject {
     // The user chose "Separator...".
     void SeparatorRequested();
     void ClassicLimitsChanged();
+    void AlignColumnsChanged();
 
   private:
     QAction* RadioItem(QMenu* menu, QActionGroup* group, const QString& caption, const char* name,
@@ -72,6 +79,7 @@ class OptionsMenu : public QObject {
     QAction* separatorItem_ = nullptr;
     GroupLinesMenu* groupLines_ = nullptr;
     QAction* classicLimits_ = nullptr;
+    QAction* alignColumns_ = nullptr;
     QString separator_ = QStringLiteral(" ");
 };
 

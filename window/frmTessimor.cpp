@@ -257,6 +257,7 @@ void frmTessimor::ConnectHandlers() {
     // The limits change what loads and what the preview can show: it is built again.
     connect(mnuOptions, &OptionsMenu::ClassicLimitsChanged, this,
             &frmTessimor::mnuCharacters_Click);
+    connect(mnuOptions, &OptionsMenu::AlignColumnsChanged, this, &frmTessimor::mnuCharacters_Click);
     connect(mnuOptions, &OptionsMenu::SeparatorRequested, this,
             &frmTessimor::mnuOptionsSeparator_Click);
     connect(mnuOptions->GroupLines(), &GroupLinesMenu::Changed, this,

@@ -2,6 +2,7 @@
 
 #include "engine/base/MergeLimits.h"
 #include "engine/base/MessageText.h"
+#include "engine/table/TablePreview.h"
 
 #include <string.h>
 
@@ -108,6 +109,12 @@ Expected<LoadedPreview> LoadedText::PreviewOf(const MergeOptions& options) const
             shown.cut = !full && !whole;
             if (translations_.empty()) {
                 shown.text = std::move(raw);  // the rows' bytes stay where they are
+            }
+            if (options.alignColumns) {
+                // Table hook: the rows laid out with the widths of the whole text.
+                if (Status aligned = AlignPreviewRows(*this, options, shown); !aligned) {
+                    return aligned.error();
+                }
             }
             return shown;
         }

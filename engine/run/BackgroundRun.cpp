@@ -7,6 +7,8 @@
 #include "engine/base/MessageText.h"
 #include "engine/run/RunMerge.h"
 #include "engine/run/StreamMerge.h"
+#include "engine/table/TableMerge.h"
+#include "engine/table/TwiceReadInput.h"
 
 namespace tessimor {
 
@@ -120,7 +122,10 @@ void BackgroundRun::Body(const LoadedText& text, MergeOptions options) {
                 progress.TotalReset();
             }
             reader.StartReadingAhead();
-            merged = StreamMerge(reader, first.value(), core, translateTo, &filter);
+            merged = options.alignColumns
+                         ? RunTable(reader, first.value(), text, earlier, options, setup,
+                                    progress, translateTo, filter)
+                         : StreamMerge(reader, first.value(), core, translateTo, &filter);
         }
         MergeProgress finished;  // the total is shown by the caller once the run has ended
         *result_ = CompleteRun(std::move(merged), options, *output_, total_, finished);
@@ -134,6 +139,37 @@ void BackgroundRun::Body(const LoadedText& text, MergeOptions options) {
     if (endedCall_) {
         endedCall_();
     }
+}
+
+Expected<MergeResult> BackgroundRun::RunTable(BlockReader& reader, std::span<char> first,
+                                              const LoadedText& text, std::size_t earlier,
+                                              const MergeOptions& options, const CoreSetup& setup,
+                                              MergeProgress& progress,
+                                              std::optional<char> translateTo,
+                                              ReadFilter& measureFilter) {
+    // Columns that line up: the text is measured, then read again (the bar shows each reading).
+    Expected<ColumnWidths> widths =
+        MeasureTable(reader, first, options, setup, translateTo, &measureFilter);
+    if (!widths) {
+        return widths.error();
+    }
+    if (text.Input().ChangedInPlace()) {
+        return ChangedWhileReadTwiceError(text.Input().name());
+    }
+    bytesRead_.store(0, std::memory_order_relaxed);
+    ReadFilter filter(*this, text.Translations(), earlier);
+    InputStream again = text.Input().Stream();
+    Expected<std::span<char>> firstAgain = reader.First(again);
+    if (!firstAgain) {
+        return firstAgain.error();
+    }
+    reader.StartReadingAhead();
+    Expected<MergeResult> written = WriteTable(reader, firstAgain.value(), widths.value(), options,
+                                               setup, progress, *output_, translateTo, &filter);
+    if (written && text.Input().ChangedInPlace()) {
+        return ChangedWhileReadTwiceError(text.Input().name());
+    }
+    return written;
 }
 
 void BackgroundRun::Wait() {

@@ -62,11 +62,12 @@ Expected<ColumnWidths> MeasureTable(BlockReader& reader, std::span<char> first,
 Expected<MergeResult> WriteTable(BlockReader& reader, std::span<char> first,
                                  const ColumnWidths& widths, const MergeOptions& options,
                                  CoreSetup setup, MergeProgress& progress, OutputSink& out,
-                                 std::optional<char> translateTo) {
+                                 std::optional<char> translateTo, BlockFilter* filter) {
     TableSink::ReadWith readWith;
     TableSink table(widths, options, out, [&readWith] { return readWith(); });
-    return Pass(options, setup, progress, readWith, table,
-                [&](MergeCore& core) { return StreamMerge(reader, first, core, translateTo); });
+    return Pass(options, setup, progress, readWith, table, [&](MergeCore& core) {
+        return StreamMerge(reader, first, core, translateTo, filter);
+    });
 }
 
 Expected<ColumnWidths> MeasureTable(std::string_view text, const MergeOptions& options,

@@ -31,12 +31,13 @@ namespace tessimor {
                                                   std::optional<char> translateTo = std::nullopt,
                                                   BlockFilter* filter = nullptr);
 // The writing pass: the rows laid out with `widths` into `out` (neither committed nor
-// abandoned here), LineBuilt called for each row.
+// abandoned here), LineBuilt called for each row; `filter` as for the measure.
 [[nodiscard]] Expected<MergeResult> WriteTable(BlockReader& reader, std::span<char> first,
                                                const ColumnWidths& widths,
                                                const MergeOptions& options, CoreSetup setup,
                                                MergeProgress& progress, OutputSink& out,
-                                               std::optional<char> translateTo = std::nullopt);
+                                               std::optional<char> translateTo = std::nullopt,
+                                               BlockFilter* filter = nullptr);
 
 // The two passes over a text in memory (no translation of line-end bytes).
 [[nodiscard]] Expected<ColumnWidths> MeasureTable(std::string_view text,

@@ -49,12 +49,16 @@ Expected<InputStream*> TwiceReadInput::Second() {
     return &*second_;
 }
 
+EngineError ChangedWhileReadTwiceError(const std::string& name) {
+    return EngineError{
+        EngineError::Kind::InputFailed,
+        FormatMessage(Gettext("%1 changed while it was read to line up its columns"), {name}),
+        name};
+}
+
 Status TwiceReadInput::Unchanged() const {
     if (file_ && file_->ChangedInPlace()) {
-        return EngineError{
-            EngineError::Kind::InputFailed,
-            FormatMessage(Gettext("%1 changed while it was read to line up its columns"), {name_}),
-            name_};
+        return ChangedWhileReadTwiceError(name_);
     }
     return {};
 }

@@ -12,6 +12,9 @@
 
 namespace tessimor {
 
+// The failure of a table run whose input `name` changed between or during its two readings.
+[[nodiscard]] EngineError ChangedWhileReadTwiceError(const std::string& name);
+
 // An input that a table run reads twice (TableMerge.h): a regular file with data through one
 // descriptor kept open, read again from its start; anything else (standard input, a pipe, a
 // file under /proc that shows no size) kept aside in an InputSpool as the first pass reads it,

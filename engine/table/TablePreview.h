@@ -1,0 +1,17 @@
+#pragma once
+
+#include "engine/base/Expected.h"
+#include "engine/base/MergeOptions.h"
+#include "engine/input/LoadedText.h"
+
+namespace tessimor {
+
+// The output rows of a preview with options.alignColumns: the first rows a run would write,
+// laid out with the widths measured over the whole loaded text (read through its translations,
+// as the run reads it), in place of `shown`'s plain output rows; the input rows stay. Each row
+// keeps at most kPreviewRowBytes bytes, with its whole length in outputLengths. Fails with the
+// read's or the core's failure.
+[[nodiscard]] Status AlignPreviewRows(const LoadedText& text, const MergeOptions& options,
+                                      LoadedPreview& shown);
+
+}  // namespace tessimor
