@@ -16,6 +16,7 @@ struct BatchArguments {
     std::string groupPattern;
     std::optional<std::string> widthText;
     bool align = false;  // -A, --align: columns that line up
+    bool down = false;   // --down: columns filled downwards
     bool noSpace = false;
     std::optional<std::string> separator;
     std::string lineEnds = "auto";

@@ -69,6 +69,12 @@ constexpr const char* kUsage[] = {
         "                        (a pipe is kept aside in a temporary file in $TMPDIR or /tmp),\n"
         "                        and the lines come once it has ended\n"),
     GettextNoop(
+        "      --down            with -n N: the lines fill N columns top to bottom, then left\n"
+        "                        to right (as pr -N prints them); the first columns hold one\n"
+        "                        line more when the lines do not fill every column; not with\n"
+        "                        the groupings; the lines come once the INPUT has ended (they\n"
+        "                        are kept aside in a temporary file in $TMPDIR or /tmp)\n"),
+    GettextNoop(
         "  -w, --width W         pad each line with spaces to at least W, a whole number from 0\n"
         "                        (0 pads nothing); without -w nothing is padded\n"),
     GettextNoop("  -S, --no-space        nothing between joined lines (by default one space)\n"),
@@ -253,7 +259,8 @@ std::optional<int> ParseArguments(int argc, char** argv, BatchArguments& args) {
         kStartOption,
         kEndOption,
         kParagraphsOption,
-        kAllOption
+        kAllOption,
+        kDownOption
     };
     static const option kOptions[] = {
         {"lines", required_argument, nullptr, 'n'},
@@ -276,6 +283,7 @@ std::optional<int> ParseArguments(int argc, char** argv, BatchArguments& args) {
         {"paragraphs", no_argument, nullptr, kParagraphsOption},
         {"all", no_argument, nullptr, kAllOption},
         {"align", no_argument, nullptr, 'A'},
+        {"down", no_argument, nullptr, kDownOption},
         {nullptr, 0, nullptr, 0},
     };
     opterr = 0;
@@ -302,6 +310,9 @@ std::optional<int> ParseArguments(int argc, char** argv, BatchArguments& args) {
                 break;
             case 'A':
                 args.align = true;
+                break;
+            case kDownOption:
+                args.down = true;
                 break;
             case 'w':
                 args.widthText = optarg;
@@ -387,6 +398,11 @@ std::optional<int> ReadOptions(const BatchArguments& args, MergeOptions& options
         options.minWidth = width.value();
     }
     options.alignColumns = args.align;
+    options.fillDown = args.down;
+    if (args.down && !args.groupings.empty()) {
+        return UsageError(FormatMessage(Gettext("%1 and %2 cannot be given together"),
+                                        {"--down", args.groupings[0]}));
+    }
     options.spaceBetween = !args.noSpace;
     if (args.separator) {
         options.separator = UnescapeSeparator(*args.separator);

@@ -127,6 +127,9 @@ class Runs {
         const std::optional<char> translateTo =
             options.translate && makesLineEnds ? std::optional<char>(options.translateChar)
                                                : std::nullopt;
+        if (options.fillDown && setup.output == CoreOutput::Lines) {
+            return RunDown(input, options, setup, translateTo, output);
+        }
         if (options.alignColumns && setup.output == CoreOutput::Lines) {
             return RunTable(input, options, setup, translateTo, output);
         }
@@ -158,6 +161,38 @@ class Runs {
     }
 
   private:
+    // Run for columns filled downwards: the input is read once, its lines kept aside, and the
+    // rows written once it has ended.
+    Expected<MergeResult> RunDown(const std::string& input, const MergeOptions& options,
+                                  const CoreSetup& setup, std::optional<char> translateTo,
+                                  const std::function<Expected<OutputSink*>()>& output) {
+        if (Status checked = CheckLineCount(options.linesPerOutput, options.classicLimits);
+            !checked) {
+            return checked.error();
+        }
+        Expected<InputStream> opened = input == "-" ? InputStream::FromDescriptor(STDIN_FILENO, "-")
+                                                    : InputStream::Open(input);
+        if (!opened) {
+            return opened.error();
+        }
+        Expected<std::span<char>> first = reader_.First(opened.value());
+        if (!first) {
+            return first.error();
+        }
+        if (first.value().empty()) {
+            return EngineError{EngineError::Kind::InputFailed,
+                               FormatMessage(Gettext("%1 input file has no data"), {input}), input};
+        }
+        Expected<OutputSink*> sink = output();
+        if (!sink) {
+            return sink.error();
+        }
+        reader_.StartReadingAhead(ReadAhead::WhenItHelps);
+        return DownMerge(reader_, first.value(), options, setup, silent_, *sink.value(),
+                         input == "-" ? Gettext("standard input") : "'" + input + "'",
+                         translateTo);
+    }
+
     // Run for columns that line up: the input is measured, then read again and laid out (the
     // widths of the rows a run writes, for a preview too). The output is opened only once the
     // measure is made.

@@ -65,14 +65,16 @@ inline constexpr SettingValue<GroupPatternText> kGroupPattern{"GroupPattern", ""
 // Options > Align Columns: off unless stored as "1".
 inline constexpr SettingValue<MenuCheck> kAlignColumns{"AlignColumns", "0",
                                                        "mnuOptionsAlignColumns"};
+// Options > Fill Columns Down: off unless stored as "1".
+inline constexpr SettingValue<MenuCheck> kFillDown{"FillDown", "0", "mnuOptionsFillDown"};
 
 // Every option, in the order start-up reads them into the window and shut-down writes them.
-inline constexpr std::array<OptionSetting, 23> kAll{
+inline constexpr std::array<OptionSetting, 24> kAll{
     kTxtQuorvalens,  kChkSpacePad,    kChkMinWidth,    kTxtMinWidth,    kChkAppendFile,
     kChkTranTo,      kChkTranSpace,   kTxtTranChar,    kLineEnds,       kEncoding,
     kSeparator,      kClassicLimits,  kRecentFiles[0], kRecentFiles[1], kRecentFiles[2],
     kRecentFiles[3], kRecentFiles[4], kRecentFiles[5], kRecentFiles[6], kRecentFiles[7],
-    kGroupBy,        kGroupPattern,   kAlignColumns,
+    kGroupBy,        kGroupPattern,   kAlignColumns,   kFillDown,
 };
 
 }  // namespace options

@@ -523,6 +523,15 @@
         <source>Each joined line&apos;s pieces padded to the widest piece at their place, numbers on the right</source>
         <translation>Jedes Stück einer verbundenen Zeile auf das breiteste Stück an seiner Stelle aufgefüllt, Zahlen rechtsbündig</translation>
     </message>
+    <message>
+        <source>Fill Columns &amp;Down</source>
+        <extracomment>Checked: the lines fill the columns top to bottom, then left to right</extracomment>
+        <translation>Spalten ab&amp;wärts füllen</translation>
+    </message>
+    <message>
+        <source>The lines fill N columns top to bottom, then left to right</source>
+        <translation>Die Zeilen füllen N Spalten von oben nach unten, dann von links nach rechts</translation>
+    </message>
 </context>
 <context>
     <name>tessimor::RecentFilesMenu</name>

@@ -523,6 +523,15 @@
         <source>Each joined line&apos;s pieces padded to the widest piece at their place, numbers on the right</source>
         <translation>Chaque morceau d&apos;une ligne fusionnée complété jusqu&apos;au plus large morceau à sa place, les nombres à droite</translation>
     </message>
+    <message>
+        <source>Fill Columns &amp;Down</source>
+        <extracomment>Checked: the lines fill the columns top to bottom, then left to right</extracomment>
+        <translation>Remplir les colonnes vers le &amp;bas</translation>
+    </message>
+    <message>
+        <source>The lines fill N columns top to bottom, then left to right</source>
+        <translation>Les lignes remplissent N colonnes de haut en bas, puis de gauche à droite</translation>
+    </message>
 </context>
 <context>
     <name>tessimor::RecentFilesMenu</name>

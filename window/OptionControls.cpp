@@ -57,6 +57,7 @@ MergeOptions OptionControls::ReadMergeOptions(int linesPerOutput, int minWidth) 
     options.groupBy = menu_->GroupLines()->Choice();
     options.groupPattern = menu_->GroupLines()->Pattern().toStdString();
     options.alignColumns = menu_->AlignColumnsChoice();
+    options.fillDown = menu_->FillDownChoice() && options.groupBy == GroupBy::Lines;
     return options;
 }
 

@@ -61,6 +61,12 @@ OptionsMenu::OptionsMenu(QMenuBar* bar, QAction* before, QObject* parent) : QObj
         tr("Each joined line's pieces padded to the widest piece at their place, numbers on the "
            "right"));
     connect(alignColumns_, &QAction::toggled, this, &OptionsMenu::AlignColumnsChanged);
+    fillDown_ =  //: Checked: the lines fill the columns top to bottom, then left to right
+        mnuOptions_->addAction(tr("Fill Columns &Down"));
+    fillDown_->setObjectName(QStringLiteral("mnuOptionsFillDown"));
+    fillDown_->setCheckable(true);
+    fillDown_->setStatusTip(tr("The lines fill N columns top to bottom, then left to right"));
+    connect(fillDown_, &QAction::toggled, this, &OptionsMenu::FillDownChanged);
 
     mnuOptions_->addSeparator();
     classicLimits_ =  //: Checked: the limits of the program's first versions hold
@@ -148,9 +154,17 @@ void OptionsMenu::SetAlignColumnsChoice(bool align) {
     alignColumns_->setChecked(align);
 }
 
+bool OptionsMenu::FillDownChoice() const {
+    return fillDown_->isChecked();
+}
+
+void OptionsMenu::EnableFillDown(bool enabled) {
+    fillDown_->setEnabled(enabled);
+}
+
 QAction* OptionsMenu::CheckItem(const char* name) const {
     const QString wanted = QString::fromLatin1(name);
-    for (QAction* item : {classicLimits_, alignColumns_}) {
+    for (QAction* item : {classicLimits_, alignColumns_, fillDown_}) {
         if (item->objectName() == wanted) {
             return item;
         }

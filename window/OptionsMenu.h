@@ -19,7 +19,7 @@ class GroupLinesMenu;
 
 // The window's Options menu (Alt+O): "Line Ends" with its three radio items, "Characters" with
 // "UTF-8" and "Bytes", the "Group Lines" submenu (GroupLinesMenu), "Separator...", and the check
-// items "Align Columns" and "Classic Limits". It holds the line-end and character settings in its checked items and the
+// items "Align Columns", "Fill Columns Down" and "Classic Limits". It holds the line-end and character settings in its checked items and the
 // separator text (with its escapes) for the window. Every item has its name as object name; each
 // menu's action has its menu's name too.
 class OptionsMenu : public QObject {
@@ -53,6 +53,10 @@ class OptionsMenu : public QObject {
     // Whether "Align Columns" is checked; a change emits AlignColumnsChanged once.
     bool AlignColumnsChoice() const;
     void SetAlignColumnsChoice(bool align);
+    // Whether "Fill Columns Down" is checked; a change emits FillDownChanged once. It is
+    // enabled only while lines are grouped by count.
+    bool FillDownChoice() const;
+    void EnableFillDown(bool enabled);
     // The check item named `name` ("mnuOptionsClassicLimits", "mnuOptionsAlignColumns"), or
     // null.
     QAction* CheckItem(const char* name) const;
@@ -64,6 +68,7 @@ class OptionsMenu : public QObject {
     void SeparatorRequested();
     void ClassicLimitsChanged();
     void AlignColumnsChanged();
+    void FillDownChanged();
 
   private:
     QAction* RadioItem(QMenu* menu, QActionGroup* group, const QString& caption, const char* name,
@@ -80,6 +85,7 @@ class OptionsMenu : public QObject {
     GroupLinesMenu* groupLines_ = nullptr;
     QAction* classicLimits_ = nullptr;
     QAction* alignColumns_ = nullptr;
+    QAction* fillDown_ = nullptr;
     QString separator_ = QStringLiteral(" ");
 };
 

@@ -258,6 +258,7 @@ void frmTessimor::ConnectHandlers() {
     connect(mnuOptions, &OptionsMenu::ClassicLimitsChanged, this,
             &frmTessimor::mnuCharacters_Click);
     connect(mnuOptions, &OptionsMenu::AlignColumnsChanged, this, &frmTessimor::mnuCharacters_Click);
+    connect(mnuOptions, &OptionsMenu::FillDownChanged, this, &frmTessimor::mnuCharacters_Click);
     connect(mnuOptions, &OptionsMenu::SeparatorRequested, this,
             &frmTessimor::mnuOptionsSeparator_Click);
     connect(mnuOptions->GroupLines(), &GroupLinesMenu::Changed, this,
@@ -560,6 +561,7 @@ void frmTessimor::mnuGroupLines_Click() {
     const bool byCount = mnuOptions->GroupLines()->ByLineCount();
     txtQuorvalens->setEnabled(byCount);
     updUpDownLines->setEnabled(byCount);
+    mnuOptions->EnableFillDown(byCount);  // the columns filled down need a count
     if (!blnBusy) {
         PreviewForOption();
     }

@@ -110,10 +110,13 @@ Expected<LoadedPreview> LoadedText::PreviewOf(const MergeOptions& options) const
             if (translations_.empty()) {
                 shown.text = std::move(raw);  // the rows' bytes stay where they are
             }
-            if (options.alignColumns) {
-                // Table hook: the rows laid out with the widths of the whole text.
-                if (Status aligned = AlignPreviewRows(*this, options, shown); !aligned) {
-                    return aligned.error();
+            // Table hook: the rows laid out with the widths (and order) of the whole text.
+            const bool down = options.fillDown && options.groupBy == GroupBy::Lines;
+            if (down || options.alignColumns) {
+                if (Status laid = down ? DownPreviewRows(*this, options, shown)
+                                       : AlignPreviewRows(*this, options, shown);
+                    !laid) {
+                    return laid.error();
                 }
             }
             return shown;

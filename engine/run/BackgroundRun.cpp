@@ -122,7 +122,10 @@ void BackgroundRun::Body(const LoadedText& text, MergeOptions options) {
                 progress.TotalReset();
             }
             reader.StartReadingAhead();
-            merged = options.alignColumns
+            merged = options.fillDown && options.groupBy == GroupBy::Lines
+                         ? DownMerge(reader, first.value(), options, setup, progress, *output_,
+                                     "'" + text.Input().name() + "'", translateTo, &filter)
+                     : options.alignColumns
                          ? RunTable(reader, first.value(), text, earlier, options, setup,
                                     progress, translateTo, filter)
                          : StreamMerge(reader, first.value(), core, translateTo, &filter);

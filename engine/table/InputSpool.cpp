@@ -77,6 +77,23 @@ Expected<std::span<char>> InputSpool::Filter(std::span<char> block) {
     return block;
 }
 
+Expected<std::size_t> InputSpool::ReadAt(std::uint64_t offset, char* into,
+                                         std::size_t capacity) const {
+    std::size_t done = 0;
+    while (done < capacity && offset + done < size_) {
+        const ssize_t got =
+            calls_->Pread(fd_, into + done, capacity - done, static_cast<off_t>(offset + done));
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            return SpoolError(name_, folder_, got < 0 ? errno : EIO);
+        }
+        done += static_cast<std::size_t>(got);
+    }
+    return done;
+}
+
 InputStream InputSpool::Stream() const {
     return InputStream::FromLoaded(fd_, name_, size_, *calls_);
 }

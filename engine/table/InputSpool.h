@@ -32,6 +32,10 @@ class InputSpool final : public BlockFilter {
     // The bytes kept so far, from their start; must not outlive this object.
     [[nodiscard]] InputStream Stream() const;
     [[nodiscard]] std::uint64_t Size() const { return size_; }
+    // Reads up to `capacity` bytes kept at `offset` (fewer only at the end). Fails with
+    // InputFailed naming the folder and the reason.
+    [[nodiscard]] Expected<std::size_t> ReadAt(std::uint64_t offset, char* into,
+                                               std::size_t capacity) const;
 
   private:
     InputSpool(int fd, std::string name, std::string folder, SystemCalls& calls)

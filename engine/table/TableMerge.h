@@ -39,6 +39,22 @@ namespace tessimor {
                                                std::optional<char> translateTo = std::nullopt,
                                                BlockFilter* filter = nullptr);
 
+// A run with options.fillDown (a count N): the lines in N columns filled downwards (DownOrder),
+// aligned when options.alignColumns. The input is read once: the core's frames of every line
+// are kept aside in a temporary file (DownOrder), then given in the order of the rows, twice
+// when aligned (to measure, then to write). `setup`'s cap counts rows; its mode is the rows'
+// (Stop: a preview's rows, which are those of the whole input). `name` stands for the input in
+// a failure of the temporary file.
+[[nodiscard]] Expected<MergeResult> DownMerge(BlockReader& reader, std::span<char> first,
+                                              const MergeOptions& options, CoreSetup setup,
+                                              MergeProgress& progress, OutputSink& out,
+                                              const std::string& name,
+                                              std::optional<char> translateTo = std::nullopt,
+                                              BlockFilter* filter = nullptr);
+[[nodiscard]] Expected<MergeResult> DownMerge(std::string_view text, const MergeOptions& options,
+                                              CoreSetup setup, MergeProgress& progress,
+                                              OutputSink& out);
+
 // The two passes over a text in memory (no translation of line-end bytes).
 [[nodiscard]] Expected<ColumnWidths> MeasureTable(std::string_view text,
                                                   const MergeOptions& options, CoreSetup setup);

@@ -83,6 +83,37 @@ class RowSink final : public OutputSink {
 
 }  // namespace
 
+Status DownPreviewRows(const LoadedText& text, const MergeOptions& options,
+                       LoadedPreview& shown) {
+    BlockReader reader;
+    if (Status allocated = reader.Allocate(); !allocated) {
+        return allocated;
+    }
+    InputStream stream = text.Input().Stream();
+    Expected<std::span<char>> first = reader.First(stream);
+    if (!first) {
+        return first.error();
+    }
+    TranslatedBlocks translated(text.Translations());
+    reader.StartReadingAhead();
+    const std::string_view start = shown.text.view();
+    const std::string_view lineEnd = OutputLineEnd(ResolveLineEnds(options.lineEnds, start));
+    shown.preview.outputRows.clear();
+    shown.preview.outputLengths.clear();
+    RowSink sink(shown.preview, lineEnd);
+    CoreSetup rows;
+    rows.mode = ScanMode::Stop;
+    rows.maxLines = kPreviewRows;
+    MergeProgress silent;
+    Expected<MergeResult> written = DownMerge(reader, first.value(), options, rows, silent, sink,
+                                              "'" + text.Input().name() + "'", std::nullopt,
+                                              &translated);
+    if (!written) {
+        return written.error();
+    }
+    return {};
+}
+
 Status AlignPreviewRows(const LoadedText& text, const MergeOptions& options, LoadedPreview& shown) {
     // The widths of every row a run writes.
     BlockReader reader;

@@ -13,5 +13,9 @@ namespace tessimor {
 // read's or the core's failure.
 [[nodiscard]] Status AlignPreviewRows(const LoadedText& text, const MergeOptions& options,
                                       LoadedPreview& shown);
+// Likewise with options.fillDown (a count N): the first rows of the whole loaded text in N
+// columns filled downwards, aligned when options.alignColumns.
+[[nodiscard]] Status DownPreviewRows(const LoadedText& text, const MergeOptions& options,
+                                     LoadedPreview& shown);
 
 }  // namespace tessimor

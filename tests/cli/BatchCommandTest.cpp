@@ -669,6 +669,21 @@ TEST(BatchCommand, AllLinesAndAlignedColumns) {
          "a   bb\nccc\nd   e  f\n",
          ""},
         {"aligned, every line into one", {"-q", "-A", "--all"}, "3\n22\n", "3 22\n", ""},
+        {"filled down",
+         {"-n", "3", "--down"},
+         seq10,
+         "1 5 8\n2 6 9\n3 7 10\n4\n",
+         "Lines In 10\nLines Out 4\n"},
+        {"filled down and aligned",
+         {"-q", "-n", "3", "--down", "-A", "-d", "|"},
+         seq10,
+         "1|5| 8\n2|6| 9\n3|7|10\n4\n",
+         ""},
+        {"filled down, preview",
+         {"-n", "2", "--down", "-p", "output"},
+         "a\nb\nc\nd\n",
+         "a c\nb d\n",
+         ""},
         {"aligned preview",
          {"-A", "-n", "2", "-p", "output"},
          "1\n2\n333\n4\n5\n",
@@ -699,7 +714,9 @@ TEST(BatchCommand, AllAndAlignUsageErrors) {
     TempDir dir;
     for (const std::vector<std::string>& args : {std::vector<std::string>{"--all", "-n", "3"},
                                                  {"--all", "--paragraphs"},
-                                                 {"--start", "x", "--all"}}) {
+                                                 {"--start", "x", "--all"},
+                                                 {"--down", "--paragraphs"},
+                                                 {"--all", "--down"}}) {
         const Outcome run = RunMerge(dir, args, "a\n");
         EXPECT_EQ(run.status, 2) << args[0] << " " << args[1];
         EXPECT_NE(run.err.find("cannot be given together"), std::string::npos) << run.err;

@@ -64,6 +64,23 @@ std::vector<std::vector<std::string>> ModelRows(const std::string& text,
         at = end + 1;
     }
     std::vector<std::vector<std::string>> rows;
+    if (options.fillDown) {
+        // N columns top to bottom: the first L mod N hold one line more.
+        const std::size_t n = static_cast<std::size_t>(options.linesPerOutput);
+        const std::size_t q = lines.size() / n;
+        const std::size_t r = lines.size() % n;
+        std::vector<std::size_t> starts;
+        for (std::size_t c = 0, at = 0; c < n; at += q + (c < r ? 1 : 0), ++c) {
+            starts.push_back(at);
+        }
+        for (std::size_t row = 0; row < q + (r != 0 ? 1 : 0); ++row) {
+            rows.emplace_back();
+            for (std::size_t c = 0; c < (row < q ? n : r); ++c) {
+                rows.back().push_back(lines[starts[c] + row]);
+            }
+        }
+        return rows;
+    }
     std::vector<std::string> row;
     const auto end = [&] {
         if (!row.empty()) {
@@ -114,6 +131,10 @@ std::string ModelTable(const std::string& text, const MergeOptions& options) {
                 widths.push_back(0);
                 numeric.push_back(true);
             }
+            if (!options.alignColumns) {
+                numeric[k] = false;  // a plain join: each piece padded to W alone
+                continue;
+            }
             widths[k] = std::max(widths[k], ModelWidth(row[k], options.encoding));
             if (!row[k].empty() && !ModelNumber(row[k])) {
                 numeric[k] = false;
@@ -126,7 +147,8 @@ std::string ModelTable(const std::string& text, const MergeOptions& options) {
         for (std::size_t k = 0; k < row.size(); ++k) {
             const bool last = k + 1 == row.size();
             const std::uint64_t wide = std::max(least, widths[k]);
-            const std::string spaces(wide - ModelWidth(row[k], options.encoding), ' ');
+            const std::string spaces(wide - std::min(wide, ModelWidth(row[k], options.encoding)),
+                                     ' ');
             const bool pad = options.padToWidth || !last;
             if (numeric[k]) {
                 out += (pad || !row[k].empty() ? spaces : "") + row[k];
@@ -163,6 +185,23 @@ Table EngineTable(const std::string& text, const MergeOptions& options, std::siz
         reader.StartReadingAhead(ReadAhead::Never);
         return run(reader, first.value());
     };
+    if (options.fillDown) {
+        pass([&](BlockReader& reader, std::span<char> first) {
+            MemorySink sink;
+            RecordingProgress progress;
+            Expected<MergeResult> got =
+                DownMerge(reader, first, options, setup, progress, sink, "memory");
+            if (!got) {
+                table.failure = got.error().message;
+                return false;
+            }
+            table.result = got.value();
+            table.bytes = sink.bytes();
+            return true;
+        });
+        close(fd);
+        return table;
+    }
     ColumnWidths widths;
     const bool measured = pass([&](BlockReader& reader, std::span<char> first) {
         Expected<ColumnWidths> got = MeasureTable(reader, first, options, setup);
@@ -229,6 +268,21 @@ std::vector<Case> Cases() {
         {"paragraphs", "a\nbb\n\nccc\nd\ne\n\n\nf\n", Options(1, GroupBy::Paragraphs)},
         {"all lines", "3\n22\n111\n", Options(1, GroupBy::All)},
     };
+    for (const int n : {1, 3, 7, 10, 150}) {
+        MergeOptions down = Options(n);
+        down.fillDown = true;
+        cases.push_back({"down, aligned", seq, down});
+        down.alignColumns = false;
+        cases.push_back({"down", seq, down});
+    }
+    MergeOptions downWords = Options(2);
+    downWords.fillDown = true;
+    cases.push_back({"down, words and empty lines", "a\n\nccc\ndd\n\n", downWords});
+    cases.push_back({"down, no line", "", downWords});
+    MergeOptions downWidth = downWords;
+    downWidth.padToWidth = true;
+    downWidth.minWidth = 3;
+    cases.push_back({"down, -w 3", "a\n\nccccc\ndd\n1\n", downWidth});
     MergeOptions width = Options(3);
     width.padToWidth = true;
     width.minWidth = 4;
@@ -276,6 +330,35 @@ TEST(Table, TheCapCountsRows) {
     // Only the rows written are measured: the fifth line's width is not among them.
     EXPECT_EQ(table.bytes, "  1 2\n333 4\n");
     EXPECT_TRUE(table.result.stoppedAtCap);
+}
+
+TEST(Table, DownFillsTheFirstColumnsWithALineMore) {
+    MergeOptions options = Options(3);
+    options.fillDown = true;
+    options.alignColumns = false;
+    const Table table = EngineTable("1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n", options, 4096);
+    EXPECT_EQ(table.bytes, "1 5 8\n2 6 9\n3 7 10\n4\n");
+    EXPECT_EQ(table.result.linesIn, 10);
+    EXPECT_EQ(table.result.linesOut, 4);
+    // The cap counts rows; the columns are those of every line.
+    CoreSetup setup;
+    setup.maxLines = 2;
+    const Table capped = EngineTable("1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n", options, 4096, setup);
+    EXPECT_EQ(capped.bytes, "1 5 8\n2 6 9\n");
+    EXPECT_TRUE(capped.result.stoppedAtCap);
+    EXPECT_EQ(capped.result.linesIn, 6);
+}
+
+TEST(Table, DownKeepsLongLinesAndManyLinesInOrder) {
+    // Far more lines than the places noted (one in 64), and a line longer than a cursor's block.
+    std::string text;
+    for (int i = 0; i < 5000; ++i) {
+        text += std::to_string(i) + "\n";
+    }
+    text += std::string(200000, 'x') + "\n";
+    MergeOptions options = Options(7);
+    options.fillDown = true;
+    EXPECT_EQ(EngineTable(text, options, 1000).bytes, ModelTable(text, options));
 }
 
 TEST(Table, WindowsLineEndsGiveCrLfRows) {

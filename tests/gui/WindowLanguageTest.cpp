@@ -112,6 +112,7 @@ void WindowLanguageTest::messagesMenusAndDialogsSpeakTheLanguage_data() {
                        "  A&lle Zeilen",
                        "&Trennzeichen …",
                        "Spalten &ausrichten",
+                       "Spalten ab&wärts füllen",
                        "&Klassische Grenzen"}
         << QStringList{"Zusammenführen", "Erneut zusammenführen"}
         << QStringList{"Quorvalen – Datei wählen", "Textdateien (*.txt);;Alle Dateien (*.*)",
@@ -137,6 +138,7 @@ void WindowLanguageTest::messagesMenusAndDialogsSpeakTheLanguage_data() {
                        "  Toutes les &lignes",
                        "&Séparateur…",
                        "&Aligner les colonnes",
+                       "Remplir les colonnes vers le &bas",
                        "Li&mites classiques"}
         << QStringList{"Lancer la fusion", "Fusionner à nouveau"}
         << QStringList{"Quorvalen – Choix de fichier",
@@ -163,6 +165,7 @@ void WindowLanguageTest::messagesMenusAndDialogsSpeakTheLanguage_data() {
                        "  &All Lines",
                        "&Separator...",
                        "&Align Columns",
+                       "Fill Columns &Down",
                        "Classic Li&mits"}
         << QStringList{"Start Merge", "Merge Again"}
         << QStringList{"Quorvalen File Dialog", "Text Files (*.txt);;All Files (*.*)", "Open"}

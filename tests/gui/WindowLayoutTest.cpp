@@ -600,7 +600,8 @@ void WindowLayoutTest::menusHaveTheirItemsAndAccessKeys() {
     QCOMPARE(options,
              QStringList({"mnuOptionsLineEnds=&Line Ends", "mnuOptionsCharacters=&Characters",
                           "mnuOptionsGroupLines=&Group Lines", "mnuOptionsSeparator=&Separator...",
-                          "mnuOptionsAlignColumns=&Align Columns", "=",
+                          "mnuOptionsAlignColumns=&Align Columns",
+                          "mnuOptionsFillDown=Fill Columns &Down", "=",
                           "mnuOptionsClassicLimits=Classic Li&mits"}));
     QVERIFY(Find<QAction>("mnuOptionsClassicLimits")->isCheckable());
     QStringList help;

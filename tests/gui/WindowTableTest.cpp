@@ -23,6 +23,7 @@ class WindowTableTest : public WindowFixture {
     void allLinesMakeOneRowAndOneLine();
     void alignedColumnsAreMeasuredOverTheWholeFile();
     void alignedColumnsWithAWidthAndAGrouping();
+    void columnsFilledDownAreThoseOfTheWholeFile();
     void theStoredKeysAreReadBack();
 
   private:
@@ -84,16 +85,53 @@ void WindowTableTest::alignedColumnsWithAWidthAndAGrouping() {
     QCOMPARE(Rows("lstOutputText"), QStringList({"a    bb  ", "ccc ", "d    e    f   "}));
 }
 
+void WindowTableTest::columnsFilledDownAreThoseOfTheWholeFile() {
+    QByteArray text;
+    for (int i = 1; i <= 100; ++i) {
+        text += QByteArray::number(i) + "\n";
+    }
+    Load(Write(QStringLiteral("seq.txt"), text));
+    SetText("txtQuorvalens", QStringLiteral("3"));
+    SetText("txtOutputFileName", folder_->filePath(QStringLiteral("seqMerge3.txt")));
+    QVERIFY(Find<QAction>("mnuOptionsFillDown")->isEnabled());
+    Find<QAction>("mnuOptionsFillDown")->trigger();
+    QStringList rows = Rows("lstOutputText");
+    QCOMPARE(rows.size(), 20);
+    QCOMPARE(rows.first(), QStringLiteral("1 35 68"));
+    QCOMPARE(rows.last(), QStringLiteral("20 54 87"));
+    QCOMPARE(Rows("lstInputText").first(), QStringLiteral("1"));  // the file's first lines
+    Find<QAction>("mnuOptionsAlignColumns")->trigger();
+    QCOMPARE(Rows("lstOutputText").first(), QStringLiteral(" 1 35  68"));
+    Start();
+    QVERIFY(platform_->messages.empty());
+    const QByteArray written = Read(folder_->filePath(QStringLiteral("seqMerge3.txt")));
+    QVERIFY(written.startsWith(" 1 35  68\n 2 36  69\n"));
+    QVERIFY(written.endsWith("33 67 100\n34\n"));
+    QCOMPARE(Text("txtLinesOut"), QStringLiteral("34"));
+    const OptionValues stored = window_->CurrentSettings().options;
+    QCOMPARE(stored.Get(options::kFillDown).checked, true);
+    // A grouping other than by count: the item is disabled and the rows go across.
+    Find<QAction>("mnuGroupLinesParagraphs")->trigger();
+    QVERIFY(!Find<QAction>("mnuOptionsFillDown")->isEnabled());
+    QCOMPARE(Rows("lstOutputText").size(), 1);
+    Find<QAction>("mnuGroupLinesCount")->trigger();
+    QVERIFY(Find<QAction>("mnuOptionsFillDown")->isEnabled());
+    QCOMPARE(Rows("lstOutputText").first(), QStringLiteral(" 1 35  68"));
+}
+
 void WindowTableTest::theStoredKeysAreReadBack() {
     for (const auto& [stored, checked] :
          {std::pair{"1", true}, {"0", false}, {"", false}, {"yes", false}}) {
         MemorySettingsStore store;
         store.Write(QStringLiteral("AlignColumns"), QString::fromLatin1(stored));
         store.Write(QStringLiteral("GroupBy"), QStringLiteral("All"));
+        store.Write(QStringLiteral("FillDown"), QString::fromLatin1(stored));
         const WindowSettings read = StoredSettings::Read(store);
         QCOMPARE(read.options.Get(options::kAlignColumns).checked, checked);
         window_->ApplyOptions(read);
         QCOMPARE(Find<QAction>("mnuOptionsAlignColumns")->isChecked(), checked);
+        QCOMPARE(Find<QAction>("mnuOptionsFillDown")->isChecked(), checked);
+        QVERIFY(!Find<QAction>("mnuOptionsFillDown")->isEnabled());
         QVERIFY(Find<QAction>("mnuGroupLinesAll")->isChecked());
         QVERIFY(!Find<QLineEdit>("txtQuorvalens")->isEnabled());
     }
