@@ -6,9 +6,12 @@
 #include "cli/MergeInputs.h"
 
 #include <getopt.h>
+#include <pthread.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <memory>
 #include <new>
@@ -18,149 +21,102 @@
 #include "TessimorVersion.h"
 #include "engine/Engine.h"
 #include "engine/base/MessageText.h"
+#include "engine/run/InterruptCleanup.h"
 
 namespace tessimor {
 namespace {
 
 constexpr const char* kProgram = "tessimor-merge";
 
-// The help, piece by piece: each paragraph and each option is a message of its own, so a change
-// to one leaves the translations of the others as they are. A blank line between two pieces is
-// no message.
+// The help, piece by piece: each section heading, paragraph and option is a message of its own,
+// so a change to one leaves the translations of the others as they are. A blank line between two
+// pieces is no message. Every line stays within 80 columns, in every language; the details are
+// in the manual page.
 constexpr const char* kUsage[] = {
-    GettextNoop(
-        "Usage: tessimor-merge [OPTION]... [INPUT]...\n"
-        "Join every N lines of each INPUT into one line, or the records that --start, --end or\n"
-        "--paragraphs find. Each INPUT is one run of its own: its lines are joined on their own "
-        "and\n"
-        "its last group of N is completed. An INPUT is read as it comes, in blocks, so it and its\n"
-        "lines may be of any length; lines end as -L says. With no INPUT, standard input is "
-        "read.\n"),
+    GettextNoop("Usage: tessimor-merge [OPTION]... [INPUT]...\n"
+                "Join every N lines of each INPUT into one line, or the records that a pattern\n"
+                "or blank lines mark. With no INPUT, or when INPUT is -, read standard input.\n"),
     "\n",
-    GettextNoop("  -n, --lines N         lines joined into one output line, a whole number from 1\n"
-                "                        (default 2)\n"),
+    GettextNoop("Grouping:\n"),
+    GettextNoop("  -n, --lines N         join every N lines into one (default 2)\n"),
+    GettextNoop("      --start REGEX     a line that matches REGEX begins a new output line\n"),
+    GettextNoop("      --end REGEX       a line that matches REGEX ends its output line\n"),
+    GettextNoop("      --paragraphs      blank lines end an output line and are left out\n"),
+    GettextNoop("      --all             join every line of an INPUT into one\n"),
+    "\n",
+    GettextNoop("Table:\n"),
+    GettextNoop("  -A, --align           line the columns up (numbers at their right end);\n"
+                "                        the INPUT is read twice, or a pipe kept aside\n"),
+    GettextNoop("      --down            with -n N, fill N columns top to bottom, then left\n"
+                "                        to right, as pr -N does\n"),
+    "\n",
+    GettextNoop("Padding, separator and characters:\n"),
+    GettextNoop("  -w, --width W         pad each line with spaces to at least W columns\n"),
+    GettextNoop("  -S, --no-space        put nothing between joined lines (by default a space)\n"),
+    GettextNoop("  -d, --separator TEXT  put TEXT between joined lines instead of a space;\n"
+                "                        \\t is a tab, \\\\ a backslash, \\0 a NUL byte\n"),
+    GettextNoop("  -t, --translate TEXT  replace non-printing characters with the first\n"
+                "                        character of TEXT (a space when TEXT is empty)\n"),
     GettextNoop(
-        "      --start REGEX     each line that matches REGEX begins a new output line; the lines\n"
-        "                        before the first match make one of their own\n"),
-    GettextNoop(
-        "      --end REGEX       each line that matches REGEX ends its output line; the lines\n"
-        "                        after the last match make one of their own\n"),
-    GettextNoop(
-        "      --paragraphs      blank lines (empty, or spaces and tabs only) end an output line\n"
-        "                        and are not written; a run of them counts once\n"
-        "                        REGEX is Perl-compatible (as grep -P; (?i) ignores case), "
-        "matched\n"
-        "                        against each line without its line end, after -t and before "
-        "-w;\n"
-        "                        under utf-8 by characters (an invalid byte matches none), "
-        "under\n"
-        "                        bytes byte by byte; a line it is matched against may have up "
-        "to\n"
-        "                        8 MiB. At most one of the four, and not with -n; their last\n"
-        "                        output line is written as it is, never filled up\n"),
-    GettextNoop(
-        "      --all             every line of an INPUT into one output line (an empty INPUT\n"
-        "                        writes nothing)\n"),
-    GettextNoop(
-        "  -A, --align           columns that line up: each piece of an output line padded with\n"
-        "                        spaces to the widest piece at its place in every output line;\n"
-        "                        a column of numbers is padded on the left; the last piece of a\n"
-        "                        line is not padded unless -w is given; the INPUT is read twice\n"
-        "                        (a pipe is kept aside in a temporary file in $TMPDIR or /tmp),\n"
-        "                        and the lines come once it has ended\n"),
-    GettextNoop(
-        "      --down            with -n N: the lines fill N columns top to bottom, then left\n"
-        "                        to right (as pr -N prints them); the first columns hold one\n"
-        "                        line more when the lines do not fill every column; not with\n"
-        "                        the groupings; the lines come once the INPUT has ended (they\n"
-        "                        are kept aside in a temporary file in $TMPDIR or /tmp)\n"),
-    GettextNoop(
-        "  -w, --width W         pad each line with spaces to at least W, a whole number from 0\n"
-        "                        (0 pads nothing); without -w nothing is padded\n"),
-    GettextNoop("  -S, --no-space        nothing between joined lines (by default one space)\n"),
-    GettextNoop("  -d, --separator TEXT  put TEXT between joined lines instead of one space; \\t "
-                "is a tab,\n"
-                "                        \\\\ a backslash and \\0 a NUL byte; -d '' is -S\n"),
-    GettextNoop(
-        "  -L, --line-ends MODE  how lines end: \"windows\" (CR or CR LF; output CR LF), \"unix\"\n"
-        "                        (LF, a CR before it included; output LF) or \"auto\" (the "
-        "default:\n"
-        "                        unix when the first LF comes before the first CR, else "
-        "windows)\n"),
-    GettextNoop(
-        "  -E, --encoding ENC    how characters are counted: \"utf-8\" (the default: a character\n"
-        "                        is one UTF-8 sequence, and each byte of no valid sequence one of\n"
-        "                        its own; -w counts display columns) or \"bytes\" (one byte "
-        "each)\n"),
-    GettextNoop(
-        "  -t, --translate TEXT  replace non-printing characters with the first character of TEXT\n"
-        "                        (a space when TEXT is empty): control characters, and under\n"
-        "                        utf-8 the C1 controls and invalid bytes, under bytes every byte\n"
-        "                        above 127 (TEXT's character then as one Latin-1 byte)\n"),
+        "  -E, --encoding ENC    count characters as \"utf-8\" (the default) or \"bytes\"\n"),
+    GettextNoop("  -L, --line-ends MODE  \"auto\" (the default), \"windows\" (CR, CR LF)\n"
+                "                        or \"unix\" (LF)\n"),
+    "\n",
+    GettextNoop("Output:\n"),
+    GettextNoop("  -o, --output PATH     write every INPUT to PATH (\"-\" for standard output)\n"),
     GettextNoop("  -a, --append          append to the output file instead of replacing it\n"),
-    GettextNoop(
-        "  -o, --output PATH     the output file, \"-\" for standard output, for every INPUT in\n"
-        "                        the order given; by default each INPUT's own name with \"Merge\"\n"
-        "                        and the -n value before the last \".\" of its file name "
-        "(\"Merged\"\n"
-        "                        instead for records and paragraphs); a path naming an open\n"
-        "                        descriptor (/dev/stdout, /dev/fd/N) is written through it\n"),
-    GettextNoop(
-        "  -p, --preview WHICH   write the preview rows of one INPUT instead of merging: WHICH is\n"
-        "                        \"input\" or \"output\"; each row to standard output with the\n"
-        "                        output line end\n"),
+    GettextNoop("  -p, --preview WHICH   write the first 20 rows of \"input\" or \"output\"\n"
+                "                        to standard output instead of merging\n"),
     GettextNoop("  -q, --quiet           do not print the counts\n"),
-    GettextNoop(
-        "      --no-wait         fail at once when another run is writing the output file\n"
-        "                        (by default the run says once that it waits, and waits)\n"),
-    GettextNoop(
-        "      --classic-limits  the limits of the window's Classic Limits: lines of at most "
-        "32767\n"
-        "                        bytes, -n at most 32766, -w at most 32767, and a run stops at\n"
-        "                        99999 output lines (status 3); without it N and W go up to\n"
-        "                        2147483647 and nothing else is limited\n"),
+    GettextNoop("      --no-wait         fail at once when another run writes the output file\n"),
+    "\n",
+    GettextNoop("Limits:\n"),
+    GettextNoop("      --classic-limits  lines of at most 32767 bytes, N up to 32766, W up to\n"
+                "                        32767, and at most 99999 output lines a run (status 3)\n"),
+    "\n",
+    GettextNoop("Other:\n"),
     GettextNoop("  -h, --help            show this help and exit\n"),
     GettextNoop("      --version         show the version and exit\n"),
-    GettextNoop(
-        "An INPUT \"-\" reads standard input (at most once); without -o its output goes to\n"
-        "standard output. There each output line is written as soon as its group is complete and\n"
-        "no more input is waiting (a record of --start is complete at the next start line or the\n"
-        "end of the input).\n"),
     "\n",
-    GettextNoop(
-        "Without -o, a failing INPUT gets its message and the others still run. With -o and "
-        "several\n"
-        "INPUTs the call is one output: a failure in any INPUT leaves the output as it was before\n"
-        "the call (with -a, cut back to its length before it) and ends the call. The counts go to\n"
-        "standard error; with several INPUTs a line \"INPUT:\" comes before each one's counts and\n"
-        "\"Total Out n\" last.\n"),
+    GettextNoop("REGEX is Perl-compatible, as with grep -P. Without -o, each INPUT goes to its\n"
+                "name with \"Merge\" and N (\"Merged\" for a pattern or paragraphs) before the\n"
+                "last \".\": list.txt gives listMerge2.txt; standard input goes to standard\n"
+                "output. The counts go to standard error.\n"),
     "\n",
-    GettextNoop(
-        "Exit status: 0 success, 1 an input or output failure (that output is left as it was),\n"
-        "2 usage error, 3 a run stopped at 99999 output lines (--classic-limits only).\n"),
+    GettextNoop("Exit status: 0 success, 1 an input or output failure (the output is left as\n"
+                "it was), 2 a usage error, 3 a run stopped at 99999 output lines.\n"),
     "\n",
     GettextNoop("Examples:\n"
-                "  tessimor-merge -n 3 -w 10 list.txt          writes listMerge3.txt\n"
-                "  tessimor-merge -n 3 *.txt                   each NAME.txt into NAMEMerge3.txt\n"
-                "  tessimor-merge -n 3 -o all.txt a.txt b.txt  combines both merges in all.txt\n"
-                "  tessimor-merge --start '^\\d{4}-\\d\\d-\\d\\d ' app.log     # one line per log "
-                "record\n"
-                "  tessimor-merge --start '^>' -S -o joined.fa seqs.fa      # FASTA records on one "
-                "line each\n"
-                "  tessimor-merge --paragraphs -o - notes.txt               # unwrap paragraphs\n"
-                "  seq 1000000 | tessimor-merge -n 2           a million lines in pairs, to "
-                "standard output\n"
-                "  printf 'café\\n日本\\n' | tessimor-merge -w 6\n"
-                "      pads each line to 6 columns and writes \"café   日本  \"\n"
-                "  printf 'a\\tb\\377\\n' | tessimor-merge -n 1 -t '·'\n"
-                "      writes \"a·b·\" (a tab and an invalid byte replaced); with -E bytes the\n"
-                "      replacement is the one byte 0xB7\n"),
+                "  tessimor-merge -n 3 -w 12 names.txt    writes namesMerge3.txt\n"
+                "  seq 6 | tessimor-merge -q -n 3 -d ,    prints 1,2,3 and 4,5,6\n"
+                "  tessimor-merge --paragraphs -o - notes.txt    unwraps paragraphs\n"),
+    "\n",
+    GettextNoop("Full documentation: man tessimor-merge\n"),
 };
 
 }  // namespace
 
 void PrintBatchError(const std::string& message) {
     std::fprintf(stderr, "%s: %s\n", kProgram, message.c_str());
+}
+
+void ReportBatchFailure(const EngineError& error) {
+    if (error.systemError == EPIPE) {
+        // The reader went away. A write on the main thread has already ended the process by
+        // the signal; one on the writer thread (which blocks every signal) gets here, and ends
+        // it the same way, so a closed pipe ends the command alike on every machine.
+        struct sigaction current {};
+        sigset_t blocked;
+        sigemptyset(&blocked);
+        const bool caught = ::sigaction(SIGPIPE, nullptr, &current) == 0 &&
+                            current.sa_handler != SIG_IGN &&
+                            ::pthread_sigmask(SIG_BLOCK, nullptr, &blocked) == 0 &&
+                            sigismember(&blocked, SIGPIPE) == 0;
+        if (caught) {
+            InterruptCleanup::EndBySignal(SIGPIPE);
+        }
+    }
+    PrintBatchError(error.message);
 }
 
 namespace {

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "engine/base/EngineError.h"
+
 namespace tessimor {
 
 // Exit statuses of the batch command.
@@ -20,5 +22,11 @@ enum BatchExit : int {
 
 // Writes "tessimor-merge: <message>" and a line end to standard error.
 void PrintBatchError(const std::string& message);
+
+// Reports a failure of a run whose output has already been committed or abandoned: a write to a
+// pipe or socket whose reader has gone (EPIPE) ends the process by SIGPIPE, silently, as a
+// filter ends, unless the caller ignores or blocks SIGPIPE; every other failure (and that one
+// then) is printed with PrintBatchError. Call it on the main thread.
+void ReportBatchFailure(const EngineError& error);
 
 }  // namespace tessimor

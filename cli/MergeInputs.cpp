@@ -27,6 +27,11 @@ struct Output {
     }
 };
 
+// `input` as messages name it: "standard input" for "-".
+std::string InputName(const std::string& input) {
+    return input == "-" ? std::string(Gettext("standard input")) : input;
+}
+
 // Whether the run of `input` writes to standard output rather than to a file: a preview, -o -,
 // or standard input without -o.
 bool ToStandardOutput(const BatchArguments& args, const std::string& input) {
@@ -137,8 +142,9 @@ class Runs {
         if (Status started = core.Start(); !started) {
             return started.error();
         }
-        Expected<InputStream> opened = input == "-" ? InputStream::FromDescriptor(STDIN_FILENO, "-")
-                                                    : InputStream::Open(input);
+        Expected<InputStream> opened =
+            input == "-" ? InputStream::FromDescriptor(STDIN_FILENO, InputName(input))
+                         : InputStream::Open(input);
         if (!opened) {
             return opened.error();
         }
@@ -146,13 +152,16 @@ class Runs {
         if (!first) {
             return first.error();
         }
-        if (first.value().empty()) {
-            return EngineError{EngineError::Kind::InputFailed,
-                               FormatMessage(Gettext("%1 input file has no data"), {input}), input};
-        }
         Expected<OutputSink*> sink = output();
         if (!sink) {
+            reader_.Stop();
             return sink.error();
+        }
+        if (first.value().empty()) {
+            // An empty input gives no lines, as a filter that found nothing gives none: a new
+            // output file is made empty, an append adds nothing.
+            reader_.Stop();
+            return MergeResult{};
         }
         core.SetSink(*sink.value());
         // A preview needs only its first rows: no reading ahead for it.
@@ -170,8 +179,9 @@ class Runs {
             !checked) {
             return checked.error();
         }
-        Expected<InputStream> opened = input == "-" ? InputStream::FromDescriptor(STDIN_FILENO, "-")
-                                                    : InputStream::Open(input);
+        Expected<InputStream> opened =
+            input == "-" ? InputStream::FromDescriptor(STDIN_FILENO, InputName(input))
+                         : InputStream::Open(input);
         if (!opened) {
             return opened.error();
         }
@@ -179,17 +189,18 @@ class Runs {
         if (!first) {
             return first.error();
         }
-        if (first.value().empty()) {
-            return EngineError{EngineError::Kind::InputFailed,
-                               FormatMessage(Gettext("%1 input file has no data"), {input}), input};
-        }
         Expected<OutputSink*> sink = output();
         if (!sink) {
+            reader_.Stop();
             return sink.error();
+        }
+        if (first.value().empty()) {
+            reader_.Stop();
+            return MergeResult{};  // no lines, as for any run
         }
         reader_.StartReadingAhead(ReadAhead::WhenItHelps);
         return DownMerge(reader_, first.value(), options, setup, silent_, *sink.value(),
-                         input == "-" ? Gettext("standard input") : "'" + input + "'",
+                         input == "-" ? InputName(input) : "'" + input + "'",
                          translateTo);
     }
 
@@ -214,8 +225,12 @@ class Runs {
             return first.error();
         }
         if (first.value().empty()) {
-            return EngineError{EngineError::Kind::InputFailed,
-                               FormatMessage(Gettext("%1 input file has no data"), {input}), input};
+            reader_.Stop();
+            Expected<OutputSink*> sink = output();
+            if (!sink) {
+                return sink.error();
+            }
+            return MergeResult{};  // no lines, as for any run
         }
         reader_.StartReadingAhead(ReadAhead::WhenItHelps);
         Expected<ColumnWidths> widths = MeasureTable(reader_, first.value(), options, measuring,
@@ -264,7 +279,7 @@ class Counts {
     void Add(const std::string& input, const MergeResult& result) {
         if (!quiet_) {
             if (several_) {
-                std::fprintf(stderr, "%s:\n", input.c_str());
+                std::fprintf(stderr, "%s:\n", InputName(input).c_str());
             }
             std::fprintf(
                 stderr, "%s\n",
@@ -278,7 +293,7 @@ class Counts {
                 several_ ? FormatMessage(Gettext("warning: the output of %1 stopped at 99999 "
                                                  "lines; %2 input lines were taken and the rest "
                                                  "was not written"),
-                                         {input, taken})
+                                         {InputName(input), taken})
                          : FormatMessage(Gettext("warning: the output stopped at 99999 lines; %1 "
                                                  "input lines were taken and the rest was not "
                                                  "written"),
@@ -322,7 +337,7 @@ bool EachOnItsOwn(const BatchArguments& args, Runs& runs, Counts& counts) {
         // A failing Commit has abandoned the output itself.
         Status committed = result ? output.sink->Commit() : Status(result.error());
         if (!committed) {
-            PrintBatchError(output.Reported(committed.error()).message);
+            ReportBatchFailure(output.Reported(committed.error()));
             failed = true;
             continue;
         }
@@ -351,13 +366,13 @@ bool AllIntoOne(const BatchArguments& args, Runs& runs, Counts& counts) {
             if (output.sink) {
                 output.sink->Abandon();
             }
-            PrintBatchError(output.Reported(result.error()).message);
+            ReportBatchFailure(output.Reported(result.error()));
             return false;
         }
         done.emplace_back(input, result.value());
     }
     if (Status committed = output.sink->Commit(); !committed) {
-        PrintBatchError(output.Reported(committed.error()).message);
+        ReportBatchFailure(output.Reported(committed.error()));
         return false;
     }
     for (const auto& [input, result] : done) {

@@ -25,7 +25,8 @@ struct EngineError {
 
     Kind kind;
     std::string message;
-    std::string path;  // the file concerned; empty when none is
+    std::string path;     // the file concerned; empty when none is
+    int systemError = 0;  // the errno of the failing system call, when a system call failed
 };
 
 // Builds the message "cannot <action> '<path>': <reason>" used for every file failure.

@@ -502,6 +502,11 @@ bool MergeCore::PutLongLine(const char* src, std::size_t length, const char* src
 }
 
 bool MergeCore::BeginStreamedLine() {
+    if (setup_.mode == ScanMode::Stop && setup_.output == CoreOutput::InputRows) {
+        // A preview's input row goes out whole or not at all, as its output lines do: the row
+        // is held from here until its line end, and left out when the input ends before it.
+        lineStart_ = used_;
+    }
     streaming_ = true;
     streamedBytes_ = 0;
     heldCr_ = false;
@@ -630,7 +635,8 @@ bool MergeCore::MakeRoom() {
         used_ = kPreviewRowBytes;
         return true;
     }
-    const bool wholeLinesOnly = setup_.mode == ScanMode::Stop && setup_.output == CoreOutput::Lines;
+    const bool wholeLinesOnly =
+        setup_.mode == ScanMode::Stop && (setup_.output == CoreOutput::Lines || streaming_);
     if (!wholeLinesOnly) {
         if (!WriteOut(used_)) {
             used_ = 0;
@@ -1236,7 +1242,9 @@ Status MergeCore::FlushOutput() {
     }
     // Only whole output lines: a reader of a pipe sees each line once it is complete (the part
     // of a line in progress goes out only when it fills the block).
-    const std::size_t ready = setup_.output == CoreOutput::Lines ? lineStart_ : used_;
+    const bool holding =
+        setup_.output == CoreOutput::Lines || (streaming_ && setup_.mode == ScanMode::Stop);
+    const std::size_t ready = holding ? lineStart_ : used_;
     if (!WriteOut(ready)) {
         return *failure_;
     }
@@ -1276,6 +1284,8 @@ void MergeCore::FinishCounted() {
         Keep(c);
     } else if (!atGroupStart && setup_.output == CoreOutput::Lines) {
         used_ = lineStart_;  // the unfinished group gives no output line
+    } else if (streaming_) {
+        used_ = lineStart_;  // nor a last input row without its line end
     }
 }
 

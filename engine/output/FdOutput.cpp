@@ -29,7 +29,10 @@ FdOutput::FdOutput(int fd, std::string name, bool closeOnCommit)
 
 Status FdOutput::Write(std::string_view bytes) {
     if (const int err = WriteAll(fd_, bytes); err != 0) {
-        return FileError(EngineError::Kind::OutputFailed, "write", name_, std::strerror(err));
+        EngineError error =
+            FileError(EngineError::Kind::OutputFailed, "write", name_, std::strerror(err));
+        error.systemError = err;  // EPIPE: the reader of a pipe has gone
+        return error;
     }
     return {};
 }

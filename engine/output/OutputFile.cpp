@@ -21,7 +21,10 @@ namespace tessimor {
 namespace {
 
 EngineError OutputError(std::string_view action, const std::string& path, int err) {
-    return FileError(EngineError::Kind::OutputFailed, action, path, std::strerror(err));
+    EngineError error =
+        FileError(EngineError::Kind::OutputFailed, action, path, std::strerror(err));
+    error.systemError = err;
+    return error;
 }
 
 bool IsSpecial(mode_t mode) {

@@ -24,7 +24,7 @@ Expected<TwiceReadInput> TwiceReadInput::Open(const std::string& input) {
         }
     }
     if (input == "-") {
-        twice.first_.emplace(InputStream::FromDescriptor(STDIN_FILENO, "-"));
+        twice.first_.emplace(InputStream::FromDescriptor(STDIN_FILENO, Gettext("standard input")));
     } else {
         Expected<InputStream> opened = InputStream::Open(input);
         if (!opened) {

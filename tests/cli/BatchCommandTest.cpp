@@ -120,7 +120,6 @@ TEST(BatchCommand, FailuresGiveStatusAndOneMessage) {
         const char* message;
     };
     const Case cases[] = {
-        {"empty input", {"empty.txt"}, 1, "empty.txt input file has no data\n"},
         {"missing input", {"missing.txt"}, 1, "cannot open 'missing.txt': No such file"},
         {"no dot for a name", {"nodot"}, 1, "has no \".\""},
         {"full disk",
@@ -336,12 +335,12 @@ TEST(BatchCommand, SeveralInputsAreOneRunEach) {
          {},
          1,
          "~cannot open 'missing.txt'"},
-        {"an empty input ends the call",
+        {"an empty input adds nothing and ends nothing",
          {"-q", "-n", "3", "-a", "-o", "all.txt", "a.txt", "empty.txt", "b.txt"},
          "",
-         {},
-         1,
-         "tessimor-merge: empty.txt input file has no data\n"},
+         {{"all.txt", old + a + b}},
+         0,
+         ""},
         {"a capped input: the others follow it",
          {"--classic-limits", "-q", "-n", "1", "-o", "all.txt", "big.txt", "c.txt"},
          "",
@@ -360,7 +359,8 @@ TEST(BatchCommand, SeveralInputsAreOneRunEach) {
          "x\r\ny\r\n",
          {{"all.txt", a + "x y \r\n" + b}},
          0,
-         "a.txt:\nLines In 3\nLines Out 1\n-:\nLines In 3\nLines Out 1\nb.txt:\nLines In "
+         "a.txt:\nLines In 3\nLines Out 1\nstandard input:\nLines In 3\nLines Out 1\nb.txt:\nLines "
+         "In "
          "6\nLines Out 2\nTotal Out 4\n"},
     };
     for (const Case& c : cases) {

@@ -81,10 +81,9 @@ TEST(BatchLanguage, HelpIsWhollyInGermanAndUnchangedInEnglish) {
     ASSERT_EQ(german.status, 0);
     EXPECT_EQ(german.out.rfind("Aufruf: tessimor-merge [OPTION]... [EINGABE]...\n", 0), 0u)
         << german.out;
-    for (const char* part :
-         {"  -n, --lines N         Zeilen, die zu einer Ausgabezeile verbunden werden",
-          "  -h, --help            diese Hilfe anzeigen und beenden\n", "\nRückgabewert: 0 Erfolg",
-          "\nBeispiele:\n"}) {
+    for (const char* part : {"  -n, --lines N         je N Zeilen zu einer verbinden (Vorgabe 2)\n",
+                             "  -h, --help            diese Hilfe anzeigen und beenden\n",
+                             "\nRückgabewert: 0 Erfolg", "\nBeispiele:\n"}) {
         EXPECT_NE(german.out.find(part), std::string::npos) << part;
     }
     // No paragraph stayed English, and the paragraphs are apart as in English.
@@ -109,28 +108,20 @@ TEST(BatchLanguage, HelpIsWhollyInGermanAndUnchangedInEnglish) {
 
 TEST(BatchLanguage, RunMessagesNameThePathFirstInEveryLanguage) {
     TempDir dir;
-    dir.Write("empty.txt", "");
     dir.Write("two.txt", "a\nb\n");
     struct Case {
         Environment environment;
-        std::string emptyMessage;  // after "tessimor-merge: " and the path
         std::string counts;
         std::string cannotOpen;  // the start of the message for a missing file; %1 its path
     };
     const std::vector<Case> cases = {
-        {Language("de"), ": Die Eingabedatei enthält keine Daten\n", "Zeilen ein 2\nZeilen aus 1\n",
+        {Language("de"), "Zeilen ein 2\nZeilen aus 1\n",
          "tessimor-merge: „%1“ kann nicht geöffnet werden: "},
-        {Language("fr"), " : le fichier d'entrée ne contient aucune donnée\n",
-         "Lignes lues 2\nLignes écrites 1\n", "tessimor-merge: impossible d'ouvrir « %1 » : "},
-        {{{"LC_ALL", "C"}},
-         " input file has no data\n",
-         "Lines In 2\nLines Out 1\n",
-         "tessimor-merge: cannot open '%1': "},
+        {Language("fr"), "Lignes lues 2\nLignes écrites 1\n",
+         "tessimor-merge: impossible d'ouvrir « %1 » : "},
+        {{{"LC_ALL", "C"}}, "Lines In 2\nLines Out 1\n", "tessimor-merge: cannot open '%1': "},
     };
     for (const Case& c : cases) {
-        const ProgramRun empty = Merge(dir, {dir.File("empty.txt")}, c.environment);
-        EXPECT_EQ(empty.status, 1);
-        EXPECT_EQ(empty.err, "tessimor-merge: " + dir.File("empty.txt") + c.emptyMessage);
         const ProgramRun merged =
             Merge(dir, {"-o", dir.File("out.txt"), dir.File("two.txt")}, c.environment);
         EXPECT_EQ(merged.status, 0);

@@ -64,8 +64,8 @@ TEST(HostileInput, FileNamesAreTakenLiterally) {
 
         dir.Write(c.input, "");
         const Outcome empty = RunMerge(dir, {"--", c.input});
-        EXPECT_EQ(empty.status, 1);
-        EXPECT_EQ(empty.err, "tessimor-merge: " + c.input + " input file has no data\n");
+        EXPECT_EQ(empty.status, 0) << empty.err;
+        EXPECT_EQ(TempDir::Read(dir.File(c.output)), "");
 
         const Outcome missing = RunMerge(dir, {"--", c.input + "x"});
         EXPECT_EQ(missing.status, 1);
@@ -85,15 +85,6 @@ TEST(HostileInput, InputsThatAreNoOrdinaryFileAreRefused) {
         {"a folder", "folder.txt",
          [](const TempDir& dir) { ASSERT_EQ(mkdir(dir.File("folder.txt").c_str(), 0755), 0); },
          "cannot read 'folder.txt': Is a directory"},
-        {"a named pipe whose writer writes nothing", "pipe.txt",
-         [](const TempDir& dir) {
-             ASSERT_EQ(mkfifo(dir.File("pipe.txt").c_str(), 0644), 0);
-             if (fork() == 0) {  // the input waits for its writer, which closes at once
-                 close(open(dir.File("pipe.txt").c_str(), O_WRONLY));
-                 _exit(0);
-             }
-         },
-         "pipe.txt input file has no data"},
         {"a device that never ends", "/dev/zero", [](const TempDir&) {},
          "cannot read '/dev/zero': not a regular file"},
         {"a device", "/dev/null", [](const TempDir&) {},
