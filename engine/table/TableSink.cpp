@@ -13,6 +13,24 @@ namespace {
 // The output is handed on in blocks of about this size.
 constexpr std::size_t kBlock = std::size_t{1} << 20;
 
+// Whether every byte of `bytes` is ASCII: then its display columns are its bytes.
+bool IsAscii(std::string_view bytes) {
+    std::size_t i = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes.data() + i, 8);
+        if ((word & 0x8080808080808080u) != 0) {
+            return false;
+        }
+    }
+    for (; i < bytes.size(); ++i) {
+        if (static_cast<unsigned char>(bytes[i]) >= 0x80) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 TableSink::TableSink(ColumnWidths& widths, Encoding encoding, ReadWith readWith)
@@ -80,7 +98,13 @@ Status TableSink::Write(std::string_view bytes) {
 void TableSink::TakePiece(std::string_view bytes) {
     bytes_ += bytes.size();
     if (encoding_ == Encoding::Utf8) {
-        columns_.Add(bytes);
+        // ASCII is counted by its bytes, with no decoding, while no sequence is held.
+        if (!decoding_ && IsAscii(bytes)) {
+            asciiColumns_ += bytes.size();
+        } else {
+            decoding_ = true;
+            columns_.Add(bytes);
+        }
     }
     if (measure_ != nullptr && number_.Possible()) {
         number_.Add(bytes);
@@ -91,7 +115,9 @@ void TableSink::TakePiece(std::string_view bytes) {
 }
 
 Status TableSink::EndPiece(bool last) {
-    const std::uint64_t seen = columns_.Finish();
+    const std::uint64_t seen = asciiColumns_ + (decoding_ ? columns_.Finish() : 0);
+    asciiColumns_ = 0;
+    decoding_ = false;
     const std::uint64_t width = encoding_ == Encoding::Utf8 ? seen : bytes_;
     bytes_ = 0;
     const bool number = number_.Finish();
