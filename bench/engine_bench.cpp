@@ -15,7 +15,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/Engine.h"
+#include "engine/base/Expected.h"
+#include "engine/base/InputBuffer.h"
+#include "engine/base/MergeOptions.h"
+#include "engine/base/MergeProgress.h"
+#include "engine/input/LoadInputFile.h"
+#include "engine/output/OutputSink.h"
+#include "engine/run/RunMerge.h"
+#include "engine/text/TranslateNonPrinting.h"
 
 namespace {
 

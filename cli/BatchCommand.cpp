@@ -19,9 +19,17 @@
 #include <string>
 
 #include "TessimorVersion.h"
-#include "engine/Engine.h"
+#include "engine/base/Encoding.h"
+#include "engine/base/Expected.h"
+#include "engine/base/GroupBy.h"
+#include "engine/base/LineEnds.h"
+#include "engine/base/MergeLimits.h"
+#include "engine/base/MergeOptions.h"
 #include "engine/base/MessageText.h"
-#include "engine/run/InterruptCleanup.h"
+#include "engine/output/InterruptCleanup.h"
+#include "engine/run/RunPlan.h"
+#include "engine/text/SeparatorText.h"
+#include "engine/text/Utf8Text.h"
 
 namespace tessimor {
 namespace {
@@ -398,10 +406,8 @@ std::optional<int> ReadOptions(const BatchArguments& args, MergeOptions& options
                           : which == "--paragraphs" ? GroupBy::Paragraphs
                                                     : GroupBy::All;
         options.groupPattern = args.groupPattern;
-        if (Expected<Grouping> grouping =
-                Grouping::Make(options.groupBy, options.groupPattern, options.encoding);
-            !grouping) {
-            return UsageError(FormatMessage("%1: %2", {which, grouping.error().message}));
+        if (Expected<RunPlan> plan = PlanRun(options, RunPurpose::Stream); !plan) {
+            return UsageError(FormatMessage("%1: %2", {which, plan.error().message}));
         }
     }
     if (args.translateText && options.encoding == Encoding::Utf8) {

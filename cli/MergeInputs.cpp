@@ -10,8 +10,21 @@
 #include <vector>
 
 #include "cli/BatchCommand.h"
-#include "engine/Engine.h"
+#include "engine/base/Expected.h"
+#include "engine/base/MergeProgress.h"
 #include "engine/base/MessageText.h"
+#include "engine/input/BlockReader.h"
+#include "engine/input/InputStream.h"
+#include "engine/join/MergeCore.h"
+#include "engine/output/DeriveOutputName.h"
+#include "engine/output/FdOutput.h"
+#include "engine/output/OutputFile.h"
+#include "engine/output/OutputSink.h"
+#include "engine/run/RunPlan.h"
+#include "engine/run/StreamMerge.h"
+#include "engine/table/ColumnWidths.h"
+#include "engine/table/TableMerge.h"
+#include "engine/table/TwiceReadInput.h"
 
 namespace tessimor {
 namespace {
@@ -118,27 +131,25 @@ class Runs {
             }
         }
         MergeOptions options = options_;
-        CoreSetup setup;
-        const bool makesLineEnds = options.translateChar == '\r' || options.translateChar == '\n';
-        setup.translate = options.translate && !makesLineEnds;
-        if (args_.preview) {
-            setup.mode = ScanMode::Stop;
-            setup.maxLines = kPreviewRows;
-            setup.output = *args_.preview == "input" ? CoreOutput::InputRows : CoreOutput::Lines;
-            if (options.minWidth < 1) {
-                options.minWidth = 1;  // the window's correction before a preview
-            }
+        if (args_.preview && options.minWidth < 1) {
+            options.minWidth = 1;  // the window's correction before a preview
         }
-        const std::optional<char> translateTo =
-            options.translate && makesLineEnds ? std::optional<char>(options.translateChar)
-                                               : std::nullopt;
-        if (options.fillDown && setup.output == CoreOutput::Lines) {
-            return RunDown(input, options, setup, translateTo, output);
+        Expected<RunPlan> planned =
+            args_.preview
+                ? PlanRun(options, RunPurpose::StreamPreview, 0,
+                          *args_.preview == "input" ? CoreOutput::InputRows : CoreOutput::Lines)
+                : PlanRun(options, RunPurpose::Stream);
+        if (!planned) {
+            return planned.error();
         }
-        if (options.alignColumns && setup.output == CoreOutput::Lines) {
-            return RunTable(input, options, setup, translateTo, output);
+        const RunPlan& plan = planned.value();
+        if (plan.options.fillDown && plan.setup.output == CoreOutput::Lines) {
+            return RunDown(input, plan.options, plan.setup, plan.translateBlocks, output);
         }
-        MergeCore core(options, setup, silent_);
+        if (plan.options.alignColumns && plan.setup.output == CoreOutput::Lines) {
+            return RunTable(input, plan.options, plan.setup, plan.translateBlocks, output);
+        }
+        MergeCore core(plan.options, plan.setup, silent_);
         if (Status started = core.Start(); !started) {
             return started.error();
         }
@@ -166,7 +177,7 @@ class Runs {
         core.SetSink(*sink.value());
         // A preview needs only its first rows: no reading ahead for it.
         reader_.StartReadingAhead(args_.preview ? ReadAhead::Never : ReadAhead::WhenItHelps);
-        return StreamMerge(reader_, first.value(), core, translateTo);
+        return StreamMerge(reader_, first.value(), core, plan.translateBlocks);
     }
 
   private:

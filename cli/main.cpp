@@ -2,8 +2,8 @@
 #include <csignal>
 
 #include "cli/BatchCommand.h"
-#include "engine/run/InterruptCleanup.h"
 #include "engine/base/MessageText.h"
+#include "engine/output/InterruptCleanup.h"
 
 int main(int argc, char** argv) {
     // Messages and help in the user's language (LANGUAGE, LC_ALL, LC_MESSAGES, LANG).

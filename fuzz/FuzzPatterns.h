@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "engine/grouping/Grouping.h"
+#include "engine/base/GroupBy.h"
 
 namespace tessimor {
 

@@ -19,8 +19,17 @@
 #include <type_traits>
 #include <vector>
 
-#include "engine/run/BuildPreview.h"
+#include "engine/base/Encoding.h"
+#include "engine/base/Expected.h"
+#include "engine/base/GroupBy.h"
+#include "engine/base/InputBuffer.h"
+#include "engine/base/LineEnds.h"
+#include "engine/base/MergeLimits.h"
+#include "engine/base/MergeOptions.h"
+#include "engine/base/MergeProgress.h"
+#include "engine/input/BlockReader.h"
 #include "engine/join/MergeCore.h"
+#include "engine/run/BuildPreview.h"
 #include "engine/run/RunMerge.h"
 #include "engine/text/TranslateNonPrinting.h"
 #include "engine/text/Utf8Translation.h"

@@ -7,6 +7,8 @@
 #include <map>
 #include <utility>
 
+#include "engine/base/Encoding.h"
+#include "engine/base/GroupBy.h"
 #include "engine/text/Utf8Text.h"
 
 namespace tessimor {

@@ -9,7 +9,7 @@
 
 #include <QSocketNotifier>
 
-#include "engine/run/InterruptCleanup.h"
+#include "engine/output/InterruptCleanup.h"
 
 namespace tessimor {
 namespace {

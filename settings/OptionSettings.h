@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include "engine/base/Encoding.h"
+#include "engine/base/GroupBy.h"
 #include "engine/base/LineEnds.h"
 #include "settings/NumberBoxes.h"
 #include "settings/SettingValue.h"

@@ -4,6 +4,8 @@
 
 #include <QtGlobal>
 
+#include "engine/grouping/Grouping.h"
+
 namespace tessimor {
 
 OptionValues::OptionValues() {

@@ -5,7 +5,7 @@
 #include <QString>
 
 #include "engine/base/Encoding.h"
-#include "engine/grouping/Grouping.h"
+#include "engine/base/GroupBy.h"
 #include "engine/base/LineEnds.h"
 #include "platform/SettingsStore.h"
 

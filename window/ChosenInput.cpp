@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "engine/input/LoadedInput.h"
+#include "engine/output/DeriveOutputName.h"
 #include "window/LocalText.h"
 
 namespace tessimor {

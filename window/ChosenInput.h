@@ -5,7 +5,10 @@
 
 #include <QString>
 
-#include "engine/Engine.h"
+#include "engine/base/Expected.h"
+#include "engine/base/GroupBy.h"
+#include "engine/input/LoadedText.h"
+#include "engine/sys/SystemCalls.h"
 
 namespace tessimor {
 

@@ -3,7 +3,7 @@
 #include <QObject>
 #include <QString>
 
-#include "engine/grouping/Grouping.h"
+#include "engine/base/GroupBy.h"
 
 class QAction;
 class QActionGroup;

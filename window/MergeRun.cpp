@@ -9,6 +9,13 @@
 #include <QProgressBar>
 #include <QTimer>
 
+#include "engine/base/Expected.h"
+#include "engine/base/MergeOptions.h"
+#include "engine/input/LoadedText.h"
+#include "engine/join/MergeCore.h"
+#include "engine/output/OutputFile.h"
+#include "engine/run/BackgroundRun.h"
+#include "engine/run/RunPlan.h"
 #include "platform/DeferredNumberBox.h"
 #include "settings/NumberBoxes.h"
 #include "window/ControlLookup.h"
@@ -60,8 +67,8 @@ Expected<MergeOptions> MergeRun::ReadOptions() {
 }
 
 Status MergeRun::Begin(const LoadedText& text, const MergeOptions& options, std::int64_t totalOut) {
-    if (Status checked = CheckLineCount(options.linesPerOutput, options.classicLimits); !checked) {
-        return checked.error();  // refused before the output is touched
+    if (Expected<RunPlan> plan = PlanRun(options, RunPurpose::Background); !plan) {
+        return plan.error();  // refused before the output is touched
     }
     // The window cannot wait: a file another run holds, or a pipe without a reader, is
     // reported before anything is written.

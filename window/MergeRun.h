@@ -5,7 +5,11 @@
 
 #include <QObject>
 
-#include "engine/Engine.h"
+#include "engine/base/Expected.h"
+#include "engine/base/MergeOptions.h"
+#include "engine/input/LoadedText.h"
+#include "engine/join/MergeCore.h"
+#include "engine/run/BackgroundRun.h"
 
 class QLineEdit;
 class QProgressBar;

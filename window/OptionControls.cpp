@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QLineEdit>
 
+#include "engine/text/SeparatorText.h"
 #include "platform/CheckBox.h"
 #include "settings/OptionSettings.h"
 #include "window/ControlLookup.h"

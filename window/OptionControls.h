@@ -3,7 +3,11 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/Engine.h"
+#include "engine/base/Encoding.h"
+#include "engine/base/Expected.h"
+#include "engine/base/GroupBy.h"
+#include "engine/base/LineEnds.h"
+#include "engine/base/MergeOptions.h"
 #include "settings/SettingValue.h"
 
 class QLineEdit;

@@ -43,7 +43,7 @@ Expected<LoadedPreview> PreviewLists::PreviewOf(const LoadedText& text, bool& bo
     }
     boxesRead = true;
     Expected<LoadedPreview> preview =
-        text.PreviewOf(options_.ReadMergeOptions(n.value(), w.value()));
+        BuildLoadedPreview(text, options_.ReadMergeOptions(n.value(), w.value()));
     if (preview) {
         readAs_ = ResolveLineEnds(LineEnds::Automatic, preview.value().text.view());
     }

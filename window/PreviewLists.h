@@ -2,7 +2,11 @@
 
 #include <optional>
 
-#include "engine/Engine.h"
+#include "engine/base/Expected.h"
+#include "engine/base/LineEnds.h"
+#include "engine/input/LoadedText.h"
+#include "engine/join/MergeCore.h"
+#include "engine/run/LoadedPreview.h"
 
 class QLineEdit;
 class QWidget;

@@ -1,6 +1,7 @@
 #include "window/RunMessages.h"
 
 #include "TessimorVersion.h"
+#include "engine/base/EngineError.h"
 #include "engine/base/MergeLimits.h"
 #include "platform/PlatformServices.h"
 #include "window/LocalText.h"

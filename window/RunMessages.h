@@ -5,7 +5,7 @@
 #include <QCoreApplication>
 #include <QString>
 
-#include "engine/Engine.h"
+#include "engine/base/EngineError.h"
 
 class QWidget;
 

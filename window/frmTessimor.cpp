@@ -14,6 +14,11 @@
 #include <QScreen>
 
 #include "TessimorVersion.h"
+#include "engine/base/InputBuffer.h"
+#include "engine/base/MergeOptions.h"
+#include "engine/join/MergeCore.h"
+#include "engine/run/LoadedPreview.h"
+#include "engine/text/TranslationChain.h"
 #include "help/AboutText.h"
 #include "platform/CheckBox.h"
 #include "platform/CounterBox.h"

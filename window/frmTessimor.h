@@ -8,7 +8,10 @@
 
 #include <QMainWindow>
 
-#include "engine/Engine.h"
+#include "engine/base/Expected.h"
+#include "engine/base/GroupBy.h"
+#include "engine/input/LoadedText.h"
+#include "engine/sys/SystemCalls.h"
 #include "platform/CommonDialog.h"
 #include "platform/TwipsScale.h"
 #include "settings/LifeCycleWindow.h"

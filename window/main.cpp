@@ -6,8 +6,8 @@
 #include <QIcon>
 
 #include "TessimorVersion.h"
-#include "engine/run/InterruptCleanup.h"
 #include "engine/base/MessageText.h"
+#include "engine/output/InterruptCleanup.h"
 #include "platform/IniSettingsStore.h"
 #include "platform/QtPlatformServices.h"
 #include "platform/SessionEnd.h"

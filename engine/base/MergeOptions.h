@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/base/Encoding.h"
-#include "engine/grouping/Grouping.h"
+#include "engine/base/GroupBy.h"
 #include "engine/base/LineEnds.h"
 
 namespace tessimor {

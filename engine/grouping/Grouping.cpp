@@ -3,7 +3,6 @@
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
 
-#include <cstring>
 #include <string>
 
 #include "engine/base/MessageText.h"
@@ -119,7 +118,9 @@ Expected<Grouping> Grouping::Make(GroupBy by, std::string_view pattern, Encoding
         // first byte is not among them, or that is shorter than any match, cannot match, and the
         // matcher is not called for it.
         grouping.firstByteTest_ = true;
-        std::memcpy(grouping.firstBytes_, bitmap, sizeof grouping.firstBytes_);
+        for (std::size_t byte = 0; byte < 256; ++byte) {
+            grouping.firstBytes_[byte] = (bitmap[byte / 8] >> (byte % 8) & 1) != 0;
+        }
         // MINLENGTH counts characters, each at least one byte.
         grouping.minLength_ = minLength;
     }
@@ -154,27 +155,13 @@ EngineError Grouping::FailureAt(std::int64_t lineNumber) const {
                        {}};
 }
 
-LineRole Grouping::ClassifyRest(const char* line, std::size_t length) {
-    switch (by_) {
-        case GroupBy::Lines:
-        case GroupBy::All:
-            return LineRole::Member;
-        case GroupBy::Paragraphs:
-            return IsBlank(line, length) ? LineRole::Blank : LineRole::Member;
-        case GroupBy::Start:
-        case GroupBy::End: {
-            const int matched = Matches(line, length);
-            if (matched < 0) {
-                lastError_ = matched;
-                return LineRole::Failed;
-            }
-            if (matched == 0) {
-                return LineRole::Member;
-            }
-            return by_ == GroupBy::Start ? LineRole::Begins : LineRole::Ends;
-        }
+LineRole Grouping::ClassifyByMatcher(const char* line, std::size_t length) {
+    const int matched = Matches(line, length);
+    if (matched < 0) {
+        lastError_ = matched;
+        return LineRole::Failed;
     }
-    return LineRole::Member;
+    return matched == 0 ? LineRole::Member : matchRole_;
 }
 
 }  // namespace tessimor

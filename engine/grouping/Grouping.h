@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -8,6 +9,7 @@
 
 #include "engine/base/Encoding.h"
 #include "engine/base/Expected.h"
+#include "engine/base/GroupBy.h"
 #include "engine/grouping/PrefixPattern.h"
 
 namespace tessimor {
@@ -15,15 +17,6 @@ namespace tessimor {
 // The longest line a grouping is asked about: a line is held whole until the grouping has seen
 // it, so that memory stays bounded a longer one fails the run.
 inline constexpr std::size_t kMaxMatchedLine = std::size_t{8} << 20;
-
-// Where one output line (a group of input lines) ends.
-enum class GroupBy {
-    Lines,       // after every N lines
-    Start,       // before each line that matches the pattern (lines before the first: a group)
-    End,         // after each line that matches the pattern (lines after the last: a group)
-    Paragraphs,  // at blank lines, which are not written; a run of them counts once
-    All,         // at the input's end only: every line of an input into one output line
-};
 
 // What one input line does to the groups, as Grouping::Classify tells it.
 enum class LineRole : std::uint8_t {
@@ -73,7 +66,7 @@ class Grouping {
         if (firstByteTest_ && !MayMatch(line, length)) {
             return LineRole::Member;
         }
-        return ClassifyRest(line, length);
+        return ClassifyByMatcher(line, length);
     }
     // The PatternFailed failure of the last Classify that gave Failed, for input line
     // `lineNumber`.
@@ -97,11 +90,10 @@ class Grouping {
         if (length < minLength_ || length == 0) {
             return false;
         }
-        const auto first = static_cast<std::uint8_t>(line[0]);
-        return (firstBytes_[first / 8] & (1u << (first % 8))) != 0;
+        return firstBytes_[static_cast<std::uint8_t>(line[0])];
     }
-    // Classify for a line the inline tests leave open.
-    [[nodiscard]] LineRole ClassifyRest(const char* line, std::size_t length);
+    // Classify for a line of Start or End that the inline tests leave open: asks the matcher.
+    [[nodiscard]] LineRole ClassifyByMatcher(const char* line, std::size_t length);
     // 1 for a match, 0 for none, or PCRE2's negative error code.
     [[nodiscard]] int Matches(const char* line, std::size_t length);
 
@@ -114,7 +106,7 @@ class Grouping {
     LineRole matchRole_ = LineRole::Member;
     // The first-byte test of MayMatch, when the pattern allows it.
     bool firstByteTest_ = false;
-    std::uint8_t firstBytes_[32] = {};
+    std::bitset<256> firstBytes_;
     std::size_t minLength_ = 0;
 };
 

@@ -5,14 +5,14 @@
 namespace tessimor {
 namespace {
 
-using ByteClass = std::uint64_t[4];
+using ByteClass = std::bitset<256>;
 
 void Add(ByteClass& set, unsigned char byte) {
-    set[byte / 64] |= std::uint64_t{1} << (byte % 64);
+    set.set(byte);
 }
 
 bool Has(const ByteClass& set, unsigned char byte) {
-    return (set[byte / 64] >> (byte % 64) & 1) != 0;
+    return set[byte];
 }
 
 void AddDigits(ByteClass& set) {
@@ -130,7 +130,7 @@ PrefixPattern PrefixPattern::Parse(std::string_view p) {
     std::size_t i = 1;
     std::size_t count = 0;
     while (i < p.size()) {
-        ByteClass set = {};
+        ByteClass set;
         if (!ParseAtom(p, i, set)) {
             return {};
         }
@@ -154,9 +154,7 @@ PrefixPattern PrefixPattern::Parse(std::string_view p) {
             return {};
         }
         for (std::size_t r = 0; r < repeat; ++r, ++count) {
-            for (std::size_t w = 0; w < 4; ++w) {
-                result.classes_[count][w] = set[w];
-            }
+            result.classes_[count] = set;
         }
     }
     result.length_ = count;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -71,7 +72,7 @@ class PrefixPattern {
         }
         for (std::size_t i = 0; i < length_; ++i) {
             const auto byte = static_cast<std::uint8_t>(line[i]);
-            if ((classes_[i][byte / 64] >> (byte % 64) & 1) == 0) {
+            if (!classes_[i][byte]) {
                 return false;
             }
         }
@@ -89,7 +90,7 @@ class PrefixPattern {
     // pattern's length, every byte (0 and 255).
     alignas(16) std::uint8_t low_[16] = {};
     alignas(16) std::uint8_t span_[16] = {};
-    std::uint64_t classes_[kMaxLength][4] = {};  // a bit for each byte in each position's class
+    std::bitset<256> classes_[kMaxLength];  // each position's class: a bit for each byte
 };
 
 }  // namespace tessimor

@@ -8,8 +8,8 @@
 #include <new>
 #include <string>
 
-#include "engine/sys/HelperThread.h"
 #include "engine/base/MessageText.h"
+#include "engine/sys/HelperThread.h"
 
 namespace tessimor {
 namespace {
@@ -37,8 +37,9 @@ BlockReader::~BlockReader() {
 }
 
 Status BlockReader::Allocate() {
-    ring_.reset(new (std::nothrow) char[kBlocks * blockSize_]);
-    if (!ring_) {
+    try {
+        ring_ = std::make_unique_for_overwrite<char[]>(kBlocks * blockSize_);
+    } catch (const std::bad_alloc&) {
         return EngineError{EngineError::Kind::OutOfMemory,
                            FormatMessage(Gettext("not enough memory to read the input: %1 bytes "
                                                  "are needed"),

@@ -1,5 +1,4 @@
 #include "engine/input/InputStream.h"
-#include "engine/base/MessageText.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -9,6 +8,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "engine/base/MessageText.h"
+#include "engine/sys/FullIo.h"
 #include "engine/sys/SystemCalls.h"
 
 namespace tessimor {
@@ -25,10 +26,8 @@ Expected<InputStream> InputStream::Open(const std::string& path) {
     // opened without waiting, so that a device cannot hang the open.
     struct stat st {};
     const bool fifo = ::stat(path.c_str(), &st) == 0 && S_ISFIFO(st.st_mode);
-    int fd;
-    do {
-        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | (fifo ? 0 : O_NONBLOCK));
-    } while (fd < 0 && errno == EINTR);
+    const int fd = RetryOnEintr(
+        [&] { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC | (fifo ? 0 : O_NONBLOCK)); });
     if (fd < 0) {
         return InputError("open", path, std::strerror(errno));
     }
@@ -102,13 +101,12 @@ Expected<std::size_t> InputStream::Read(char* into, std::size_t capacity) {
         capacity = capacity < remaining_ ? capacity : remaining_;
     }
     for (;;) {
-        const ssize_t n = positioned_ != nullptr
-                              ? positioned_->Pread(fd_, into, capacity, static_cast<off_t>(offset_))
-                              : ::read(fd_, into, capacity);
+        const ssize_t n = RetryOnEintr([&] {
+            return positioned_ != nullptr
+                       ? positioned_->Pread(fd_, into, capacity, static_cast<off_t>(offset_))
+                       : ::read(fd_, into, capacity);
+        });
         if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
             if (errno == EAGAIN || errno == EWOULDBLOCK) {
                 // A descriptor handed over without waiting: wait for input as a reader does.
                 pollfd ready{fd_, POLLIN, 0};
@@ -141,14 +139,9 @@ bool InputStream::WaitForInput(int wakeFd) const {
         return true;
     }
     pollfd ready[2] = {{fd_, POLLIN, 0}, {wakeFd, POLLIN, 0}};
-    for (;;) {
-        const int n = ::poll(ready, 2, -1);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        // A failing poll leaves it to the read to wait or to report the failure.
-        return n < 0 || ready[1].revents == 0;
-    }
+    const int n = RetryOnEintr([&] { return ::poll(ready, 2, -1); });
+    // A failing poll leaves it to the read to wait or to report the failure.
+    return n < 0 || ready[1].revents == 0;
 }
 
 }  // namespace tessimor

@@ -1,5 +1,4 @@
 #include "engine/input/LoadInputFile.h"
-#include "engine/base/MessageText.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,6 +8,9 @@
 #include <cstring>
 #include <new>
 #include <optional>
+
+#include "engine/base/MessageText.h"
+#include "engine/sys/FullIo.h"
 
 namespace tessimor {
 namespace {
@@ -44,19 +46,12 @@ Expected<LoadOutcome> ReadRegular(int fd, const std::string& path, std::size_t s
     } catch (const std::bad_alloc&) {
         return InputError("read", path, Gettext("not enough memory to hold the file"));
     }
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t n = ::read(fd, loaded.data() + done, size - done);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return InputError("read", path, std::strerror(errno));
-        }
-        if (n == 0) {
-            return InputError("read", path, Gettext("the file became shorter while it was read"));
-        }
-        done += static_cast<std::size_t>(n);
+    const IoResult read = ReadFully(fd, loaded.data(), size);
+    if (read.err != 0) {
+        return InputError("read", path, std::strerror(read.err));
+    }
+    if (read.done < size) {
+        return InputError("read", path, Gettext("the file became shorter while it was read"));
     }
     buffer = std::move(loaded);
     return LoadOutcome::Loaded;
@@ -74,11 +69,9 @@ Expected<LoadOutcome> LoadInputStream(int fd, const std::string& name, InputBuff
             if (size == loaded.capacity()) {
                 loaded.Reserve(loaded.capacity() * 2);
             }
-            const ssize_t n = ::read(fd, loaded.data() + size, loaded.capacity() - size);
+            const ssize_t n = RetryOnEintr(
+                [&] { return ::read(fd, loaded.data() + size, loaded.capacity() - size); });
             if (n < 0) {
-                if (errno == EINTR) {
-                    continue;
-                }
                 return InputError("read", name, std::strerror(errno));
             }
             if (n == 0) {

@@ -9,7 +9,7 @@
 
 #include "engine/base/EngineError.h"
 #include "engine/base/Expected.h"
-#include "engine/input/InputBuffer.h"
+#include "engine/base/InputBuffer.h"
 
 namespace tessimor {
 

@@ -1,6 +1,4 @@
 #include "engine/input/LoadedInput.h"
-#include "engine/input/LoadInputFile.h"
-#include "engine/base/MessageText.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,6 +8,10 @@
 #include <cstring>
 #include <optional>
 #include <utility>
+
+#include "engine/base/MessageText.h"
+#include "engine/input/LoadInputFile.h"
+#include "engine/sys/FullIo.h"
 
 namespace tessimor {
 namespace {
@@ -80,22 +82,18 @@ Expected<std::size_t> LoadedInput::ReadAt(std::uint64_t offset, char* into,
     if (capacity > size_ - offset) {
         capacity = static_cast<std::size_t>(size_ - offset);
     }
-    std::size_t done = 0;
-    while (done < capacity) {
-        const ssize_t n =
-            calls_->Pread(fd_, into + done, capacity - done, static_cast<off_t>(offset + done));
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return InputError("read", name_, std::strerror(errno));
-        }
-        if (n == 0) {
-            return InputError("read", name_, Gettext("the file became shorter while it was read"));
-        }
-        done += static_cast<std::size_t>(n);
+    const IoResult read = ReadFully(
+        [&](char* to, std::size_t n, std::size_t done) {
+            return calls_->Pread(fd_, to, n, static_cast<off_t>(offset + done));
+        },
+        into, capacity);
+    if (read.err != 0) {
+        return InputError("read", name_, std::strerror(read.err));
     }
-    return done;
+    if (read.done < capacity) {
+        return InputError("read", name_, Gettext("the file became shorter while it was read"));
+    }
+    return read.done;
 }
 
 InputStream LoadedInput::Stream() const {

@@ -8,13 +8,16 @@
 #include <vector>
 
 #include "engine/base/Expected.h"
-#include "engine/grouping/Grouping.h"
 #include "engine/base/LineEnds.h"
 #include "engine/base/MergeLimits.h"
 #include "engine/base/MergeOptions.h"
 #include "engine/base/MergeProgress.h"
+#include "engine/grouping/Grouping.h"
+#include "engine/join/LineFeeder.h"
+#include "engine/join/LongLineStream.h"
+#include "engine/join/OutputBlock.h"
+#include "engine/join/PreviewRecorder.h"
 #include "engine/output/OutputSink.h"
-#include "engine/text/Utf8ColumnCounter.h"
 #include "engine/text/Utf8Translation.h"
 
 namespace tessimor {
@@ -58,27 +61,9 @@ struct MergeResult {
     bool stoppedAtCap = false;  // the run reached its last line before the input was exhausted
 };
 
-// One input row of a preview: a line as it stands in the buffer, followed by `padding` spaces.
-struct PreviewRow {
-    std::string_view text;
-    std::size_t padding = 0;
-
-    std::string str() const { return std::string(text).append(padding, ' '); }
-};
-
-// The most bytes of an output row a preview keeps: far more than a list shows across.
-inline constexpr std::size_t kPreviewRowBytes = 4096;
 // The most input lines a pass in Stop mode reads into one group before it ends without showing
 // that group (20 groups of the most lines a classic count joins never reach it).
 inline constexpr std::int64_t kMaxPreviewInputRows = 20 * 32766;
-
-// The rows of a preview, in their order.
-struct Preview {
-    std::vector<PreviewRow> inputRows;  // each input line found, padded
-    // Each complete group, joined: its first kPreviewRowBytes bytes when it is longer.
-    std::vector<std::string> outputRows;
-    std::vector<std::uint64_t> outputLengths;  // the whole length of each output row
-};
 
 // The merge: cuts its input into lines by the line-end setting and joins every N of them, for
 // the run, the batch command and the preview alike. The input comes as any number of blocks cut
@@ -114,8 +99,8 @@ class MergeCore {
     // written.
     [[nodiscard]] Status Start();
     // Where the output goes; must be set before the first Feed and outlive the core.
-    void SetSink(OutputSink& sink) { sink_ = &sink; }
-    [[nodiscard]] OutputSink* Sink() const { return sink_; }
+    void SetSink(OutputSink& sink) { block_.SetSink(sink); }
+    [[nodiscard]] OutputSink* Sink() const { return block_.Sink(); }
     // Takes the next block of input (the bytes need to live only during the call). Fails with
     // SegmentTooLong (classic limits), OutOfMemory or the sink's failure; after a failure every
     // later call gives
@@ -145,7 +130,7 @@ class MergeCore {
     // Records the preview's rows instead of writing lines: input rows view the fed block (so
     // only a single block whose last line needs no carry may be fed), output rows are copied
     // up to kPreviewRowBytes bytes each. Must be set before Start.
-    void RecordInto(Preview* preview) { preview_ = preview; }
+    void RecordInto(Preview* preview) { preview_.Into(preview); }
 
     // In Stop mode: the input goes on after the fed bytes with a last line that has no line end
     // and was not fed (a preview's buffer). Under a grouping that line may belong to the group
@@ -168,13 +153,41 @@ class MergeCore {
         bool translate = false;
         char translateTo = ' ';
     };
-    [[nodiscard]] Cursor Load() const { return Cursor{out_, used_, k_, linesIn_}; }
+    [[nodiscard]] Cursor Load() const { return Cursor{block_.Data(), block_.Used(), k_, linesIn_}; }
     void Keep(const Cursor& c) {
-        used_ = c.used;
+        block_.SetUsed(c.used);
         k_ = c.k;
         linesIn_ = c.linesIn;
     }
     [[nodiscard]] JoinConstants Constants() const;
+
+    // --- The group rules, one step each. ---
+    // The separator before the k-th line of a group (none before the first): written at `dst`,
+    // which gives the place after it.
+    [[gnu::always_inline]] char* PutSeparator(char* dst, std::int64_t k, std::size_t length) const;
+    // The spaces that pad a line of `count` bytes or columns to `width` (0 pads nothing).
+    [[nodiscard, gnu::always_inline]] static std::uint64_t Padding(std::uint64_t count,
+                                                                   std::uint64_t width) {
+        return count < width ? width - count : 0;
+    }
+    // Writes the padding at `dst`: a short run at once, a longer one in pieces. False when the
+    // sink fails.
+    [[gnu::always_inline]] bool PutPadding(Cursor& c, char*& dst, std::uint64_t padding);
+    [[nodiscard]] bool PutLongPadding(std::uint64_t padding);
+    // The cap: true when the groups written are the pass's last.
+    [[nodiscard, gnu::always_inline]] bool AtCap() const { return linesOut_ == maxLines_; }
+    // The pass ends before a line that would begin a group past the last.
+    void StopAtCap() {
+        complete_ = true;
+        stoppedAtCap_ = setup_.mode == ScanMode::Remainder;
+    }
+    // Ends the group whose bytes end at c.used: counts it, then writes its line end (or records
+    // it as a preview row).
+    template <bool kPlain>
+    [[gnu::always_inline]] void EndGroup(Cursor& c);
+    [[gnu::always_inline]] void CountGroup(Cursor& c);
+    // A line's row and the line end of an input row (CoreOutput::InputRows), once it is joined.
+    [[gnu::always_inline]] void LineDone(Cursor& c, std::string_view row, std::size_t padding);
 
     // The one step of every line, wherever it comes from: joins the line of `length` bytes at
     // `src` (readable up to srcEnd, translated on the way when j.translate) into the group in
@@ -184,17 +197,14 @@ class MergeCore {
     // caller keeps `c`. kPlain: a run's joined lines only (no preview rows, no input rows, no
     // stop at a preview's end), compiled without those steps. kColumns: the padding counts
     // display columns (UTF-8 with a width). kCount: groups of N lines, no grouping rule asked.
-    template <bool kPlain, bool kColumns, bool kCount>
+    // kAsk (a run's grouping, its lines not translated on the way): the grouping is asked
+    // about the line before it is written.
+    template <bool kPlain, bool kColumns, bool kCount, bool kAsk = false>
     [[gnu::always_inline]] bool JoinLine(Cursor& c, const JoinConstants& j, const char* src,
                                          std::size_t length, const char* srcEnd,
                                          std::string_view row, bool more);
     // JoinLine for one line outside a block's scan (a carried line, the last line, a filler).
     void JoinOne(const char* line, std::size_t length, std::string_view row, bool more);
-    // Ends the group whose bytes end at c.used: counts it, then writes its line end (or records
-    // it as a preview row).
-    template <bool kPlain>
-    [[gnu::always_inline]] void EndGroup(Cursor& c);
-    [[gnu::always_inline]] void CountGroup(Cursor& c);
     // A blank line under Paragraphs: counted, not written, and the end of a group in progress.
     [[gnu::always_inline]] bool SkipBlank(Cursor& c, char* dst, std::size_t length,
                                           std::string_view row);
@@ -203,7 +213,7 @@ class MergeCore {
     [[gnu::always_inline]] bool Made(Cursor& c);
     // The lines of a block that end in it, with the block's first line already begun or not
     // carried.
-    template <bool kUnix, bool kPlain, bool kColumns, bool kCount>
+    template <bool kUnix, bool kPlain, bool kColumns, bool kCount, bool kAsk = false>
     void ScanJoin(const char* data, std::size_t pos, std::size_t size);
     template <bool kUnix, bool kPlain>
     void ScanJoinFor(const char* data, std::size_t pos, std::size_t size);
@@ -214,62 +224,51 @@ class MergeCore {
     // The rest of a line once its bytes and padding are written: counts it, records its row and
     // ends its group when `endsGroup`.
     bool FinishLine(std::string_view row, std::uint64_t padding, bool endsGroup);
-    void PutSeparator();
-    // The separator before a line, the line of `length` bytes at `src` in pieces and its
-    // padding; `padding` is set. False when the sink fails.
-    bool PutLongLine(const char* src, std::size_t length, const char* srcEnd, bool translate,
-                     std::uint64_t& padding);
-    // Copies `length` bytes in pieces that the output block takes, handing it on between them.
-    bool PutPieces(const char* src, std::size_t length, const char* srcEnd, bool translate);
-    // Writes `count` spaces in pieces likewise.
-    bool PutLongSpaces(std::uint64_t count);
-    // The padding of a line of `bytes` bytes and `columns` display columns.
-    std::uint64_t PaddingForCount(std::uint64_t bytes, std::uint64_t columns) const;
-    // Streaming a line that crosses blocks (groups of N without the classic limits): begins it
-    // with the carried bytes, takes the bytes of a block that belong to it (holding a last CR
-    // back under Unix line ends) and ends it.
+
+    // --- Lines that cross blocks. ---
+    // A line too long to carry (groups of N without the classic limits) goes to the output as
+    // it comes: begun with the carried bytes, continued with the bytes of a block that belong to
+    // it, ended at its line end.
     bool BeginStreamedLine();
-    // `toBlockEnd`: the bytes reach the end of what is known of the line, so a last CR is held.
-    bool StreamPart(const char* src, std::size_t length, const char* srcEnd, bool translate,
-                    bool toBlockEnd);
+    bool StreamPart(const char* src, std::size_t length, const char* srcEnd, bool toBlockEnd);
     bool TakeStreamedLine(const char* data, std::size_t& pos, std::size_t size);
-    bool PutHeldCr();
     bool EndStreamedLine();
-    // Where the text after the line end at `e` (an LF under Unix line ends, a CR otherwise)
-    // begins in the block of `size` bytes: past a CR LF pair under Windows line ends. A CR at the
-    // block's end leaves pendingLf_ set, so an LF that opens the next block is skipped.
-    std::size_t PastLineEnd(const char* data, std::size_t e, std::size_t size, bool unix);
+    // The bytes from..to of a block, the start of a line it does not end: carried, or streamed.
+    void Carry(const char* data, std::size_t from, std::size_t to);
+    // Completes the carried line with the bytes of a block up to its line end and joins it.
+    bool TakeCarriedLine(const char* data, std::size_t& pos, std::size_t size);
+
     void FinishCounted();
     void FinishGrouped();
     [[nodiscard]] Status FeedBlock(std::string_view block);
     [[nodiscard]] Status FeedTranslated(std::string_view block, bool last);
-    void Resolve(LineEnds readWith);
-    bool TakeCarriedLine(const char* data, std::size_t& pos, std::size_t size);
-    void Carry(const char* data, std::size_t from, std::size_t to);
+    // Records a failure (the first one stays) and gives false.
+    bool Fail(EngineError error);
+    // True for a success; records a failure and gives false.
+    bool Fail(const Status& status);
+    // Makes room in the output block; false when that fails.
     bool MakeRoom();
-    void RecordRow(const char* row, std::size_t length);
-    void Fail(EngineError error);
-    // Hands the first `length` bytes of the output block to the sink; the rest goes on at the
-    // start of the block the sink gives back. False (and failure_ set) when the sink fails.
-    bool WriteOut(std::size_t length);
 
     const MergeOptions& options_;
     CoreSetup setup_;
-    OutputSink* sink_ = nullptr;
     MergeProgress& progress_;
-    Preview* preview_ = nullptr;
+    PreviewRecorder preview_;
+    LineFeeder feeder_;
+    OutputBlock block_;
+    LongLineStream stream_;
 
     std::int64_t n_ = 1;
     bool classic_ = true;
     std::int64_t maxLines_ = kNoLineCap;
     bool counted_ = true;  // groups of N lines; otherwise grouping_ tells where they end
     bool all_ = false;     // GroupBy::All: one group of any number of lines, ended by the input's end
+    // Table hook: once the line ends are known, the frames' end byte goes into the separator
+    // (the feeder's line end has it already).
+    void Framed();
     Grouping grouping_;
     std::string separator_;      // empty when nothing goes between lines
     char separator16_[16] = {};  // a separator of up to 16 bytes, for one 16-byte store
-    char lineEnd_[2] = {'\r', '\n'};
-    std::size_t lineEndLength_ = 2;
-    LineEnds readWith_ = LineEnds::Automatic;  // Automatic until resolved
+    std::size_t width_ = 0;      // pad to this many bytes or columns; 0 pads nothing
     char translateTo_ = ' ';
     bool bytesTranslate_ = false;  // translate bytes while copying lines
     bool asciiTranslate_ = false;  // UTF-8: an ASCII block is translated while its lines are copied
@@ -283,35 +282,10 @@ class MergeCore {
     std::int64_t linesIn_ = 0;
     std::int64_t linesOut_ = 0;
     bool fedAny_ = false;
-    bool pendingLf_ = false;  // Windows: the last byte seen was a CR ending a line
     bool complete_ = false;
     bool stoppedAtCap_ = false;
     bool lastLineUnfed_ = false;
     std::unique_ptr<EngineError> failure_;
-
-    // The line in progress at the end of the last block, translated as its block is.
-    std::unique_ptr<char[]> carry_;
-    std::size_t carryLength_ = 0;
-    char lastCarried_ = 0;  // the last byte carried (Unix: a CR before the LF ends the line)
-    std::size_t carryCapacity_ = 0;
-
-    // A line streamed to the output as it comes (no classic limits): its bytes so far and its
-    // columns, and a CR at its end so far that may be the start of its line end (Unix).
-    bool streaming_ = false;
-    std::uint64_t streamedBytes_ = 0;
-    Utf8ColumnCounter streamedColumns_;
-    bool heldCr_ = false;
-
-    // The output block: `room_` bytes always fit after used_ <= flushAt_. It is the core's own
-    // (ownOut_) until the sink hands back one of its own (OutputSink::Hand).
-    std::unique_ptr<char[]> ownOut_;
-    char* out_ = nullptr;
-    std::size_t outCapacity_ = 0;
-    std::size_t flushAt_ = 0;
-    std::size_t room_ = 0;
-    std::size_t used_ = 0;
-    std::size_t lineStart_ = 0;  // where the output line in progress starts
-    std::uint64_t rowCut_ = 0;   // bytes of the recorded row in progress cut off so far
 };
 
 }  // namespace tessimor

@@ -3,8 +3,8 @@
 #include <new>
 #include <string_view>
 
-#include "engine/sys/HelperThread.h"
 #include "engine/base/MessageText.h"
+#include "engine/sys/HelperThread.h"
 
 namespace tessimor {
 
@@ -16,8 +16,9 @@ bool BlockWriter::Start(OutputSink& sink, std::size_t blockBytes) {
     if (thread_.joinable() || blockBytes == 0) {
         return false;
     }
-    ring_.reset(new (std::nothrow) char[kBlocks * blockBytes]);
-    if (!ring_) {
+    try {
+        ring_ = std::make_unique_for_overwrite<char[]>(kBlocks * blockBytes);
+    } catch (const std::bad_alloc&) {
         return false;
     }
     sink_ = &sink;

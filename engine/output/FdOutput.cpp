@@ -5,33 +5,19 @@
 #include <cerrno>
 #include <cstring>
 
-namespace tessimor {
+#include "engine/base/Expected.h"
+#include "engine/sys/FullIo.h"
 
-int WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return errno;
-        }
-        if (n == 0) {
-            return EIO;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return 0;
-}
+namespace tessimor {
 
 FdOutput::FdOutput(int fd, std::string name, bool closeOnCommit)
     : fd_(fd), name_(std::move(name)), closeOnCommit_(closeOnCommit) {}
 
 Status FdOutput::Write(std::string_view bytes) {
-    if (const int err = WriteAll(fd_, bytes); err != 0) {
+    if (const IoResult written = WriteFully(fd_, bytes); written.err != 0) {
         EngineError error =
-            FileError(EngineError::Kind::OutputFailed, "write", name_, std::strerror(err));
-        error.systemError = err;  // EPIPE: the reader of a pipe has gone
+            FileError(EngineError::Kind::OutputFailed, "write", name_, std::strerror(written.err));
+        error.systemError = written.err;  // EPIPE: the reader of a pipe has gone
         return error;
     }
     return {};

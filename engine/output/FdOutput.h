@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/base/Expected.h"
 #include "engine/output/OutputSink.h"
 
 namespace tessimor {
@@ -23,9 +24,5 @@ class FdOutput final : public OutputSink {
     std::string name_;
     bool closeOnCommit_;
 };
-
-// Writes all of `bytes` to `fd`, retrying interrupted and partial writes. Returns 0, or the
-// errno of the failing write.
-[[nodiscard]] int WriteAll(int fd, std::string_view bytes);
 
 }  // namespace tessimor

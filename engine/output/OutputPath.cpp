@@ -5,6 +5,9 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
+
+#include "engine/base/MessageText.h"
 
 namespace tessimor {
 namespace {
@@ -99,6 +102,36 @@ int ResolveOutputTarget(const std::string& path, OutputTarget& target) {
         target.path = std::move(next);
     }
     return ELOOP;
+}
+
+EngineError OutputError(std::string_view action, const std::string& path, int err) {
+    EngineError error =
+        FileError(EngineError::Kind::OutputFailed, action, path, std::strerror(err));
+    error.systemError = err;
+    return error;
+}
+
+Status RefuseOthersFile(const struct stat& file, const std::string& folder,
+                        const std::string& path) {
+    struct stat holder {};
+    if (::stat(folder.c_str(), &holder) != 0) {
+        return OutputError("open", path, errno);
+    }
+    if (IsOthersFileInSharedFolder(file, holder)) {
+        return OutputError("open", path, EACCES);
+    }
+    return {};
+}
+
+bool IsSpecialFile(mode_t mode) {
+    return S_ISFIFO(mode) || S_ISCHR(mode) || S_ISBLK(mode) || S_ISSOCK(mode);
+}
+
+EngineError NotRegularError(const std::string& path, mode_t mode) {
+    const char* why = S_ISFIFO(mode)   ? Gettext("it is a named pipe, not a regular file")
+                      : S_ISSOCK(mode) ? Gettext("it is a socket, not a regular file")
+                                       : Gettext("it is a device, not a regular file");
+    return FileError(EngineError::Kind::OutputFailed, "write", path, why);
 }
 
 }  // namespace tessimor

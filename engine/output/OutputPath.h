@@ -4,6 +4,9 @@
 
 #include <string>
 
+#include "engine/base/EngineError.h"
+#include "engine/base/Expected.h"
+
 namespace tessimor {
 
 // Where an output path leads, found the way the kernel's own open would find it.
@@ -32,5 +35,21 @@ struct OutputTarget {
 // by its group; a named pipe: by others), the cases the kernel's protected_regular=2 and
 // protected_fifos=1 refuse.
 [[nodiscard]] bool IsOthersFileInSharedFolder(const struct stat& file, const struct stat& folder);
+
+// The refusals of an output target, each with the message that names `path` (the path as the
+// user gave it).
+// Fails with "cannot open '<path>': Permission denied" when `file`, in `folder`, is another
+// user's file in a shared sticky folder (IsOthersFileInSharedFolder), or with the reason the
+// folder cannot be looked at.
+[[nodiscard]] Status RefuseOthersFile(const struct stat& file, const std::string& folder,
+                                      const std::string& path);
+// Whether `mode` is a named pipe, a device or a socket: a target written directly, never
+// replaced, and refused where a run cannot wait (OutputOpenOptions::refuseSpecialFiles).
+[[nodiscard]] bool IsSpecialFile(mode_t mode);
+// The OutputFailed failure "cannot write '<path>': it is a named pipe (a device, a socket), not
+// a regular file".
+[[nodiscard]] EngineError NotRegularError(const std::string& path, mode_t mode);
+// The OutputFailed failure "cannot <action> '<path>': <strerror(err)>".
+[[nodiscard]] EngineError OutputError(std::string_view action, const std::string& path, int err);
 
 }  // namespace tessimor

@@ -2,13 +2,17 @@
 
 #include <new>
 
-#include "engine/input/BlockReader.h"
-#include "engine/sys/HelperThread.h"
+#include "engine/base/MergeProgress.h"
 #include "engine/base/MessageText.h"
+#include "engine/input/BlockReader.h"
+#include "engine/input/InputStream.h"
 #include "engine/run/RunMerge.h"
+#include "engine/run/RunPlan.h"
 #include "engine/run/StreamMerge.h"
+#include "engine/sys/HelperThread.h"
 #include "engine/table/TableMerge.h"
 #include "engine/table/TwiceReadInput.h"
+#include "engine/text/TranslationChain.h"
 
 namespace tessimor {
 
@@ -80,37 +84,32 @@ bool BackgroundRun::Start(const LoadedText& text, const MergeOptions& options,
 
 void BackgroundRun::Body(const LoadedText& text, MergeOptions options) {
     const TranslationChain& chain = text.Translations();
-    // The run's own translation is made by the core as the lines pass, as the batch command's
-    // is; the earlier ones by the filter before it. A replacement that is a line-end byte makes
-    // new line ends: it is made on each block before the core cuts it.
+    // The run's own translation is made as the lines pass, as the batch command's is; the
+    // earlier ones by the filter before it.
     std::size_t earlier = chain.Layers().size();
-    std::optional<char> translateTo;
-    CoreSetup setup;
-    setup.expectedInput = static_cast<std::size_t>(text.Input().size());
     if (options.translate && earlier > 0) {
         const TranslationChain::Layer& own = chain.Layers().back();
         --earlier;
         options.encoding = own.encoding;
         options.translateChar = own.byteChar;
         options.translateCharUtf8 = own.utf8Char;
-        const bool makesLineEnds =
-            own.encoding == Encoding::Bytes && (own.byteChar == '\r' || own.byteChar == '\n');
-        setup.translate = !makesLineEnds;
-        if (makesLineEnds) {
-            translateTo = own.byteChar;
-        }
     } else {
         options.translate = false;
     }
+    Expected<RunPlan> planned =
+        PlanRun(options, RunPurpose::Background, static_cast<std::size_t>(text.Input().size()));
     Progress progress(*this);
     ReadFilter filter(*this, chain, earlier);
     result_.emplace(Expected<MergeResult>(MergeResult{}));
-    {
-        MergeCore core(options, setup, progress);
+    Expected<MergeResult> merged = MergeResult{};
+    if (!planned) {
+        merged = planned.error();
+    } else {
+        const RunPlan& plan = planned.value();
+        MergeCore core(plan.options, plan.setup, progress);
         core.SetSink(*output_);
         BlockReader reader;
         InputStream stream = text.Input().Stream();
-        Expected<MergeResult> merged = MergeResult{};
         if (Status started = core.Start(); !started) {
             merged = started.error();
         } else if (Status allocated = reader.Allocate(); !allocated) {
@@ -122,17 +121,19 @@ void BackgroundRun::Body(const LoadedText& text, MergeOptions options) {
                 progress.TotalReset();
             }
             reader.StartReadingAhead();
-            merged = options.fillDown && options.groupBy == GroupBy::Lines
-                         ? DownMerge(reader, first.value(), options, setup, progress, *output_,
-                                     "'" + text.Input().name() + "'", translateTo, &filter)
-                     : options.alignColumns
-                         ? RunTable(reader, first.value(), text, earlier, options, setup,
-                                    progress, translateTo, filter)
-                         : StreamMerge(reader, first.value(), core, translateTo, &filter);
+            const MergeOptions& planned = plan.options;
+            merged = planned.fillDown && planned.groupBy == GroupBy::Lines
+                         ? DownMerge(reader, first.value(), planned, plan.setup, progress,
+                                     *output_, "'" + text.Input().name() + "'",
+                                     plan.translateBlocks, &filter)
+                     : planned.alignColumns
+                         ? RunTable(reader, first.value(), text, earlier, planned, plan.setup,
+                                    progress, plan.translateBlocks, filter)
+                         : StreamMerge(reader, first.value(), core, plan.translateBlocks, &filter);
         }
-        MergeProgress finished;  // the total is shown by the caller once the run has ended
-        *result_ = CompleteRun(std::move(merged), options, *output_, total_, finished);
     }
+    MergeProgress finished;  // the total is shown by the caller once the run has ended
+    *result_ = CompleteRun(std::move(merged), options, *output_, total_, finished);
     if (!*result_) {
         outputIntact_ = output_->LeftAsItWas();
         *result_ = output_->WithRestoreFailure(result_->error());

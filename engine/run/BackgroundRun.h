@@ -10,9 +10,9 @@
 #include <thread>
 
 #include "engine/base/Expected.h"
+#include "engine/base/MergeOptions.h"
 #include "engine/input/LoadedText.h"
 #include "engine/join/MergeCore.h"
-#include "engine/base/MergeOptions.h"
 #include "engine/input/BlockReader.h"
 #include "engine/output/OutputFile.h"
 

@@ -1,6 +1,9 @@
 #include "engine/run/BuildPreview.h"
 
 #include "engine/base/LineEnds.h"
+#include "engine/base/MergeProgress.h"
+#include "engine/output/OutputSink.h"
+#include "engine/run/RunPlan.h"
 
 namespace tessimor {
 namespace {
@@ -16,14 +19,14 @@ class NoOutput final : public OutputSink {
 }  // namespace
 
 Expected<Preview> BuildPreview(std::string_view buffer, const MergeOptions& options) {
-    CoreSetup setup;
-    setup.mode = ScanMode::Stop;
-    setup.maxLines = kPreviewRows;
-    setup.expectedInput = buffer.size();
+    Expected<RunPlan> plan = PlanRun(options, RunPurpose::Preview, buffer.size());
+    if (!plan) {
+        return plan.error();
+    }
     MergeProgress silent;
     NoOutput nothing;
     Preview preview;
-    MergeCore core(options, setup, silent);
+    MergeCore core(plan.value().options, plan.value().setup, silent);
     core.SetSink(nothing);
     core.RecordInto(&preview);
     if (Status started = core.Start(); !started) {

@@ -3,8 +3,8 @@
 #include <string_view>
 
 #include "engine/base/Expected.h"
-#include "engine/join/MergeCore.h"
 #include "engine/base/MergeOptions.h"
+#include "engine/join/MergeCore.h"
 
 namespace tessimor {
 

@@ -1,6 +1,7 @@
 #include "engine/run/RunMerge.h"
 
 #include "engine/output/OutputFile.h"
+#include "engine/run/RunPlan.h"
 
 namespace tessimor {
 
@@ -20,9 +21,12 @@ Expected<MergeResult> CompleteRun(Expected<MergeResult> result, const MergeOptio
 
 Expected<MergeResult> RunMerge(std::string_view buffer, const MergeOptions& options,
                                OutputSink& sink, std::int64_t& total, MergeProgress& progress) {
-    CoreSetup setup;
-    setup.expectedInput = buffer.size();
-    MergeCore core(options, setup, progress);
+    Expected<RunPlan> plan = PlanRun(options, RunPurpose::Run, buffer.size());
+    if (!plan) {
+        sink.Abandon();
+        return plan.error();
+    }
+    MergeCore core(plan.value().options, plan.value().setup, progress);
     core.SetSink(sink);
     if (Status started = core.Start(); !started) {
         sink.Abandon();
@@ -39,15 +43,8 @@ Expected<MergeResult> RunMerge(std::string_view buffer, const MergeOptions& opti
 Expected<MergeResult> RunMerge(std::string_view buffer, const MergeOptions& options,
                                std::int64_t& intTotalOut, MergeProgress& progress) {
     // Refused before the output is touched.
-    if (options.groupBy == GroupBy::Lines) {
-        if (Status checked = CheckLineCount(options.linesPerOutput, options.classicLimits);
-            !checked) {
-            return checked.error();
-        }
-    } else if (Expected<Grouping> grouping =
-                   Grouping::Make(options.groupBy, options.groupPattern, options.encoding);
-               !grouping) {
-        return grouping.error();
+    if (Expected<RunPlan> plan = PlanRun(options, RunPurpose::Run, buffer.size()); !plan) {
+        return plan.error();
     }
     Expected<OutputFile> file = OutputFile::Open(options.outputPath, options.append);
     if (!file) {

@@ -4,9 +4,9 @@
 #include <string_view>
 
 #include "engine/base/Expected.h"
-#include "engine/join/MergeCore.h"
 #include "engine/base/MergeOptions.h"
 #include "engine/base/MergeProgress.h"
+#include "engine/join/MergeCore.h"
 #include "engine/output/OutputSink.h"
 
 namespace tessimor {

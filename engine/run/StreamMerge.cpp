@@ -1,6 +1,7 @@
 #include "engine/run/StreamMerge.h"
 
 #include "engine/output/BlockWriter.h"
+#include "engine/output/OutputSink.h"
 #include "engine/text/TranslateNonPrinting.h"
 
 namespace tessimor {

@@ -3,8 +3,8 @@
 #include <optional>
 #include <span>
 
-#include "engine/input/BlockReader.h"
 #include "engine/base/Expected.h"
+#include "engine/input/BlockReader.h"
 #include "engine/join/MergeCore.h"
 
 namespace tessimor {

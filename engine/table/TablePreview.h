@@ -3,6 +3,7 @@
 #include "engine/base/Expected.h"
 #include "engine/base/MergeOptions.h"
 #include "engine/input/LoadedText.h"
+#include "engine/run/LoadedPreview.h"
 
 namespace tessimor {
 

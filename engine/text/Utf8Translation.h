@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "engine/base/Expected.h"
-#include "engine/input/InputBuffer.h"
+#include "engine/base/InputBuffer.h"
 
 namespace tessimor {
 

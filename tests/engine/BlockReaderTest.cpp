@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Expected.h"
+#include "engine/input/InputStream.h"
 #include "tests/support/TempDir.h"
 
 namespace tessimor {

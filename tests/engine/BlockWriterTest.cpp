@@ -6,6 +6,10 @@
 #include <set>
 #include <string>
 
+#include "engine/base/Expected.h"
+#include "engine/base/MergeOptions.h"
+#include "engine/base/MergeProgress.h"
+#include "engine/input/BlockReader.h"
 #include "engine/join/MergeCore.h"
 #include "tests/support/MemorySink.h"
 #include "tests/support/ReaderRun.h"

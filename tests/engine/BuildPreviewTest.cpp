@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/base/Expected.h"
+#include "engine/base/LineEnds.h"
+#include "engine/base/MergeOptions.h"
+#include "engine/join/MergeCore.h"
+
 namespace tessimor {
 namespace {
 

@@ -5,9 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/run/BuildPreview.h"
+#include "engine/base/Encoding.h"
+#include "engine/base/Expected.h"
+#include "engine/base/InputBuffer.h"
+#include "engine/base/LineEnds.h"
+#include "engine/base/MergeOptions.h"
+#include "engine/base/MergeProgress.h"
 #include "engine/join/MergeCore.h"
-#include "engine/run/RunMerge.h"
+#include "engine/run/BuildPreview.h"
 #include "engine/text/Utf8Text.h"
 #include "engine/text/Utf8Translation.h"
 #include "tests/support/MemorySink.h"

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/base/Expected.h"
 #include "engine/text/TextToInt16.h"
 
 namespace tessimor {

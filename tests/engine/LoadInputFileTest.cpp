@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/base/Expected.h"
+#include "engine/base/InputBuffer.h"
 #include "tests/support/TempDir.h"
 
 namespace tessimor {

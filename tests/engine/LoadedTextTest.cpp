@@ -8,7 +8,18 @@
 #include <random>
 #include <string>
 
-#include "engine/Engine.h"
+#include "engine/base/Encoding.h"
+#include "engine/base/Expected.h"
+#include "engine/base/InputBuffer.h"
+#include "engine/base/MergeOptions.h"
+#include "engine/input/LoadedInput.h"
+#include "engine/input/LoadedText.h"
+#include "engine/join/MergeCore.h"
+#include "engine/run/BuildPreview.h"
+#include "engine/run/LoadedPreview.h"
+#include "engine/text/TranslateNonPrinting.h"
+#include "engine/text/TranslationChain.h"
+#include "engine/text/Utf8Translation.h"
 #include "tests/support/TempDir.h"
 
 namespace tessimor {
@@ -188,7 +199,7 @@ TEST(LoadedText, PreviewIsThatOfTheWholeText) {
         const LoadedText text = Load(dir.Write("in.txt", c.text));
         MergeOptions options;
         options.linesPerOutput = c.n;
-        const Expected<LoadedPreview> loaded = text.PreviewOf(options);
+        const Expected<LoadedPreview> loaded = BuildLoadedPreview(text, options);
         const Expected<Preview> whole = BuildPreview(c.text, options);
         ASSERT_TRUE(loaded && whole) << c.name;
         EXPECT_FALSE(loaded.value().cut) << c.name;

@@ -8,9 +8,18 @@
 #include <string>
 #include <vector>
 
-#include "engine/run/BuildPreview.h"
-#include "engine/output/DeriveOutputName.h"
+#include "engine/base/Encoding.h"
+#include "engine/base/Expected.h"
+#include "engine/base/GroupBy.h"
+#include "engine/base/InputBuffer.h"
+#include "engine/base/LineEnds.h"
+#include "engine/base/MergeOptions.h"
+#include "engine/base/MergeProgress.h"
 #include "engine/grouping/Grouping.h"
+#include "engine/input/BlockReader.h"
+#include "engine/output/DeriveOutputName.h"
+#include "engine/output/OutputSink.h"
+#include "engine/run/BuildPreview.h"
 #include "engine/run/RunMerge.h"
 #include "engine/text/TranslateNonPrinting.h"
 #include "engine/text/Utf8Translation.h"

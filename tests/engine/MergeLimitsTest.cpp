@@ -6,8 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Encoding.h"
+#include "engine/base/Expected.h"
+#include "engine/base/InputBuffer.h"
+#include "engine/base/LineEnds.h"
+#include "engine/base/MergeOptions.h"
+#include "engine/base/MergeProgress.h"
+#include "engine/input/BlockReader.h"
 #include "engine/join/MergeCore.h"
-#include "engine/run/RunMerge.h"
+#include "engine/output/OutputSink.h"
 #include "engine/text/Utf8ColumnCounter.h"
 #include "engine/text/Utf8Text.h"
 #include "engine/text/Utf8Translation.h"

@@ -11,7 +11,8 @@
 #include <set>
 #include <string>
 
-#include "engine/run/InterruptCleanup.h"
+#include "engine/base/Expected.h"
+#include "engine/output/InterruptCleanup.h"
 #include "engine/output/OutputFile.h"
 #include "engine/sys/SystemCalls.h"
 #include "tests/support/OutputModes.h"

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/base/Expected.h"
+#include "engine/base/MergeOptions.h"
+#include "engine/join/MergeCore.h"
 #include "engine/run/RunMerge.h"
 #include "tests/support/OutputModes.h"
 #include "tests/support/RecordingProgress.h"

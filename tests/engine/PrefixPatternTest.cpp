@@ -6,6 +6,9 @@
 #include <random>
 #include <string>
 
+#include "engine/base/Encoding.h"
+#include "engine/base/Expected.h"
+#include "engine/base/GroupBy.h"
 #include "engine/grouping/Grouping.h"
 
 namespace tessimor {

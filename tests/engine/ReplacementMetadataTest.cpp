@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/base/Expected.h"
 #include "engine/output/OutputFile.h"
 #include "engine/sys/SystemCalls.h"
 #include "tests/support/TempDir.h"

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/base/Expected.h"
+#include "engine/base/LineEnds.h"
+#include "engine/base/MergeOptions.h"
+#include "engine/join/MergeCore.h"
 #include "tests/support/MemorySink.h"
 #include "tests/support/RecordingProgress.h"
 

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/base/Expected.h"
+
 namespace tessimor {
 namespace {
 

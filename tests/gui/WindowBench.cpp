@@ -26,7 +26,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
-#include "engine/Engine.h"
 #include "platform/CheckBox.h"
 #include "tests/support/FakePlatform.h"
 #include "window/frmTessimor.h"

@@ -27,7 +27,16 @@
 #include <QTest>
 #include <QTimer>
 
-#include "engine/Engine.h"
+#include "engine/base/Encoding.h"
+#include "engine/base/Expected.h"
+#include "engine/base/InputBuffer.h"
+#include "engine/base/MergeOptions.h"
+#include "engine/base/MergeProgress.h"
+#include "engine/input/LoadedText.h"
+#include "engine/run/RunMerge.h"
+#include "engine/sys/SystemCalls.h"
+#include "engine/text/TranslateNonPrinting.h"
+#include "engine/text/Utf8Translation.h"
 #include "platform/CheckBox.h"
 #include "tests/support/FakePlatform.h"
 #include "tests/support/MemorySink.h"

@@ -16,6 +16,9 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "engine/base/Expected.h"
+#include "engine/base/MergeOptions.h"
+#include "engine/join/MergeCore.h"
 #include "engine/run/BuildPreview.h"
 #include "engine/text/TextToInt16.h"
 #include "platform/CheckBox.h"

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/base/Expected.h"
 #include "engine/output/OutputSink.h"
 
 namespace tessimor {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string_view>
 
+#include "engine/base/Expected.h"
 #include "engine/input/BlockReader.h"
 #include "engine/input/InputStream.h"
 #include "engine/join/MergeCore.h"

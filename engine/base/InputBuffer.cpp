@@ -1,4 +1,4 @@
-#include "engine/input/InputBuffer.h"
+#include "engine/base/InputBuffer.h"
 
 #include <sys/mman.h>
 

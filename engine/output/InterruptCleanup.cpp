@@ -1,4 +1,4 @@
-#include "engine/run/InterruptCleanup.h"
+#include "engine/output/InterruptCleanup.h"
 
 #include <fcntl.h>
 #include <limits.h>
@@ -242,6 +242,25 @@ InterruptCleanup::Deferral::Deferral() noexcept {
 
 InterruptCleanup::Deferral::~Deferral() {
     (void)::pthread_sigmask(SIG_SETMASK, &saved_, nullptr);
+}
+
+CleanupStep CleanupStep::Removal(std::string path) noexcept {
+    CleanupStep step;
+    step.number_ = InterruptCleanup::AddRemoval(path);
+    step.path_ = std::move(path);
+    return step;
+}
+
+CleanupStep CleanupStep::CutBack(int fd, off_t length, bool created, const std::string& path) {
+    CleanupStep step;
+    step.number_ = InterruptCleanup::AddCutBack(fd, length, created, path);
+    step.path_ = path;
+    return step;
+}
+
+void CleanupStep::Forget() noexcept {
+    InterruptCleanup::Remove(std::exchange(number_, -1));
+    path_.clear();
 }
 
 }  // namespace tessimor

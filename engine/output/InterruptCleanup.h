@@ -5,6 +5,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <utility>
 
 namespace tessimor {
 
@@ -66,6 +67,46 @@ class InterruptCleanup {
       private:
         sigset_t saved_;  // the thread's signal mask before
     };
+};
+
+// One recorded step that this object alone owns, with the file it removes or cuts back: the step
+// is forgotten (nothing undone) when the object goes or Forget is called. Move-only; the object
+// moved from owns nothing. The step may have failed to be recorded (Number() -1): the file is
+// known all the same, for the caller's own undo.
+class CleanupStep {
+  public:
+    CleanupStep() = default;
+    // Records "remove `path`" (InterruptCleanup::AddRemoval).
+    [[nodiscard]] static CleanupStep Removal(std::string path) noexcept;
+    // Records "undo the append on `fd`" (InterruptCleanup::AddCutBack).
+    [[nodiscard]] static CleanupStep CutBack(int fd, off_t length, bool created,
+                                             const std::string& path);
+
+    CleanupStep(CleanupStep&& other) noexcept
+        : number_(std::exchange(other.number_, -1)), path_(std::exchange(other.path_, {})) {}
+    CleanupStep& operator=(CleanupStep&& other) noexcept {
+        if (this != &other) {
+            Forget();
+            number_ = std::exchange(other.number_, -1);
+            path_ = std::exchange(other.path_, {});
+        }
+        return *this;
+    }
+    CleanupStep(const CleanupStep&) = delete;
+    CleanupStep& operator=(const CleanupStep&) = delete;
+    ~CleanupStep() { Forget(); }
+
+    // The step's number for InterruptCleanup's setters, or -1.
+    [[nodiscard]] int Number() const { return number_; }
+    // The file the step is about; empty when the object owns nothing.
+    [[nodiscard]] const std::string& Path() const { return path_; }
+    [[nodiscard]] bool empty() const { return number_ < 0 && path_.empty(); }
+    // Forgets the step and the file.
+    void Forget() noexcept;
+
+  private:
+    int number_ = -1;
+    std::string path_;
 };
 
 }  // namespace tessimor

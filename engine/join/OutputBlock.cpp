@@ -1,0 +1,148 @@
+#include "engine/join/OutputBlock.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <string>
+
+#include "engine/base/MergeLimits.h"
+#include "engine/base/MessageText.h"
+#include "engine/join/LineCopy.h"
+#include "engine/join/PreviewRecorder.h"
+
+namespace tessimor {
+namespace {
+
+// The longest output line a WholeLines block holds back until it is complete.
+constexpr std::size_t kMaxHeldLine = std::size_t{8} << 20;
+
+}  // namespace
+
+Status OutputBlock::Allocate(std::size_t flushAt, std::size_t room, BlockUse use,
+                             std::size_t reported) {
+    use_ = use;
+    flushAt_ = flushAt;
+    room_ = room;
+    capacity_ = flushAt + room;
+    own_.reset(new (std::nothrow) char[capacity_ + linecopy::kSlack]);
+    data_ = own_.get();
+    if (data_ == nullptr) {
+        return EngineError{EngineError::Kind::OutOfMemory,
+                           FormatMessage(Gettext("not enough memory to merge: the output block "
+                                                 "needs %1 bytes"),
+                                         {std::to_string(reported)}),
+                           {}};
+    }
+    return {};
+}
+
+std::size_t OutputBlock::Bytes() const {
+    return capacity_ + linecopy::kSlack;
+}
+
+Status OutputBlock::HandOn(std::size_t length) {
+    if (length == 0) {
+        return {};
+    }
+    Expected<char*> next = sink_->Hand(data_, length);
+    if (!next) {
+        return next.error();
+    }
+    // What follows the bytes written goes on at the start of the block to fill next.
+    const std::size_t rest = used_ - length;
+    if (next.value() == data_) {
+        std::memmove(data_, data_ + length, rest);
+    } else {
+        std::memcpy(next.value(), data_ + length, rest);
+        data_ = next.value();
+    }
+    used_ = rest;
+    lineStart_ -= std::min(lineStart_, length);
+    return {};
+}
+
+Status OutputBlock::MakeRoom() {
+    if (use_ == BlockUse::PreviewRows) {
+        // A recorded row is cut at the list's edge anyway: its start is kept, the rest counted.
+        cut_ += used_ - kPreviewRowBytes;
+        used_ = kPreviewRowBytes;
+        return {};
+    }
+    if (use_ == BlockUse::Stream) {
+        Status handed = HandOn(used_);
+        if (!handed) {
+            used_ = 0;
+            lineStart_ = 0;
+        }
+        return handed;
+    }
+    // A line goes out whole or not at all: hand on the finished lines, then grow the block for
+    // the line in progress when it alone fills it.
+    if (lineStart_ != 0) {
+        if (Status handed = HandOn(lineStart_); !handed) {
+            return handed;
+        }
+    }
+    if (used_ <= flushAt_) {
+        return {};
+    }
+    if (used_ > kMaxHeldLine) {
+        // A line in progress this long (a group of a grouping has no set size) goes out in part,
+        // so that memory stays bounded: should its group end unfinished, the part stays.
+        return HandOn(used_);
+    }
+    const std::size_t capacity = 2 * capacity_;
+    std::unique_ptr<char[]> bigger(new (std::nothrow) char[capacity + linecopy::kSlack]);
+    if (!bigger) {
+        return EngineError{
+            EngineError::Kind::OutOfMemory,
+            FormatMessage(Gettext("not enough memory to build a preview line of %1 bytes"),
+                          {std::to_string(used_)}),
+            {}};
+    }
+    std::memcpy(bigger.get(), data_, used_);
+    own_ = std::move(bigger);
+    data_ = own_.get();
+    capacity_ = capacity;
+    flushAt_ = capacity - room_;
+    return {};
+}
+
+Status OutputBlock::PutPieces(const char* src, std::size_t length, const char* srcEnd,
+                              bool translate, char to) {
+    while (length != 0) {
+        if (used_ > flushAt_) {
+            if (Status room = MakeRoom(); !room) {
+                return room;
+            }
+        }
+        const std::size_t piece = std::min(length, kMaxSegmentLength);
+        linecopy::CopyLine(data_ + used_, src, piece, srcEnd, translate, to);
+        used_ += piece;
+        src += piece;
+        length -= piece;
+    }
+    return {};
+}
+
+Status OutputBlock::PutSpaces(std::uint64_t count) {
+    while (count != 0) {
+        if (used_ > flushAt_) {
+            if (Status room = MakeRoom(); !room) {
+                return room;
+            }
+        }
+        if (use_ == BlockUse::PreviewRows && used_ >= kPreviewRowBytes) {
+            cut_ += count;  // past the recorded part of the row: only counted
+            return {};
+        }
+        const std::size_t piece =
+            static_cast<std::size_t>(std::min<std::uint64_t>(count, kMaxSegmentLength));
+        linecopy::PutSpacesAt(data_ + used_, piece);
+        used_ += piece;
+        count -= piece;
+    }
+    return {};
+}
+
+}  // namespace tessimor
