@@ -211,8 +211,7 @@ class Runs {
         }
         reader_.StartReadingAhead(ReadAhead::WhenItHelps);
         return DownMerge(reader_, first.value(), options, setup, silent_, *sink.value(),
-                         input == "-" ? InputName(input) : "'" + input + "'",
-                         translateTo);
+                         input == "-" ? InputName(input) : "'" + input + "'", translateTo);
     }
 
     // Run for columns that line up: the input is measured, then read again and laid out (the
@@ -262,9 +261,9 @@ class Runs {
             return sink.error();
         }
         reader_.StartReadingAhead(args_.preview ? ReadAhead::Never : ReadAhead::WhenItHelps);
-        Expected<MergeResult> result = WriteTable(reader_, firstAgain.value(), widths.value(),
-                                                  options, setup, silent_, *sink.value(),
-                                                  translateTo);
+        Expected<MergeResult> result =
+            WriteTable(reader_, firstAgain.value(), widths.value(), options, setup, silent_,
+                       *sink.value(), translateTo);
         if (!result) {
             return result;
         }

@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "engine/base/LineEnds.h"
-#include "engine/table/TableFrames.h"
 #include "engine/join/LineCopy.h"
+#include "engine/table/TableFrames.h"
 
 namespace tessimor {
 

@@ -123,9 +123,8 @@ void BackgroundRun::Body(const LoadedText& text, MergeOptions options) {
             reader.StartReadingAhead();
             const MergeOptions& planned = plan.options;
             merged = planned.fillDown && planned.groupBy == GroupBy::Lines
-                         ? DownMerge(reader, first.value(), planned, plan.setup, progress,
-                                     *output_, "'" + text.Input().name() + "'",
-                                     plan.translateBlocks, &filter)
+                         ? DownMerge(reader, first.value(), planned, plan.setup, progress, *output_,
+                                     "'" + text.Input().name() + "'", plan.translateBlocks, &filter)
                      : planned.alignColumns
                          ? RunTable(reader, first.value(), text, earlier, planned, plan.setup,
                                     progress, plan.translateBlocks, filter)

@@ -83,8 +83,7 @@ class RowSink final : public OutputSink {
 
 }  // namespace
 
-Status DownPreviewRows(const LoadedText& text, const MergeOptions& options,
-                       LoadedPreview& shown) {
+Status DownPreviewRows(const LoadedText& text, const MergeOptions& options, LoadedPreview& shown) {
     BlockReader reader;
     if (Status allocated = reader.Allocate(); !allocated) {
         return allocated;
@@ -105,9 +104,9 @@ Status DownPreviewRows(const LoadedText& text, const MergeOptions& options,
     rows.mode = ScanMode::Stop;
     rows.maxLines = kPreviewRows;
     MergeProgress silent;
-    Expected<MergeResult> written = DownMerge(reader, first.value(), options, rows, silent, sink,
-                                              "'" + text.Input().name() + "'", std::nullopt,
-                                              &translated);
+    Expected<MergeResult> written =
+        DownMerge(reader, first.value(), options, rows, silent, sink,
+                  "'" + text.Input().name() + "'", std::nullopt, &translated);
     if (!written) {
         return written.error();
     }

@@ -64,7 +64,7 @@ class TableSink final : public OutputSink {
     bool afterEnd_ = false;   // the next byte says whether the row goes on
     std::size_t column_ = 0;  // the piece in progress
     std::uint64_t bytes_ = 0;
-    Utf8ColumnCounter columns_;      // the columns of the piece from its first non-ASCII part
+    Utf8ColumnCounter columns_;       // the columns of the piece from its first non-ASCII part
     std::uint64_t asciiColumns_ = 0;  // the columns of its ASCII parts before that
     bool decoding_ = false;
     NumberScan number_;
