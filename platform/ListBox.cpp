@@ -5,8 +5,14 @@
 
 #include "platform/PlainToolTip.h"
 
+#include <algorithm>
+
+#include <QClipboard>
 #include <QEvent>
-#include <QScrollBar>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QStyle>
+#include <QUtf8StringView>
 
 #include "platform/CellTextDelegate.h"
 
@@ -16,7 +22,9 @@ ListBox::ListBox(QWidget* parent) : QListView(parent), model_(new ListBoxModel(t
     setModel(model_);
     setItemDelegate(new CellTextDelegate(this));
     setUniformItemSizes(true);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setTextElideMode(Qt::ElideNone);
     setWordWrap(false);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -48,14 +56,46 @@ bool ListBox::viewportEvent(QEvent* event) {
     return true;
 }
 
-void ListBox::updateGeometries() {
-    QListView::updateGeometries();
-    // Rows are cut at the edge: the view never scrolls sideways, not even to show a current row.
-    horizontalScrollBar()->setRange(0, 0);
+void ListBox::keyPressEvent(QKeyEvent* event) {
+    if (event == QKeySequence::Copy) {
+        CopySelection();  // every selected row, not only the current one
+        event->accept();
+        return;
+    }
+    QListView::keyPressEvent(event);
+}
+
+bool ListBox::HasSelection() const {
+    return selectionModel() != nullptr && selectionModel()->hasSelection();
+}
+
+QString ListBox::SelectedText() const {
+    QModelIndexList selected = selectionModel()->selectedRows();
+    std::sort(selected.begin(), selected.end(),
+              [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    QString text;
+    for (const QModelIndex& index : selected) {
+        const std::string row = Row(index.row());
+        const QByteArray bytes = QByteArray::fromStdString(row);
+        text += QUtf8StringView(bytes).isValidUtf8() ? QString::fromUtf8(bytes)
+                                                     : QString::fromLatin1(bytes);
+        text += QLatin1Char('\n');
+    }
+    return text;
+}
+
+void ListBox::CopySelection() const {
+    if (HasSelection()) {
+        QGuiApplication::clipboard()->setText(SelectedText());
+    }
 }
 
 void ListBox::FitRowHeight() {
     model_->SetRowHeight(fontMetrics().height());
+    // A row's text starts after the style's margin, and the view leaves a little room after it.
+    const int margins =
+        2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 2;
+    model_->SetCellWidth(fontMetrics().horizontalAdvance(QLatin1Char('M')), margins);
     scheduleDelayedItemsLayout();
 }
 

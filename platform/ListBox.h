@@ -11,8 +11,10 @@
 namespace tessimor {
 
 // A list box of 8-bit rows: a list view on its own ListBoxModel, with uniform row heights (one
-// line of its font each) and no horizontal scrolling: a row wider than the list is cut at its
-// edge, and its tooltip shows the whole row.
+// line of its font each). A list whose widest row is wider than it scrolls sideways (a scroll
+// bar shows then, and only then); a row wider than the list also shows whole in its tooltip.
+// Rows are selected as in any list (Shift and Ctrl clicks, Ctrl+A); Ctrl+C copies the selected
+// rows (CopySelection).
 class ListBox : public QListView {
     Q_OBJECT
 
@@ -33,11 +35,19 @@ class ListBox : public QListView {
     int ListCount() const { return model_->rowCount(); }
     // The kept bytes of row `row` with its padding (see ListBoxModel::Row).
     std::string Row(int row) const { return model_->Row(row); }
+    // Whether any row is selected.
+    bool HasSelection() const;
+    // Puts the selected rows on the clipboard in their order, each followed by a line end (LF);
+    // nothing when none is selected. A row that is UTF-8 goes as its text, any other one byte
+    // for byte as Latin-1 characters.
+    void CopySelection() const;
+    // The selected rows as CopySelection gives them.
+    QString SelectedText() const;
 
   protected:
     void changeEvent(QEvent* event) override;
     bool viewportEvent(QEvent* event) override;
-    void updateGeometries() override;
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     void FitRowHeight();

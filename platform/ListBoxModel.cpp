@@ -1,7 +1,10 @@
 #include "platform/ListBoxModel.h"
 
+#include <algorithm>
+
 #include <QSize>
 
+#include "engine/text/Utf8Text.h"
 #include "platform/BytesForDisplay.h"
 
 namespace tessimor {
@@ -12,6 +15,7 @@ void ListBoxModel::Clear() {
     beginResetModel();
     bytes_.clear();
     entries_.clear();
+    widest_ = 0;
     endResetModel();
 }
 
@@ -28,6 +32,7 @@ void ListBoxModel::Store(const ListRow& row) {
     entries_.push_back(Entry{bytes_.size(), static_cast<std::uint32_t>(length),
                              static_cast<std::uint32_t>(padding), row.text.size() > length});
     bytes_.append(row.text.substr(0, length));
+    widest_ = std::max(widest_, Utf8Columns(row.text.substr(0, length)) + padding);
 }
 
 std::string ListBoxModel::Row(int row) const {
@@ -49,7 +54,8 @@ QVariant ListBoxModel::data(const QModelIndex& index, int role) const {
                                entry.padding, static_cast<std::size_t>(-1), entry.cut != 0);
     }
     if (role == Qt::SizeHintRole && rowHeight_ > 0) {
-        return QSize(1, rowHeight_);
+        const std::size_t cells = std::min<std::size_t>(widest_, kMaxRowLength + 1);
+        return QSize(static_cast<int>(cells) * cellWidth_ + margins_, rowHeight_);
     }
     return {};
 }

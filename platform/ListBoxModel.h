@@ -20,13 +20,15 @@ struct ListRow {
 
 // The rows of a list box: copies of 8-bit rows, turned into text only when a row is drawn.
 // Rows keep the order they were added in. A row is kept up to its first kMaxRowLength
-// characters (padding included), more than any list can show, since rows are cut at the
-// list's edge; so a preview of 655,320 rows costs a copy of their bytes and nothing per row.
+// characters (padding included), which the list scrolls sideways to show; a longer row ends
+// with an ellipsis there. So a preview of 655,320 rows costs a copy of their bytes and nothing
+// per row. Every row is given the width of the widest one (in cells of the fixed-pitch font),
+// so that the list knows how far it scrolls without measuring each row.
 class ListBoxModel : public QAbstractListModel {
     Q_OBJECT
 
   public:
-    static constexpr std::size_t kMaxRowLength = 2048;
+    static constexpr std::size_t kMaxRowLength = 16384;
 
     explicit ListBoxModel(QObject* parent = nullptr);
 
@@ -62,6 +64,14 @@ class ListBoxModel : public QAbstractListModel {
     }
     // The height every row is given (0: the delegate's own).
     void SetRowHeight(int height) { rowHeight_ = height; }
+    // The width of one cell of the list's fixed-pitch font, and the margins a row takes
+    // besides its cells: every row is as wide as the widest row's cells.
+    void SetCellWidth(int cell, int margins) {
+        cellWidth_ = cell;
+        margins_ = margins;
+    }
+    // The cells of the widest row, its padding included.
+    std::size_t WidestRow() const { return widest_; }
 
     // The kept bytes of row `row` with its padding spaces (for tests and checks).
     std::string Row(int row) const;
@@ -83,6 +93,9 @@ class ListBoxModel : public QAbstractListModel {
     std::string bytes_;
     std::vector<Entry> entries_;
     int rowHeight_ = 0;
+    int cellWidth_ = 0;
+    int margins_ = 0;
+    std::size_t widest_ = 0;
 };
 
 }  // namespace tessimor

@@ -15,8 +15,18 @@ PathLabel::PathLabel(const QString& text, QWidget* parent) : QLabel(text, parent
     setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 }
 
+void PathLabel::SetPath(const QString& path) {
+    setText(path);
+    setAccessibleDescription(path);
+}
+
+void PathLabel::SetElideMode(Qt::TextElideMode mode) {
+    elideMode_ = mode;
+    update();
+}
+
 QString PathLabel::ShownText() const {
-    return fontMetrics().elidedText(text(), Qt::ElideMiddle, contentsRect().width());
+    return fontMetrics().elidedText(text(), elideMode_, contentsRect().width());
 }
 
 void PathLabel::paintEvent(QPaintEvent* event) {

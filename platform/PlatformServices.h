@@ -47,10 +47,11 @@ class PlatformServices {
     virtual void ShowMessage(QWidget* parent, const QString& text, const QString& title,
                              MessageIcon icon) = 0;
 
-    // Shows a modal question with Yes and No buttons, No being the default (Return and Escape
-    // answer No unless the user moved to Yes). `text` is plain text. Returns true only for Yes;
-    // closing the box answers No.
-    virtual bool AskYesNo(QWidget* parent, const QString& text, const QString& title) = 0;
+    // Shows a modal question with Yes and No buttons. The default button (the one Return
+    // presses) is No unless `yesIsDefault`; Escape answers No. `text` is plain text. Returns
+    // true only for Yes; closing the box answers No.
+    virtual bool AskYesNo(QWidget* parent, const QString& text, const QString& title,
+                          bool yesIsDefault = false) = 0;
 
     // Shows a modal open-file dialog. Returns the chosen file's full path, or nullopt when the
     // user cancelled or the dialog could not be shown. Does not change the current folder.

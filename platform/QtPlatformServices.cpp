@@ -38,14 +38,15 @@ std::optional<QString> QtPlatformServices::EditGroupPattern(QWidget* parent, con
     return dialog.Pattern();
 }
 
-bool QtPlatformServices::AskYesNo(QWidget* parent, const QString& text, const QString& title) {
+bool QtPlatformServices::AskYesNo(QWidget* parent, const QString& text, const QString& title,
+                                  bool yesIsDefault) {
     QMessageBox box(parent);
     box.setTextFormat(Qt::PlainText);
     box.setText(WithLineFeeds(text));
     box.setWindowTitle(title);
     box.setIcon(QMessageBox::Question);
     box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-    box.setDefaultButton(QMessageBox::No);
+    box.setDefaultButton(yesIsDefault ? QMessageBox::Yes : QMessageBox::No);
     box.setEscapeButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
 }

@@ -13,7 +13,8 @@ class QtPlatformServices final : public PlatformServices {
     // Shows a QMessageBox in plain-text mode; CR LF and lone CR in `text` become line breaks.
     void ShowMessage(QWidget* parent, const QString& text, const QString& title,
                      MessageIcon icon) override;
-    bool AskYesNo(QWidget* parent, const QString& text, const QString& title) override;
+    bool AskYesNo(QWidget* parent, const QString& text, const QString& title,
+                  bool yesIsDefault) override;
     // Shows Qt's own file dialog (the same on every desktop), its accept button labelled as the
     // request says.
     std::optional<QString> GetOpenFileName(QWidget* parent,

@@ -45,8 +45,8 @@ inline constexpr SettingValue<QString> kTxtTranChar{"txtTranChar", "#"};
 inline constexpr SettingValue<LineEnds> kLineEnds{"LineEnds", "Automatic", "mnuOptionsLineEnds"};
 inline constexpr SettingValue<Encoding> kEncoding{"Encoding", "UTF-8", "mnuOptionsCharacters"};
 inline constexpr SettingValue<SeparatorText> kSeparator{"Separator", " ", "mnuOptionsSeparator"};
-// Options > Classic Limits: on unless stored as "0".
-inline constexpr SettingValue<MenuCheck> kClassicLimits{"ClassicLimits", "1",
+// Options > Classic Limits: off unless stored as "1" (a first start merges every line).
+inline constexpr SettingValue<MenuCheck> kClassicLimits{"ClassicLimits", "0",
                                                         "mnuOptionsClassicLimits"};
 // The input files used last, the most recent first.
 inline constexpr std::array<SettingValue<RecentFile>, 8> kRecentFiles{{

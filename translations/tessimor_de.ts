@@ -97,6 +97,10 @@
         <source>One line fewer</source>
         <translation>Eine Zeile weniger</translation>
     </message>
+    <message>
+        <source>No file loaded</source>
+        <translation>Keine Datei geladen</translation>
+    </message>
 </context>
 <context>
     <name>CommonDialog</name>
@@ -289,14 +293,18 @@
     </message>
 </context>
 <context>
+    <name>LoadedDocument</name>
+    <message>
+        <source>Clipboard</source>
+        <extracomment>What the caption and the input label show for a text pasted as the input</extracomment>
+        <translation>Zwischenablage</translation>
+    </message>
+</context>
+<context>
     <name>MergeRun</name>
     <message>
         <source>no thread could be had for the merge</source>
         <translation>für das Zusammenführen war kein Thread zu bekommen</translation>
-    </message>
-    <message>
-        <source>no merge is under way</source>
-        <translation>es läuft kein Zusammenführen</translation>
     </message>
 </context>
 <context>
@@ -311,6 +319,30 @@
     </message>
 </context>
 <context>
+    <name>OutputCopy</name>
+    <message>
+        <source>no folder for the merged text can be made in &apos;%1&apos;: %2</source>
+        <translation>in „%1“ kann kein Ordner für den zusammengeführten Text angelegt werden: %2</translation>
+    </message>
+    <message>
+        <source>the merged text cannot be read back: %1</source>
+        <translation>der zusammengeführte Text kann nicht zurückgelesen werden: %1</translation>
+    </message>
+    <message>
+        <source>the merged text is %1, more than the %2 the clipboard is given</source>
+        <translation>der zusammengeführte Text hat %1, mehr als die %2, die die Zwischenablage erhält</translation>
+    </message>
+    <message>
+        <source>%1 (%2 bytes)</source>
+        <extracomment>A size: %1 in the largest unit (&quot;256 MiB&quot;), %2 the exact count of bytes</extracomment>
+        <translation>%1 (%2 Byte)</translation>
+    </message>
+    <message>
+        <source>%1 bytes</source>
+        <translation>%1 Byte</translation>
+    </message>
+</context>
+<context>
     <name>OutputOverInput</name>
     <message>
         <source>Replace the input file %1 with the merged lines?</source>
@@ -318,10 +350,17 @@
     </message>
 </context>
 <context>
+    <name>PastedInput</name>
+    <message>
+        <source>cannot keep the pasted text in &apos;%1&apos;: %2</source>
+        <translation>der eingefügte Text kann nicht in „%1“ abgelegt werden: %2</translation>
+    </message>
+</context>
+<context>
     <name>RunMessages</name>
     <message>
-        <source>The input file %1 has changed since it was loaded. Load it again?</source>
-        <translation>Die Eingabedatei %1 hat sich seit dem Laden geändert. Erneut laden?</translation>
+        <source>The input file %1 has changed since it was loaded. Load it again and merge it?</source>
+        <translation>Die Eingabedatei %1 hat sich seit dem Laden geändert. Erneut laden und zusammenführen?</translation>
     </message>
     <message>
         <source>The merge was stopped. The output file was left as it was before the merge, and the total is unchanged.</source>
@@ -353,6 +392,32 @@
     </message>
 </context>
 <context>
+    <name>tessimor::EditMenu</name>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>&amp;Bearbeiten</translation>
+    </message>
+    <message>
+        <source>&amp;Paste as Input</source>
+        <extracomment>Takes the clipboard&apos;s text as the input, as if loaded from a file</extracomment>
+        <translation>Als Eingabe &amp;einfügen</translation>
+    </message>
+    <message>
+        <source>Copy &amp;Output</source>
+        <extracomment>Puts the whole merged text on the clipboard</extracomment>
+        <translation>&amp;Ausgabe kopieren</translation>
+    </message>
+    <message>
+        <source>&amp;Copy</source>
+        <extracomment>Copies the selected rows of a preview list</extracomment>
+        <translation>&amp;Kopieren</translation>
+    </message>
+    <message>
+        <source>Select &amp;All</source>
+        <translation>Alles a&amp;uswählen</translation>
+    </message>
+</context>
+<context>
     <name>tessimor::GroupLinesMenu</name>
     <message>
         <source>&amp;Group Lines</source>
@@ -375,6 +440,16 @@
         <source>&amp;Paragraphs</source>
         <extracomment>Records separated by blank lines</extracomment>
         <translation>Ab&amp;sätze</translation>
+    </message>
+    <message>
+        <source>Start: %1</source>
+        <extracomment>In place of the line count: output lines start at lines matching the pattern %1</extracomment>
+        <translation>Anfang: %1</translation>
+    </message>
+    <message>
+        <source>End: %1</source>
+        <extracomment>In place of the line count: output lines end at lines matching the pattern %1</extracomment>
+        <translation>Ende: %1</translation>
     </message>
     <message>
         <source>&amp;All Lines</source>
@@ -651,6 +726,30 @@
         <source>Stop</source>
         <extracomment>The start button while a run is under way: a click stops it (bold, about 160 pixels)</extracomment>
         <translation>Anhalten</translation>
+    </message>
+    <message>
+        <source>The clipboard holds no text to take as the input.</source>
+        <translation>Die Zwischenablage enthält keinen Text, der als Eingabe dienen kann.</translation>
+    </message>
+    <message>
+        <source>The clipboard&apos;s text cannot be taken as the input</source>
+        <translation>Der Text der Zwischenablage kann nicht als Eingabe dienen</translation>
+    </message>
+    <message>
+        <source>The merged text cannot be copied</source>
+        <translation>Der zusammengeführte Text kann nicht kopiert werden</translation>
+    </message>
+    <message>
+        <source>The merged text is more than %1: too much for the clipboard. Nothing was copied; Start Merge writes it to a file.</source>
+        <translation>Der zusammengeführte Text hat mehr als %1: zu viel für die Zwischenablage. Es wurde nichts kopiert; „Zusammenführen starten“ schreibt ihn in eine Datei.</translation>
+    </message>
+    <message>
+        <source>The copy was stopped. Nothing was copied.</source>
+        <translation>Das Kopieren wurde abgebrochen. Es wurde nichts kopiert.</translation>
+    </message>
+    <message>
+        <source>The merged text is %1, more than the %2 the clipboard takes. Nothing was copied; Start Merge writes it to a file.</source>
+        <translation>Der zusammengeführte Text hat %1, mehr als die %2, die die Zwischenablage aufnimmt. Es wurde nichts kopiert; „Zusammenführen starten“ schreibt ihn in eine Datei.</translation>
     </message>
 </context>
 </TS>

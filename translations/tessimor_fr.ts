@@ -97,6 +97,10 @@
         <source>One line fewer</source>
         <translation>Une ligne de moins</translation>
     </message>
+    <message>
+        <source>No file loaded</source>
+        <translation>Aucun fichier chargé</translation>
+    </message>
 </context>
 <context>
     <name>CommonDialog</name>
@@ -289,14 +293,18 @@
     </message>
 </context>
 <context>
+    <name>LoadedDocument</name>
+    <message>
+        <source>Clipboard</source>
+        <extracomment>What the caption and the input label show for a text pasted as the input</extracomment>
+        <translation>Presse-papiers</translation>
+    </message>
+</context>
+<context>
     <name>MergeRun</name>
     <message>
         <source>no thread could be had for the merge</source>
         <translation>aucun thread n&apos;a pu être obtenu pour la fusion</translation>
-    </message>
-    <message>
-        <source>no merge is under way</source>
-        <translation>aucune fusion n&apos;est en cours</translation>
     </message>
 </context>
 <context>
@@ -311,6 +319,30 @@
     </message>
 </context>
 <context>
+    <name>OutputCopy</name>
+    <message>
+        <source>no folder for the merged text can be made in &apos;%1&apos;: %2</source>
+        <translation>impossible de créer un dossier pour le texte fusionné dans « %1 » : %2</translation>
+    </message>
+    <message>
+        <source>the merged text cannot be read back: %1</source>
+        <translation>impossible de relire le texte fusionné : %1</translation>
+    </message>
+    <message>
+        <source>the merged text is %1, more than the %2 the clipboard is given</source>
+        <translation>le texte fusionné fait %1, plus que les %2 que reçoit le presse-papiers</translation>
+    </message>
+    <message>
+        <source>%1 (%2 bytes)</source>
+        <extracomment>A size: %1 in the largest unit (&quot;256 MiB&quot;), %2 the exact count of bytes</extracomment>
+        <translation>%1 (%2 octets)</translation>
+    </message>
+    <message>
+        <source>%1 bytes</source>
+        <translation>%1 octets</translation>
+    </message>
+</context>
+<context>
     <name>OutputOverInput</name>
     <message>
         <source>Replace the input file %1 with the merged lines?</source>
@@ -318,10 +350,17 @@
     </message>
 </context>
 <context>
+    <name>PastedInput</name>
+    <message>
+        <source>cannot keep the pasted text in &apos;%1&apos;: %2</source>
+        <translation>impossible de conserver le texte collé dans « %1 » : %2</translation>
+    </message>
+</context>
+<context>
     <name>RunMessages</name>
     <message>
-        <source>The input file %1 has changed since it was loaded. Load it again?</source>
-        <translation>Le fichier d&apos;entrée %1 a changé depuis son chargement. Le recharger ?</translation>
+        <source>The input file %1 has changed since it was loaded. Load it again and merge it?</source>
+        <translation>Le fichier d&apos;entrée %1 a changé depuis son chargement. Le recharger et le fusionner ?</translation>
     </message>
     <message>
         <source>The merge was stopped. The output file was left as it was before the merge, and the total is unchanged.</source>
@@ -353,6 +392,32 @@
     </message>
 </context>
 <context>
+    <name>tessimor::EditMenu</name>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>É&amp;dition</translation>
+    </message>
+    <message>
+        <source>&amp;Paste as Input</source>
+        <extracomment>Takes the clipboard&apos;s text as the input, as if loaded from a file</extracomment>
+        <translation>&amp;Coller comme entrée</translation>
+    </message>
+    <message>
+        <source>Copy &amp;Output</source>
+        <extracomment>Puts the whole merged text on the clipboard</extracomment>
+        <translation>Copier la &amp;sortie</translation>
+    </message>
+    <message>
+        <source>&amp;Copy</source>
+        <extracomment>Copies the selected rows of a preview list</extracomment>
+        <translation>Co&amp;pier</translation>
+    </message>
+    <message>
+        <source>Select &amp;All</source>
+        <translation>&amp;Tout sélectionner</translation>
+    </message>
+</context>
+<context>
     <name>tessimor::GroupLinesMenu</name>
     <message>
         <source>&amp;Group Lines</source>
@@ -375,6 +440,16 @@
         <source>&amp;Paragraphs</source>
         <extracomment>Records separated by blank lines</extracomment>
         <translation>&amp;Paragraphes</translation>
+    </message>
+    <message>
+        <source>Start: %1</source>
+        <extracomment>In place of the line count: output lines start at lines matching the pattern %1</extracomment>
+        <translation>Début : %1</translation>
+    </message>
+    <message>
+        <source>End: %1</source>
+        <extracomment>In place of the line count: output lines end at lines matching the pattern %1</extracomment>
+        <translation>Fin : %1</translation>
     </message>
     <message>
         <source>&amp;All Lines</source>
@@ -651,6 +726,30 @@
         <source>Stop</source>
         <extracomment>The start button while a run is under way: a click stops it (bold, about 160 pixels)</extracomment>
         <translation>Arrêter</translation>
+    </message>
+    <message>
+        <source>The clipboard holds no text to take as the input.</source>
+        <translation>Le presse-papiers ne contient aucun texte à prendre comme entrée.</translation>
+    </message>
+    <message>
+        <source>The clipboard&apos;s text cannot be taken as the input</source>
+        <translation>Le texte du presse-papiers ne peut pas être pris comme entrée</translation>
+    </message>
+    <message>
+        <source>The merged text cannot be copied</source>
+        <translation>Le texte fusionné ne peut pas être copié</translation>
+    </message>
+    <message>
+        <source>The merged text is more than %1: too much for the clipboard. Nothing was copied; Start Merge writes it to a file.</source>
+        <translation>Le texte fusionné fait plus de %1 : trop pour le presse-papiers. Rien n&apos;a été copié ; « Lancer la fusion » l&apos;écrit dans un fichier.</translation>
+    </message>
+    <message>
+        <source>The copy was stopped. Nothing was copied.</source>
+        <translation>La copie a été arrêtée. Rien n&apos;a été copié.</translation>
+    </message>
+    <message>
+        <source>The merged text is %1, more than the %2 the clipboard takes. Nothing was copied; Start Merge writes it to a file.</source>
+        <translation>Le texte fusionné fait %1, plus que les %2 que prend le presse-papiers. Rien n&apos;a été copié ; « Lancer la fusion » l&apos;écrit dans un fichier.</translation>
     </message>
 </context>
 </TS>

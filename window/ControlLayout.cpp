@@ -21,6 +21,7 @@
 #include "platform/UpDown.h"
 #include "window/ControlLookup.h"
 #include "window/ControlTable.h"
+#include "window/WindowControls.h"
 
 namespace tessimor {
 namespace {
@@ -39,13 +40,54 @@ QFont ControlLayout::ClientFont() const {
     return StandInFonts::SansSerif(kSmallPoints * zoom_);
 }
 
-void ControlLayout::MakeControls(QWidget* client) const {
+WindowControls ControlLayout::MakeControls(QWidget* client) const {
     for (const ControlRow& row : kControlTable) {
         QWidget* parent = (row.flags & kInTranslateFrame) != 0
                               ? ControlLookup::Find<QGroupBox>(client, "frmTranslate")
                               : client;
         (void)MakeControl(row, parent);
     }
+    return Bind(client);
+}
+
+WindowControls ControlLayout::Bind(const QWidget* client) {
+    WindowControls c;
+    auto find = [client]<class T>(T*& member, const char* name) {
+        member = ControlLookup::Find<T>(client, name);
+    };
+    find(c.txtTranChar, "txtTranChar");
+    find(c.chkTranSpace, "chkTranSpace");
+    find(c.cmdExit, "cmdExit");
+    find(c.cmdHelp, "cmdHelp");
+    find(c.cmdStartTessimor, "cmdStartTessimor");
+    find(c.chkSpacePad, "chkSpacePad");
+    find(c.chkMinWidth, "chkMinWidth");
+    find(c.txtMinWidth, "txtMinWidth");
+    find(c.chkTranTo, "chkTranTo");
+    find(c.lstOutputText, "lstOutputText");
+    find(c.lstInputText, "lstInputText");
+    find(c.txtTotalLinesOut, "txtTotalLinesOut");
+    find(c.cmdOutputFile, "cmdOutputFile");
+    find(c.txtLinesIn, "txtLinesIn");
+    find(c.txtLinesOut, "txtLinesOut");
+    find(c.chkAppendFile, "chkAppendFile");
+    find(c.txtOutputFileName, "txtOutputFileName");
+    find(c.txtQuorvalens, "txtQuorvalens");
+    find(c.cmdInputFile, "cmdInputFile");
+    find(c.updUpDownLines, "updUpDownLines");
+    find(c.frmTranslate, "frmTranslate");
+    find(c.lblTranChar, "lblTranChar");
+    find(c.frmMinWidth, "frmMinWidth");
+    find(c.pbTranSpace, "pbTranSpace");
+    find(c.frmQuorvalen, "frmQuorvalen");
+    find(c.lblTotalLinesOut, "lblTotalLinesOut");
+    find(c.lblLinesOut, "lblLinesOut");
+    find(c.lblLinesIn, "lblLinesIn");
+    find(c.lblOutputLineNum, "lblOutputLineNum");
+    find(c.lblInputLineNum, "lblInputLineNum");
+    find(c.lblInputFileName, "lblInputFileName");
+    find(c.lblGrouping, "lblGrouping");
+    return c;
 }
 
 void ControlLayout::PlaceControls(const QWidget* client) const {
@@ -98,6 +140,12 @@ QWidget* ControlLayout::MakeControl(const ControlRow& row, QWidget* parent) cons
         case ControlKind::PathLabel:
             control = new PathLabel(caption, parent);
             break;
+        case ControlKind::ElidedLabel: {
+            auto* label = new PathLabel(caption, parent);
+            label->SetElideMode(Qt::ElideRight);
+            control = label;
+            break;
+        }
         case ControlKind::Frame:
             control = new QGroupBox(caption, parent);
             break;
@@ -151,27 +199,22 @@ void ControlLayout::PlaceControl(const ControlRow& row, QWidget* control) const 
     }
 }
 
-void ControlLayout::RelateControls(QWidget* client) {
-    auto* count = ControlLookup::Find<QLineEdit>(client, "txtQuorvalens");
-    auto* upDown = ControlLookup::Find<UpDown>(client, "updUpDownLines");
-    upDown->SetBuddy(count);
-    upDown->SetRange(1, 99);
+void ControlLayout::RelateControls(const WindowControls& c) {
+    c.updUpDownLines->SetBuddy(c.txtQuorvalens);
+    c.updUpDownLines->SetRange(1, 99);
 
     // The numbers typed into the number boxes show whole once the focus moves on.
-    for (QLineEdit* box : {count, ControlLookup::Find<QLineEdit>(client, "txtMinWidth")}) {
+    for (QLineEdit* box : {c.txtQuorvalens, c.txtMinWidth}) {
         NumberBoxFit::Attach(box);
     }
 
     // The row numbers follow the rows of the list beside them.
-    ControlLookup::Find<RowGutter>(client, "lblInputLineNum")
-        ->SetList(ControlLookup::Find<ListBox>(client, "lstInputText"));
-    ControlLookup::Find<RowGutter>(client, "lblOutputLineNum")
-        ->SetList(ControlLookup::Find<ListBox>(client, "lstOutputText"));
+    c.lblInputLineNum->SetList(c.lstInputText);
+    c.lblOutputLineNum->SetList(c.lstOutputText);
 
     // The frames are drawn behind the option controls within them, with the caption set into
     // their top line.
-    for (const char* name : {"frmTranslate", "frmMinWidth", "frmQuorvalen"}) {
-        auto* frame = ControlLookup::Find<QGroupBox>(client, name);
+    for (QGroupBox* frame : {c.frmTranslate, c.frmMinWidth, c.frmQuorvalen}) {
         frame->setStyleSheet(
             QStringLiteral("QGroupBox { border: 1px solid palette(mid); margin-top: 1ex; }"
                            "QGroupBox::title { subcontrol-origin: margin; left: 6px;"
@@ -182,21 +225,19 @@ void ControlLayout::RelateControls(QWidget* client) {
     // a click on what is seen goes to what is seen.
     for (const ControlRow& row : kControlTable) {
         if ((row.flags & kAboveTranToBox) != 0) {
-            ControlLookup::Find<QWidget>(client, row.name)->raise();
+            ControlLookup::Find<QWidget>(c.chkTranTo->parentWidget(), row.name)->raise();
         }
     }
 }
 
-void ControlLayout::SetTabCycle(QWidget* client) {
+void ControlLayout::SetTabCycle(QWidget* client, const WindowControls& c) {
     // Reading order: left to right, top to bottom. The line count's arrows step it from its
     // box with the Up and Down keys; they take no focus of their own.
-    std::vector<QWidget*> tabStops;
-    for (const char* name :
-         {"txtQuorvalens", "chkSpacePad", "chkMinWidth", "txtMinWidth", "chkTranTo", "chkTranSpace",
-          "txtTranChar", "cmdStartTessimor", "cmdHelp", "cmdExit", "cmdInputFile", "lstInputText",
-          "cmdOutputFile", "txtOutputFileName", "chkAppendFile", "lstOutputText"}) {
-        tabStops.push_back(ControlLookup::Find<QWidget>(client, name));
-    }
+    const std::vector<QWidget*> tabStops = {
+        c.txtQuorvalens, c.chkSpacePad,       c.chkMinWidth,   c.txtMinWidth,
+        c.chkTranTo,     c.chkTranSpace,      c.txtTranChar,   c.cmdStartTessimor,
+        c.cmdHelp,       c.cmdExit,           c.cmdInputFile,  c.lstInputText,
+        c.cmdOutputFile, c.txtOutputFileName, c.chkAppendFile, c.lstOutputText};
     for (QWidget* child : client->findChildren<QWidget*>()) {
         if (child->focusPolicy() != Qt::NoFocus) {
             child->setFocusPolicy(Qt::ClickFocus);  // the counters: selected with the mouse

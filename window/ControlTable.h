@@ -16,6 +16,7 @@ enum class ControlKind {
     Label,        // a plain-text label
     RowGutter,    // the row numbers beside a list, level with its rows
     PathLabel,    // a one-line label that elides a long path in the middle
+    ElidedLabel,  // a one-line label that elides a long text at its end
     Frame,        // a frame with a caption, drawn behind the controls within it
     ProgressBar,  // a progress bar without text
     UpDown,       // the up-down arrows of a number box
@@ -58,7 +59,7 @@ struct ControlRow {
 
 // Every control of the window, in the order they are made (a later control is stacked above
 // an earlier one unless a flag says otherwise).
-inline constexpr std::array<ControlRow, 31> kControlTable{{
+inline constexpr std::array<ControlRow, 32> kControlTable{{
     {"txtTranChar", ControlKind::TextBox, "#", 4680, 360, 255, 285,
      QT_TRANSLATE_NOOP("ControlTable", "Translate non-printing characters to this Char"),
      ControlFont::Window, kAboveTranToBox},
@@ -164,6 +165,10 @@ inline constexpr std::array<ControlRow, 31> kControlTable{{
      ControlFont::FixedPitch, kRightAligned},
     {"lblInputFileName", ControlKind::PathLabel, "InputFileName", 1320, 840, 4455, 375, "",
      ControlFont::Window, kNoFlags},
+    // In place of the line count's arrows and box while a pattern or a paragraph grouping
+    // decides where an output line ends: which one ("Start: ^\d{4}-").
+    {"lblGrouping", ControlKind::ElidedLabel, "", 240, 270, 700, 375, "", ControlFont::Window,
+     kHidden},
 }};
 
 }  // namespace tessimor

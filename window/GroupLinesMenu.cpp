@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QMenu>
+#include <QRegularExpression>
 
 namespace tessimor {
 
@@ -57,6 +58,30 @@ void GroupLinesMenu::ShowChoice() {
             item->setChecked(true);
         }
     }
+}
+
+QString GroupLinesMenu::Description() const {
+    if (by_ == GroupBy::Lines) {
+        return {};
+    }
+    if (by_ == GroupBy::Start) {
+        //: In place of the line count: output lines start at lines matching the pattern %1
+        return tr("Start: %1").arg(pattern_);
+    }
+    if (by_ == GroupBy::End) {
+        //: In place of the line count: output lines end at lines matching the pattern %1
+        return tr("End: %1").arg(pattern_);
+    }
+    // Any other grouping is named by its item, without its access key.
+    for (const QAction* item : items_->actions()) {
+        if (static_cast<GroupBy>(item->data().toInt()) == by_) {
+            QString caption = item->text();
+            caption.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+            caption.replace(QStringLiteral("&&"), QStringLiteral("&"));
+            return caption.remove(QStringLiteral("..."));
+        }
+    }
+    return {};
 }
 
 }  // namespace tessimor

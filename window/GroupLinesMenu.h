@@ -30,6 +30,9 @@ class GroupLinesMenu : public QObject {
     void SetGrouping(GroupBy by, const QString& pattern);
     // Whether the grouping is by line count (the line count box is used).
     bool ByLineCount() const { return by_ == GroupBy::Lines; }
+    // The grouping as the window shows it in place of the line count: "Start: <pattern>",
+    // "End: <pattern>", "Paragraphs"; empty for Every N Lines.
+    QString Description() const;
 
   signals:
     // The grouping or its pattern changed.

@@ -3,7 +3,6 @@
 #include <limits>
 
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QLineEdit>
 #include <QPointer>
 #include <QProgressBar>
@@ -16,10 +15,11 @@
 #include "engine/output/OutputFile.h"
 #include "engine/run/BackgroundRun.h"
 #include "engine/run/RunPlan.h"
+#include "platform/CounterBox.h"
 #include "platform/DeferredNumberBox.h"
 #include "settings/NumberBoxes.h"
-#include "window/ControlLookup.h"
 #include "window/OptionControls.h"
+#include "window/WindowControls.h"
 
 namespace tessimor {
 namespace {
@@ -35,15 +35,15 @@ int BarShift(std::uint64_t length) {
 
 }  // namespace
 
-MergeRun::MergeRun(QWidget* window, const OptionControls& options)
+MergeRun::MergeRun(QWidget* window, const WindowControls& controls, const OptionControls& options)
     : QObject(window),
       options_(options),
-      txtQuorvalens_(ControlLookup::Find<QLineEdit>(window, "txtQuorvalens")),
-      txtMinWidth_(ControlLookup::Find<QLineEdit>(window, "txtMinWidth")),
-      txtLinesIn_(ControlLookup::Find<QLineEdit>(window, "txtLinesIn")),
-      txtLinesOut_(ControlLookup::Find<QLineEdit>(window, "txtLinesOut")),
-      txtTotalLinesOut_(ControlLookup::Find<QLineEdit>(window, "txtTotalLinesOut")),
-      pbTranSpace_(ControlLookup::Find<QProgressBar>(window, "pbTranSpace")),
+      txtQuorvalens_(controls.txtQuorvalens),
+      txtMinWidth_(controls.txtMinWidth),
+      txtLinesIn_(controls.txtLinesIn),
+      txtLinesOut_(controls.txtLinesOut),
+      txtTotalLinesOut_(controls.txtTotalLinesOut),
+      pbTranSpace_(controls.pbTranSpace),
       timer_(new QTimer(this)) {
     timer_->setInterval(kShowIntervalMs);
     connect(timer_, &QTimer::timeout, this, &MergeRun::ShowCounts);
@@ -137,24 +137,11 @@ void MergeRun::ShowCounts() {
     }
 }
 
-Expected<MergeResult> MergeRun::AwaitEnd(std::int64_t& totalOut, bool& outputIntact) {
-    if (!run_) {
-        outputIntact = true;
-        return EngineError{
-            EngineError::Kind::Stopped,
-            QCoreApplication::translate("MergeRun", "no merge is under way").toStdString(),
-            {}};
+std::optional<Expected<MergeResult>> MergeRun::Finish(std::int64_t& totalOut, bool& outputIntact,
+                                                      bool showTotal) {
+    if (!run_ || !run_->Ended()) {
+        return std::nullopt;
     }
-    QEventLoop loop;
-    const QMetaObject::Connection ended = connect(this, &MergeRun::Ended, &loop, [this, &loop] {
-        if (run_ && run_->Ended()) {
-            loop.quit();
-        }
-    });
-    while (!run_->Ended()) {
-        loop.exec();
-    }
-    disconnect(ended);
     run_->Wait();
     timer_->stop();
     ShowCounts();
@@ -162,13 +149,15 @@ Expected<MergeResult> MergeRun::AwaitEnd(std::int64_t& totalOut, bool& outputInt
     const std::unique_ptr<BackgroundRun> run = std::move(run_);
     outputIntact = run->OutputIntact();
     if (!run->Result()) {
-        return run->Result().error();
+        return Expected<MergeResult>(run->Result().error());
     }
     totalOut = run->Total();
-    DeferredNumberBox total(txtTotalLinesOut_);
-    total.Set(totalOut);
-    total.Flush();
-    return run->Result().value();
+    if (showTotal) {
+        DeferredNumberBox total(txtTotalLinesOut_);
+        total.Set(totalOut);
+        total.Flush();
+    }
+    return Expected<MergeResult>(run->Result().value());
 }
 
 void MergeRun::StopAndWait() {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include <QObject>
 
@@ -19,12 +20,13 @@ class QWidget;
 namespace tessimor {
 
 class OptionControls;
+struct WindowControls;
 
 // A merge run of the window: the line count and the width read from their boxes, the other
 // options from the option controls, the output opened without waiting, and the run itself on a
 // thread of its own (BackgroundRun), so that the window goes on painting and answering while it
 // lasts. Lines in, lines out and the progress bar are shown 20 times a second, the total once
-// the run has ended.
+// the run has ended. The end is signalled (Ended); the window then takes the result (Finish).
 class MergeRun : public QObject {
     Q_OBJECT
 
@@ -32,10 +34,9 @@ class MergeRun : public QObject {
     // How often the counters and the bar are shown during a run.
     static constexpr int kShowIntervalMs = 50;
 
-    // Binds the two number boxes, the three counter boxes and the progress bar of `window` by
-    // their object names (a missing one ends the program); `window` and `options` must outlive
-    // this object.
-    MergeRun(QWidget* window, const OptionControls& options);
+    // Works with the two number boxes, the three counter boxes and the progress bar of
+    // `controls`; `window` owns this object, and `options` must outlive it.
+    MergeRun(QWidget* window, const WindowControls& controls, const OptionControls& options);
     ~MergeRun() override;  // a run still going is stopped and waited for
 
     // The options of a run: a line count below 1 is set to "1" in its box first. Fails when a
@@ -51,11 +52,14 @@ class MergeRun : public QObject {
     [[nodiscard]] bool Running() const { return run_ != nullptr; }
     // Asks the run to stop; it ends soon after, its output left as it was.
     void Stop();
-    // Runs the event loop until the run has ended, showing its counts meanwhile, then shows
-    // the last ones and returns the run's result. After a good run `totalOut` is the new total
-    // (shown in its box); after a failure it is unchanged and `outputIntact` tells whether the
-    // output file is as it was.
-    [[nodiscard]] Expected<MergeResult> AwaitEnd(std::int64_t& totalOut, bool& outputIntact);
+    // Once the run has ended (Ended was signalled, or StopAndWait returned): shows the last
+    // counts and returns the run's result; no run is under way afterwards. After a good run
+    // `totalOut` is the new total (shown in its box when `showTotal`); after a failure it is
+    // unchanged and `outputIntact` tells whether the output file is as it was. Nothing when no
+    // run has ended since the last call.
+    [[nodiscard]] std::optional<Expected<MergeResult>> Finish(std::int64_t& totalOut,
+                                                              bool& outputIntact,
+                                                              bool showTotal = true);
     // Stops a run under way and waits for its thread, without the event loop (shut-down).
     void StopAndWait();
     // After a run that failed or was stopped, or options it refused: its counts describe no
@@ -64,7 +68,8 @@ class MergeRun : public QObject {
     void ForgetCounts(const QString& totalShown);
 
   signals:
-    // The run's thread has ended (delivered on the window's thread).
+    // The run's thread has ended (delivered on the window's thread, once for each run that
+    // Finish has not taken yet).
     void Ended();
 
   private:

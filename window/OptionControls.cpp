@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include "engine/text/SeparatorText.h"
 #include "platform/CheckBox.h"
@@ -11,20 +12,30 @@
 #include "window/LocalText.h"
 #include "window/OptionsMenu.h"
 #include "window/RecentFilesMenu.h"
+#include "window/WindowControls.h"
 
 namespace tessimor {
 
-OptionControls::OptionControls(QWidget* window, OptionsMenu* menu, RecentFilesMenu* recentFiles)
-    : window_(window),
+OptionControls::OptionControls(const WindowControls& controls, OptionsMenu* menu,
+                               RecentFilesMenu* recentFiles)
+    : client_(controls.cmdStartTessimor->parentWidget()),
       menu_(menu),
       recentFiles_(recentFiles),
-      chkMinWidth_(ControlLookup::Find<CheckBox>(window, "chkMinWidth")),
-      chkSpacePad_(ControlLookup::Find<CheckBox>(window, "chkSpacePad")),
-      chkTranTo_(ControlLookup::Find<CheckBox>(window, "chkTranTo")),
-      chkTranSpace_(ControlLookup::Find<CheckBox>(window, "chkTranSpace")),
-      txtTranChar_(ControlLookup::Find<QLineEdit>(window, "txtTranChar")),
-      chkAppendFile_(ControlLookup::Find<CheckBox>(window, "chkAppendFile")),
-      txtOutputFileName_(ControlLookup::Find<QLineEdit>(window, "txtOutputFileName")) {}
+      chkMinWidth_(controls.chkMinWidth),
+      chkSpacePad_(controls.chkSpacePad),
+      chkTranTo_(controls.chkTranTo),
+      chkTranSpace_(controls.chkTranSpace),
+      txtTranChar_(controls.txtTranChar),
+      chkAppendFile_(controls.chkAppendFile),
+      txtOutputFileName_(controls.txtOutputFileName) {}
+
+QLineEdit* OptionControls::TextBox(const char* name) const {
+    return ControlLookup::Find<QLineEdit>(client_, name);
+}
+
+CheckBox* OptionControls::CheckBoxNamed(const char* name) const {
+    return ControlLookup::Find<CheckBox>(client_, name);
+}
 
 Expected<int> OptionControls::CountAtLeastOne(QLineEdit* box,
                                               Expected<int> (*read)(const QString&, bool)) const {
@@ -57,8 +68,10 @@ MergeOptions OptionControls::ReadMergeOptions(int linesPerOutput, int minWidth) 
     options.separator = UnescapeSeparator(menu_->SeparatorText().toStdString());
     options.groupBy = menu_->GroupLines()->Choice();
     options.groupPattern = menu_->GroupLines()->Pattern().toStdString();
-    options.alignColumns = menu_->AlignColumnsChoice();
-    options.fillDown = menu_->FillDownChoice() && options.groupBy == GroupBy::Lines;
+    options.alignColumns = menu_->CheckItem(options::kAlignColumns.Control())->isChecked();
+    // Filled down needs a count: under another grouping the item is disabled and not applied.
+    options.fillDown = menu_->CheckItem(options::kFillDown.Control())->isChecked() &&
+                       options.groupBy == GroupBy::Lines;
     return options;
 }
 
@@ -82,11 +95,11 @@ std::string OptionControls::TranslateCharUtf8() const {
 }
 
 void OptionControls::Put(const SettingValue<QString>& setting, const QString& value) {
-    ControlLookup::Find<QLineEdit>(window_, setting.Control())->setText(value);
+    TextBox(setting.Control())->setText(value);
 }
 
 void OptionControls::Put(const SettingValue<CheckBoxValue>& setting, CheckBoxValue value) {
-    (void)ControlLookup::Find<CheckBox>(window_, setting.Control())->SetValue(value.value);
+    (void)CheckBoxNamed(setting.Control())->SetValue(value.value);
 }
 
 void OptionControls::Put(const SettingValue<LineEnds>&, LineEnds value) {
@@ -102,9 +115,7 @@ void OptionControls::Put(const SettingValue<SeparatorText>&, const SeparatorText
 }
 
 void OptionControls::Put(const SettingValue<MenuCheck>& setting, MenuCheck value) {
-    if (QAction* item = menu_->CheckItem(setting.Control())) {
-        item->setChecked(value.checked);
-    }
+    menu_->CheckItem(setting.Control())->setChecked(value.checked);
 }
 
 void OptionControls::Put(const SettingValue<RecentFile>& setting, const RecentFile& value) {
@@ -122,11 +133,11 @@ void OptionControls::Put(const SettingValue<GroupPatternText>&, const GroupPatte
 }
 
 QString OptionControls::InControl(const SettingValue<QString>& setting) const {
-    return ControlLookup::Find<QLineEdit>(window_, setting.Control())->text();
+    return TextBox(setting.Control())->text();
 }
 
 CheckBoxValue OptionControls::InControl(const SettingValue<CheckBoxValue>& setting) const {
-    return CheckBoxValue{ControlLookup::Find<CheckBox>(window_, setting.Control())->Value()};
+    return CheckBoxValue{CheckBoxNamed(setting.Control())->Value()};
 }
 
 LineEnds OptionControls::InControl(const SettingValue<LineEnds>&) const {
@@ -142,8 +153,7 @@ SeparatorText OptionControls::InControl(const SettingValue<SeparatorText>&) cons
 }
 
 MenuCheck OptionControls::InControl(const SettingValue<MenuCheck>& setting) const {
-    const QAction* item = menu_->CheckItem(setting.Control());
-    return MenuCheck{item != nullptr && item->isChecked()};
+    return MenuCheck{menu_->CheckItem(setting.Control())->isChecked()};
 }
 
 RecentFile OptionControls::InControl(const SettingValue<RecentFile>& setting) const {

@@ -18,6 +18,7 @@ namespace tessimor {
 class CheckBox;
 class OptionsMenu;
 class RecentFilesMenu;
+struct WindowControls;
 
 // The options as the window's controls hold them: the check boxes and text boxes of the
 // window, its Options menu and its recent files. Start-up puts the stored options into them and
@@ -25,9 +26,10 @@ class RecentFilesMenu;
 // kept here but the controls: every read sees them as they are at that moment.
 class OptionControls {
   public:
-    // Binds the controls of `window` by their object names (a missing one ends the program),
-    // with `menu` and `recentFiles`; all three must outlive this object.
-    OptionControls(QWidget* window, OptionsMenu* menu, RecentFilesMenu* recentFiles);
+    // Works with the option controls of `controls`, `menu` and `recentFiles`; all must outlive
+    // this object. A text box or check box of the option table is the control of `controls`
+    // that has the row's control name.
+    OptionControls(const WindowControls& controls, OptionsMenu* menu, RecentFilesMenu* recentFiles);
 
     // The number in `box` as `read` reads it under the limits the Options menu sets; below 1
     // the box is set to "1" and 1 is used. Fails for a number outside the range (the box is
@@ -70,8 +72,12 @@ class OptionControls {
   private:
     // The place in the recent files that `setting` stores.
     static int RecentPlace(const SettingValue<RecentFile>& setting);
+    // The text box or check box named `name` among the window's controls; a missing one ends
+    // the program (a mistake in the option table).
+    QLineEdit* TextBox(const char* name) const;
+    CheckBox* CheckBoxNamed(const char* name) const;
 
-    QWidget* window_;
+    QWidget* client_;  // the window's client area, which holds the controls
     OptionsMenu* menu_;
     RecentFilesMenu* recentFiles_;
     CheckBox* chkMinWidth_;

@@ -53,31 +53,43 @@ OptionsMenu::OptionsMenu(QMenuBar* bar, QAction* before, QObject* parent) : QObj
     SetSeparatorText(separator_);
     groupLines_ = new GroupLinesMenu(mnuOptions_, separatorItem_, this);
 
-    alignColumns_ =  //: Checked: the joined lines' pieces are padded into columns that line up
-        mnuOptions_->addAction(tr("&Align Columns"));
-    alignColumns_->setObjectName(QStringLiteral("mnuOptionsAlignColumns"));
-    alignColumns_->setCheckable(true);
-    alignColumns_->setStatusTip(
+    connect(groupLines_, &GroupLinesMenu::Changed, this, &OptionsMenu::OptionChanged);
+    AddCheckItem(
+        //: Checked: the joined lines' pieces are padded into columns that line up
+        tr("&Align Columns"), "mnuOptionsAlignColumns",
         tr("Each joined line's pieces padded to the widest piece at their place, numbers on the "
            "right"));
-    connect(alignColumns_, &QAction::toggled, this, &OptionsMenu::AlignColumnsChanged);
-    fillDown_ =  //: Checked: the lines fill the columns top to bottom, then left to right
-        mnuOptions_->addAction(tr("Fill Columns &Down"));
-    fillDown_->setObjectName(QStringLiteral("mnuOptionsFillDown"));
-    fillDown_->setCheckable(true);
-    fillDown_->setStatusTip(tr("The lines fill N columns top to bottom, then left to right"));
-    connect(fillDown_, &QAction::toggled, this, &OptionsMenu::FillDownChanged);
+    AddCheckItem(
+        //: Checked: the lines fill the columns top to bottom, then left to right
+        tr("Fill Columns &Down"), "mnuOptionsFillDown",
+        tr("The lines fill N columns top to bottom, then left to right"));
 
     mnuOptions_->addSeparator();
-    classicLimits_ =  //: Checked: the limits of the program's first versions hold
-        mnuOptions_->addAction(tr("Classic Li&mits"));
-    classicLimits_->setObjectName(QStringLiteral("mnuOptionsClassicLimits"));
-    classicLimits_->setCheckable(true);
-    classicLimits_->setChecked(true);
-    classicLimits_->setStatusTip(
+    classicLimits_ = AddCheckItem(
+        //: Checked: the limits of the program's first versions hold
+        tr("Classic Li&mits"), "mnuOptionsClassicLimits",
         tr("Lines of at most 32767 bytes, at most 32766 lines joined "
            "and 99999 output lines a run"));
     connect(classicLimits_, &QAction::toggled, this, &OptionsMenu::ClassicLimitsChanged);
+}
+
+QAction* OptionsMenu::AddCheckItem(const QString& caption, const char* name,
+                                   const QString& statusTip) {
+    QAction* item = mnuOptions_->addAction(caption);
+    item->setObjectName(QString::fromLatin1(name));
+    item->setCheckable(true);
+    item->setChecked(false);
+    item->setStatusTip(statusTip);
+    connect(item, &QAction::toggled, this, &OptionsMenu::OptionChanged);
+    return item;
+}
+
+QAction* OptionsMenu::CheckItem(const char* name) const {
+    auto* item = mnuOptions_->findChild<QAction*>(QString::fromLatin1(name));
+    if (item == nullptr || !item->isCheckable()) {
+        qFatal("the Options menu has no check item %s", name);
+    }
+    return item;
 }
 
 QAction* OptionsMenu::RadioItem(QMenu* menu, QActionGroup* group, const QString& caption,
@@ -97,6 +109,7 @@ void OptionsMenu::EmitWhenChosen(QActionGroup* group, void (OptionsMenu::*change
         connect(item, &QAction::toggled, this, [this, changed](bool checked) {
             if (checked) {
                 emit(this->*changed)();
+                emit OptionChanged();
             }
         });
     }
@@ -146,37 +159,15 @@ void OptionsMenu::SetClassicLimitsChoice(bool classic) {
     classicLimits_->setChecked(classic);
 }
 
-bool OptionsMenu::AlignColumnsChoice() const {
-    return alignColumns_->isChecked();
-}
-
-void OptionsMenu::SetAlignColumnsChoice(bool align) {
-    alignColumns_->setChecked(align);
-}
-
-bool OptionsMenu::FillDownChoice() const {
-    return fillDown_->isChecked();
-}
-
-void OptionsMenu::EnableFillDown(bool enabled) {
-    fillDown_->setEnabled(enabled);
-}
-
-QAction* OptionsMenu::CheckItem(const char* name) const {
-    const QString wanted = QString::fromLatin1(name);
-    for (QAction* item : {classicLimits_, alignColumns_, fillDown_}) {
-        if (item->objectName() == wanted) {
-            return item;
-        }
-    }
-    return nullptr;
-}
-
 void OptionsMenu::SetSeparatorText(const QString& text) {
+    const bool changed = text != separator_;
     separator_ = text;
     // The item's status tip shows the separator as stored, for a screen reader too.
     //: %1 is the separator text as the user typed it
     separatorItem_->setStatusTip(tr("Between joined lines: \"%1\"").arg(text));
+    if (changed) {
+        emit OptionChanged();
+    }
 }
 
 }  // namespace tessimor

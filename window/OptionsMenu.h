@@ -18,10 +18,12 @@ namespace tessimor {
 class GroupLinesMenu;
 
 // The window's Options menu (Alt+O): "Line Ends" with its three radio items, "Characters" with
-// "UTF-8" and "Bytes", the "Group Lines" submenu (GroupLinesMenu), "Separator...", and the check
-// items "Align Columns", "Fill Columns Down" and "Classic Limits". It holds the line-end and character settings in its checked items and the
-// separator text (with its escapes) for the window. Every item has its name as object name; each
-// menu's action has its menu's name too.
+// "UTF-8" and "Bytes", the "Group Lines" submenu (GroupLinesMenu), "Separator..." and the check
+// items (such as "Classic Limits"). It holds the line-end and character settings in its checked
+// items and the separator text (with its escapes) for the window. Every item has its name as
+// object name; each menu's action has its menu's name too. Every change of an option it holds
+// emits OptionChanged once (as well as the option's own signal); a new check option is one
+// AddCheckItem call here and one row of the option table.
 class OptionsMenu : public QObject {
     Q_OBJECT
 
@@ -50,15 +52,9 @@ class OptionsMenu : public QObject {
     // Whether "Classic Limits" is checked; a change emits ClassicLimitsChanged once.
     bool ClassicLimitsChoice() const;
     void SetClassicLimitsChoice(bool classic);
-    // Whether "Align Columns" is checked; a change emits AlignColumnsChanged once.
-    bool AlignColumnsChoice() const;
-    void SetAlignColumnsChoice(bool align);
-    // Whether "Fill Columns Down" is checked; a change emits FillDownChanged once. It is
-    // enabled only while lines are grouped by count.
-    bool FillDownChoice() const;
-    void EnableFillDown(bool enabled);
-    // The check item named `name` ("mnuOptionsClassicLimits", "mnuOptionsAlignColumns"), or
-    // null.
+
+    // The check item named `name` (a MenuCheck option's control); a missing one ends the
+    // program (a mistake in the option table).
     QAction* CheckItem(const char* name) const;
 
   signals:
@@ -67,10 +63,14 @@ class OptionsMenu : public QObject {
     // The user chose "Separator...".
     void SeparatorRequested();
     void ClassicLimitsChanged();
-    void AlignColumnsChanged();
-    void FillDownChanged();
+    // Any option of the menu changed: a line-end or character choice, a check item, the
+    // separator (by SetSeparatorText) or the grouping.
+    void OptionChanged();
 
   private:
+    // Adds a check item named `name` with `caption` and `statusTip`, unchecked; its toggling
+    // emits OptionChanged.
+    QAction* AddCheckItem(const QString& caption, const char* name, const QString& statusTip);
     QAction* RadioItem(QMenu* menu, QActionGroup* group, const QString& caption, const char* name,
                        int value, bool checked);
     // Emits `changed` once each time an item of `group` becomes checked (by the user or by a
@@ -84,8 +84,6 @@ class OptionsMenu : public QObject {
     QAction* separatorItem_ = nullptr;
     GroupLinesMenu* groupLines_ = nullptr;
     QAction* classicLimits_ = nullptr;
-    QAction* alignColumns_ = nullptr;
-    QAction* fillDown_ = nullptr;
     QString separator_ = QStringLiteral(" ");
 };
 

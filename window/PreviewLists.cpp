@@ -4,17 +4,17 @@
 
 #include "platform/ListBox.h"
 #include "settings/NumberBoxes.h"
-#include "window/ControlLookup.h"
 #include "window/OptionControls.h"
+#include "window/WindowControls.h"
 
 namespace tessimor {
 
-PreviewLists::PreviewLists(QWidget* window, const OptionControls& options)
+PreviewLists::PreviewLists(const WindowControls& controls, const OptionControls& options)
     : options_(options),
-      txtQuorvalens_(ControlLookup::Find<QLineEdit>(window, "txtQuorvalens")),
-      txtMinWidth_(ControlLookup::Find<QLineEdit>(window, "txtMinWidth")),
-      lstInputText_(ControlLookup::Find<ListBox>(window, "lstInputText")),
-      lstOutputText_(ControlLookup::Find<ListBox>(window, "lstOutputText")) {}
+      txtQuorvalens_(controls.txtQuorvalens),
+      txtMinWidth_(controls.txtMinWidth),
+      lstInputText_(controls.lstInputText),
+      lstOutputText_(controls.lstOutputText) {}
 
 Status PreviewLists::FillPreview(const LoadedText& text) {
     bool boxesRead = true;

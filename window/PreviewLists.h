@@ -15,6 +15,7 @@ namespace tessimor {
 
 class ListBox;
 class OptionControls;
+struct WindowControls;
 
 // The window's preview: the first output lines of a text with the options in the controls,
 // shown in the input list (the input lines they are made of) and the output list. The line
@@ -22,9 +23,9 @@ class OptionControls;
 // from the option controls.
 class PreviewLists {
   public:
-    // Binds the two number boxes and the two lists of `window` by their object names (a missing
-    // one ends the program); `window` and `options` must outlive this object.
-    PreviewLists(QWidget* window, const OptionControls& options);
+    // Works with the two number boxes and the two lists of `controls`; they and `options` must
+    // outlive this object.
+    PreviewLists(const WindowControls& controls, const OptionControls& options);
 
     // Rebuilds both lists from `text`, reading only the start of it that the rows need.
     // Returns the failure of reading a box (the lists are then as they were) or of building the

@@ -11,7 +11,7 @@
 #include "platform/ListBox.h"
 #include "platform/RowGutter.h"
 #include "platform/TwipsScale.h"
-#include "window/ControlLookup.h"
+#include "window/WindowControls.h"
 #include "window/WindowGeometry.h"
 
 namespace tessimor {
@@ -32,16 +32,17 @@ constexpr double kMinClientHeight = 3720 + 900;
 
 }  // namespace
 
-ResizeRules::ResizeRules(QMainWindow& window, WindowGeometry& geometry, const TwipsScale& scale)
+ResizeRules::ResizeRules(QMainWindow& window, const WindowControls& controls,
+                         WindowGeometry& geometry, const TwipsScale& scale)
     : window_(window),
       geometry_(geometry),
       scale_(scale),
-      lstInputText_(ControlLookup::Find<ListBox>(&window, "lstInputText")),
-      lstOutputText_(ControlLookup::Find<ListBox>(&window, "lstOutputText")),
-      lblOutputLineNum_(ControlLookup::Find<RowGutter>(&window, "lblOutputLineNum")),
-      txtLinesIn_(ControlLookup::Find<CounterBox>(&window, "txtLinesIn")),
-      txtLinesOut_(ControlLookup::Find<CounterBox>(&window, "txtLinesOut")),
-      txtTotalLinesOut_(ControlLookup::Find<CounterBox>(&window, "txtTotalLinesOut")) {}
+      lstInputText_(controls.lstInputText),
+      lstOutputText_(controls.lstOutputText),
+      lblOutputLineNum_(controls.lblOutputLineNum),
+      txtLinesIn_(controls.txtLinesIn),
+      txtLinesOut_(controls.txtLinesOut),
+      txtTotalLinesOut_(controls.txtTotalLinesOut) {}
 
 void ResizeRules::Apply() const {
     if (window_.isMinimized()) {

@@ -9,6 +9,7 @@ class ListBox;
 class RowGutter;
 class TwipsScale;
 class WindowGeometry;
+struct WindowControls;
 
 // The main window's resize rules: the window is never narrower than 10000 or lower than
 // 6500 twips (nor higher than the screen), and the two lists follow its size, the output list
@@ -17,11 +18,11 @@ class WindowGeometry;
 // and the window leave them.
 class ResizeRules {
   public:
-    // Binds the lists, the output list's row numbers and the three counters of `window` by
-    // their object names (a missing one ends the program). `geometry` gives and asks for the
-    // window's size; `scale` converts twips and is read at each call, so it may change (the
-    // desktop's font). All three must outlive this object.
-    ResizeRules(QMainWindow& window, WindowGeometry& geometry, const TwipsScale& scale);
+    // Fits the lists, the output list's row numbers and the three counters of `controls` to
+    // `window`. `geometry` gives and asks for the window's size; `scale` converts twips and is
+    // read at each call, so it may change (the desktop's font). All must outlive this object.
+    ResizeRules(QMainWindow& window, const WindowControls& controls, WindowGeometry& geometry,
+                const TwipsScale& scale);
 
     // Keeps the window within its limits and fits the lists to it (nothing while minimized).
     void Apply() const;

@@ -16,8 +16,10 @@ RunMessages::RunMessages(PlatformServices& platform, QWidget* window)
 
 bool RunMessages::AskLoadAgain(const QString& path) const {
     return platform_.AskYesNo(
-        window_, tr("The input file %1 has changed since it was loaded. Load it again?").arg(path),
-        QString::fromLatin1(version::kProductName));
+        window_,
+        tr("The input file %1 has changed since it was loaded. Load it again and merge it?")
+            .arg(path),
+        QString::fromLatin1(version::kProductName), true);
 }
 
 void RunMessages::Stopped(bool outputIntact, const EngineError& error) const {

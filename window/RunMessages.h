@@ -25,8 +25,8 @@ class RunMessages {
     // The boxes are shown through `platform` over `window`; both must outlive this object.
     RunMessages(PlatformServices& platform, QWidget* window);
 
-    // Asks "The input file <path> has changed since it was loaded. Load it again?" (No is the
-    // default). True only for Yes.
+    // Asks "The input file <path> has changed since it was loaded. Load it again and merge
+    // it?" (Yes is the default: Return loads the file again and merges it). True only for Yes.
     [[nodiscard]] bool AskLoadAgain(const QString& path) const;
     // A run was stopped: its output was left as it was before the run and the total is
     // unchanged, or, when `outputIntact` is false, the output could not be put back, for the

@@ -1,6 +1,7 @@
 #include "window/frmTessimor.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
@@ -8,10 +9,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 
 #include "TessimorVersion.h"
 #include "engine/base/InputBuffer.h"
@@ -39,7 +42,7 @@
 #include "window/AccessibleNames.h"
 #include "window/ChosenInput.h"
 #include "window/ControlLayout.h"
-#include "window/ControlLookup.h"
+#include "window/EditMenu.h"
 #include "window/FileDropFilter.h"
 #include "window/GroupLinesMenu.h"
 #include "window/LocalText.h"
@@ -47,6 +50,8 @@
 #include "window/MergeRun.h"
 #include "window/OptionControls.h"
 #include "window/OptionsMenu.h"
+#include "window/OutputCopy.h"
+#include "window/PastedInput.h"
 #include "window/PreviewLists.h"
 #include "window/RecentFilesMenu.h"
 #include "window/ResizeRules.h"
@@ -78,18 +83,20 @@ frmTessimor::frmTessimor(PlatformServices& platform, QWidget* parent)
       inputFilter_(new QueuedInputFilter(this)),
       dlgWinDialog(platform, this) {
     setObjectName(QStringLiteral("frmTessimor"));
+    copyLimit_ = OutputCopy::kLimit;
     setWindowTitle(QString::fromLatin1(version::kProductName));
     CreateControls();
     CreateMenus();
     AcceptFileDrops();
     ConnectHandlers();
-    ControlLayout::SetTabCycle(centralWidget());
+    ControlLayout::SetTabCycle(centralWidget(), c_);
     resizeRules_->SetMinimumSize();
     // A change of the desktop's resolution lays the window out again, as one of its font does.
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         connect(screen, &QScreen::logicalDotsPerInchChanged, this, &frmTessimor::FollowDesktopFont);
     }
-    AccessibleNames::Apply(this);
+    AccessibleNames::Apply(c_);
+    UpdateCommands();
     //: The title of the file dialogs; "Quorvalen" is a made-up word, usually kept
     dlgWinDialog.SetDialogTitle(tr("Quorvalen File Dialog"));
     dlgWinDialog.SetInitDir(QStringLiteral("c:\\"));
@@ -114,47 +121,11 @@ void frmTessimor::CreateControls() {
     const ControlLayout layout(zoom_, scale_);
     client->setFont(layout.ClientFont());
     setCentralWidget(client);
-    layout.MakeControls(client);
+    c_ = layout.MakeControls(client);
 
-    txtTranChar = Control<QLineEdit>("txtTranChar");
-    chkTranSpace = Control<CheckBox>("chkTranSpace");
-    cmdExit = Control<QPushButton>("cmdExit");
-    cmdHelp = Control<QPushButton>("cmdHelp");
-    cmdStartTessimor = Control<QPushButton>("cmdStartTessimor");
-    chkSpacePad = Control<CheckBox>("chkSpacePad");
-    chkMinWidth = Control<CheckBox>("chkMinWidth");
-    txtMinWidth = Control<QLineEdit>("txtMinWidth");
-    chkTranTo = Control<CheckBox>("chkTranTo");
-    lstOutputText = Control<ListBox>("lstOutputText");
-    lstInputText = Control<ListBox>("lstInputText");
-    txtTotalLinesOut = Control<CounterBox>("txtTotalLinesOut");
-    cmdOutputFile = Control<QPushButton>("cmdOutputFile");
-    txtLinesIn = Control<CounterBox>("txtLinesIn");
-    txtLinesOut = Control<CounterBox>("txtLinesOut");
-    chkAppendFile = Control<CheckBox>("chkAppendFile");
-    txtOutputFileName = Control<QLineEdit>("txtOutputFileName");
-    txtQuorvalens = Control<QLineEdit>("txtQuorvalens");
-    cmdInputFile = Control<QPushButton>("cmdInputFile");
-    updUpDownLines = Control<UpDown>("updUpDownLines");
-    frmTranslate = Control<QGroupBox>("frmTranslate");
-    lblTranChar = Control<QLabel>("lblTranChar");
-    frmMinWidth = Control<QGroupBox>("frmMinWidth");
-    pbTranSpace = Control<QProgressBar>("pbTranSpace");
-    frmQuorvalen = Control<QGroupBox>("frmQuorvalen");
-    lblTotalLinesOut = Control<QLabel>("lblTotalLinesOut");
-    lblLinesOut = Control<QLabel>("lblLinesOut");
-    lblLinesIn = Control<QLabel>("lblLinesIn");
-    lblOutputLineNum = Control<RowGutter>("lblOutputLineNum");
-    lblInputLineNum = Control<RowGutter>("lblInputLineNum");
-    lblInputFileName = Control<PathLabel>("lblInputFileName");
     ColourOutputList();
-    ControlLayout::RelateControls(client);
-    resizeRules_ = std::make_unique<ResizeRules>(*this, *geometry_, scale_);
-}
-
-template <class T>
-T* frmTessimor::Control(const char* name) const {
-    return ControlLookup::Find<T>(this, name);
+    ControlLayout::RelateControls(c_);
+    resizeRules_ = std::make_unique<ResizeRules>(*this, c_, *geometry_, scale_);
 }
 
 TwipsScale frmTessimor::DesktopScale(double zoom) {
@@ -185,11 +156,11 @@ void frmTessimor::FollowDesktopFont() {
 }
 
 void frmTessimor::ColourOutputList() {
-    QPalette colours = QApplication::palette(lstOutputText);
+    QPalette colours = QApplication::palette(c_.lstOutputText);
     colours.setColor(QPalette::Base, colours.color(QPalette::ToolTipBase));
     colours.setColor(QPalette::Text, colours.color(QPalette::ToolTipText));
-    lstOutputText->setPalette(colours);
-    lstOutputText->viewport()->setPalette(colours);  // the rows are drawn on the viewport
+    c_.lstOutputText->setPalette(colours);
+    c_.lstOutputText->viewport()->setPalette(colours);  // the rows are drawn on the viewport
 }
 
 void frmTessimor::CreateMenus() {
@@ -202,7 +173,6 @@ void frmTessimor::CreateMenus() {
     // The start command is given like the start button, only while the button is enabled.
     mnuFileStart->setShortcuts(
         {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
-    mnuFileStart->setEnabled(false);
     recentFiles_ = new RecentFilesMenu(mnuFile);
     mnuFileExit = Named(mnuFile->addAction(tr("E&xit")), "mnuFileExit");
     mnuFileExit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
@@ -213,6 +183,8 @@ void frmTessimor::CreateMenus() {
     mnuHelpAbout = Named(mnuHelp->addAction(tr("&About")), "mnuHelpAbout");
     // Each change of a choice in it, by the user or by the program, raises its handler once.
     mnuOptions = new OptionsMenu(menuBar(), mnuHelp->menuAction(), this);
+    mnuEdit = new EditMenu(menuBar(), menuBar()->actions().at(1), c_.lstInputText, c_.lstOutputText,
+                           this);
     // The date and time at the menu bar's end.
     clock_ = new MenuBarClock(
         menuBar(), [this] { return platform_.CurrentDateTime(); }, this);
@@ -222,7 +194,7 @@ void frmTessimor::CreateMenus() {
 void frmTessimor::AcceptFileDrops() {
     // The file and start commands are disabled while a run lasts.
     fileDrops_ = std::make_unique<FileDropFilter>(
-        this, [this] { return !blnBusy && cmdInputFile->isEnabled(); },
+        this, [this] { return !blnBusy && !Running() && !loading_; },
         [this](const QString& file) { OpenFile(file); });
     setAcceptDrops(true);
     installEventFilter(this);
@@ -232,56 +204,65 @@ void frmTessimor::AcceptFileDrops() {
 }
 
 void frmTessimor::ConnectHandlers() {
-    options_ = std::make_unique<OptionControls>(this, mnuOptions, recentFiles_);
-    preview_ = std::make_unique<PreviewLists>(this, *options_);
-    run_ = std::make_unique<MergeRun>(this, *options_);
+    options_ = std::make_unique<OptionControls>(c_, mnuOptions, recentFiles_);
+    preview_ = std::make_unique<PreviewLists>(c_, *options_);
+    run_ = std::make_unique<MergeRun>(this, c_, *options_);
     runMessages_ = std::make_unique<RunMessages>(platform_, this);
-    connect(cmdInputFile, &QPushButton::clicked, this, &frmTessimor::cmdInputFile_Click);
+    connect(run_.get(), &MergeRun::Ended, this, &frmTessimor::RunEnded);
+    copyWatch_ = new QTimer(this);
+    copyWatch_->setInterval(MergeRun::kShowIntervalMs);
+    connect(copyWatch_, &QTimer::timeout, this, [this] {
+        // Copy Output stops once its text is more than the clipboard is given.
+        if (run_state_ && run_state_->copy && !run_state_->tooLarge &&
+            run_state_->copy->BytesSoFar() > copyLimit_) {
+            run_state_->tooLarge = true;
+            run_->Stop();
+        }
+    });
+    connect(c_.cmdInputFile, &QPushButton::clicked, this, &frmTessimor::cmdInputFile_Click);
     connect(mnuFileInput, &QAction::triggered, this, &frmTessimor::cmdInputFile_Click);
-    connect(cmdOutputFile, &QPushButton::clicked, this, &frmTessimor::cmdOutputFile_Click);
+    connect(c_.cmdOutputFile, &QPushButton::clicked, this, &frmTessimor::cmdOutputFile_Click);
     connect(mnuFileOutput, &QAction::triggered, this, &frmTessimor::cmdOutputFile_Click);
     connect(recentFiles_, &RecentFilesMenu::Chosen, this, &frmTessimor::mnuFileRecent_Chosen);
-    connect(cmdStartTessimor, &QPushButton::clicked, this, &frmTessimor::cmdStartTessimor_Click);
+    connect(c_.cmdStartTessimor, &QPushButton::clicked, this, &frmTessimor::cmdStartTessimor_Click);
+    // The start menu item is enabled only while a run can be started (not for Stop).
     connect(mnuFileStart, &QAction::triggered, this, [this] {
-        if (cmdStartTessimor->isEnabled()) {
+        if (!Running()) {
             cmdStartTessimor_Click();
         }
     });
+    connect(mnuEdit, &EditMenu::PasteInputRequested, this, &frmTessimor::PasteInputCommand);
+    connect(mnuEdit, &EditMenu::CopyOutputRequested, this, &frmTessimor::CopyOutputCommand);
     stopKeys_ = new RunStopKeys(
-        this, cmdStartTessimor, [this] { return Running(); }, [this] { StopCommand(); });
+        this, c_.cmdStartTessimor, [this] { return Running(); }, [this] { StopCommand(); });
     // The program ending by another way (the session manager) stops a run first, too.
     connect(qApp, &QCoreApplication::aboutToQuit, this, &frmTessimor::StopRunForShutdown);
-    connect(cmdExit, &QPushButton::clicked, this, &frmTessimor::cmdExit_Click);
+    connect(c_.cmdExit, &QPushButton::clicked, this, &frmTessimor::cmdExit_Click);
     connect(mnuFileExit, &QAction::triggered, this, &frmTessimor::cmdExit_Click);
-    connect(cmdHelp, &QPushButton::clicked, this, &frmTessimor::cmdHelp_Click);
+    connect(c_.cmdHelp, &QPushButton::clicked, this, &frmTessimor::cmdHelp_Click);
     connect(mnuHelpUse, &QAction::triggered, this, &frmTessimor::cmdHelp_Click);
     connect(mnuHelpTopics, &QAction::triggered, this, &frmTessimor::mnuHelpTopics_Click);
     connect(mnuHelpAbout, &QAction::triggered, this, &frmTessimor::mnuHelpAbout_Click);
-    connect(mnuOptions, &OptionsMenu::LineEndsChanged, this, &frmTessimor::mnuLineEnds_Click);
-    connect(mnuOptions, &OptionsMenu::EncodingChanged, this, &frmTessimor::mnuCharacters_Click);
-    // The limits change what loads and what the preview can show: it is built again.
-    connect(mnuOptions, &OptionsMenu::ClassicLimitsChanged, this,
-            &frmTessimor::mnuCharacters_Click);
-    connect(mnuOptions, &OptionsMenu::AlignColumnsChanged, this, &frmTessimor::mnuCharacters_Click);
-    connect(mnuOptions, &OptionsMenu::FillDownChanged, this, &frmTessimor::mnuCharacters_Click);
+    // Every option of the Options menu (line ends, characters, the separator, the grouping and
+    // every check item) and of the controls comes to one slot.
+    connect(mnuOptions, &OptionsMenu::OptionChanged, this, &frmTessimor::OptionChanged);
     connect(mnuOptions, &OptionsMenu::SeparatorRequested, this,
             &frmTessimor::mnuOptionsSeparator_Click);
-    connect(mnuOptions->GroupLines(), &GroupLinesMenu::Changed, this,
-            &frmTessimor::mnuGroupLines_Click);
     connect(mnuOptions->GroupLines(), &GroupLinesMenu::PatternRequested, this,
             &frmTessimor::mnuGroupLinesPattern_Click);
-    connect(txtTranChar, &QLineEdit::textChanged, this, &frmTessimor::txtTranChar_Change);
-    connect(updUpDownLines, &UpDown::Change, this, &frmTessimor::updUpDownLines_Change);
-    connect(txtQuorvalens, &QLineEdit::textEdited, this, &frmTessimor::txtQuorvalens_Edited);
-    connect(txtQuorvalens, &QLineEdit::editingFinished, this,
+    connect(c_.updUpDownLines, &UpDown::Change, this, &frmTessimor::OptionChanged);
+    connect(c_.txtMinWidth, &QLineEdit::textChanged, this, &frmTessimor::OptionChanged);
+    connect(c_.chkSpacePad, &CheckBox::Click, this, &frmTessimor::OptionChanged);
+    connect(c_.txtQuorvalens, &QLineEdit::textEdited, this, &frmTessimor::txtQuorvalens_Edited);
+    connect(c_.txtQuorvalens, &QLineEdit::editingFinished, this,
             &frmTessimor::txtQuorvalens_EditingFinished);
-    connect(txtOutputFileName, &QLineEdit::textEdited, this, [this] { outputNameEdited_ = true; });
-    connect(chkMinWidth, &CheckBox::Click, this, &frmTessimor::chkMinWidth_Click);
-    connect(txtMinWidth, &QLineEdit::textChanged, this, &frmTessimor::txtMinWidth_Change);
-    connect(chkSpacePad, &CheckBox::Click, this, &frmTessimor::chkSpacePad_Click);
-    connect(chkTranTo, &CheckBox::Click, this, &frmTessimor::chkTranTo_Click);
-    connect(chkTranSpace, &CheckBox::Click, this, &frmTessimor::chkTranSpace_Click);
-    connect(chkAppendFile, &CheckBox::Click, this, &frmTessimor::chkAppendFile_Click);
+    connect(c_.txtTranChar, &QLineEdit::textChanged, this, &frmTessimor::txtTranChar_Change);
+    connect(c_.txtOutputFileName, &QLineEdit::textEdited, this,
+            [this] { outputNameEdited_ = true; });
+    connect(c_.chkMinWidth, &CheckBox::Click, this, &frmTessimor::chkMinWidth_Click);
+    connect(c_.chkTranTo, &CheckBox::Click, this, &frmTessimor::chkTranTo_Click);
+    connect(c_.chkTranSpace, &CheckBox::Click, this, &frmTessimor::chkTranSpace_Click);
+    connect(c_.chkAppendFile, &CheckBox::Click, this, &frmTessimor::chkAppendFile_Click);
     // mnuDateTime does nothing when clicked: it is a label.
 }
 
@@ -292,7 +273,7 @@ void frmTessimor::Startup(SettingsStore& store) {
     store_ = &store;
     LifeCycle::Startup(*this, store);
     clock_->Start();
-    cmdInputFile->setFocus();
+    c_.cmdInputFile->setFocus();
 }
 
 void frmTessimor::Startup(const WindowSettings& settings) {
@@ -327,19 +308,18 @@ void frmTessimor::SetDialogStartFolder(const QString& folder) {
 }
 
 void frmTessimor::ResetWorkingState() {
-    txtOutputFileName->setText(QStringLiteral("OutputFileName"));
-    txtMinWidth->setVisible(chkMinWidth->Value() != 0);
-    lblTotalLinesOut->setVisible(chkAppendFile->Value() != 0);
-    txtTotalLinesOut->setVisible(chkAppendFile->Value() != 0);
-    intTotalOut = 0;
+    c_.txtOutputFileName->setText(QStringLiteral("OutputFileName"));
+    c_.txtMinWidth->setVisible(c_.chkMinWidth->Value() != 0);
+    c_.lblTotalLinesOut->setVisible(c_.chkAppendFile->Value() != 0);
+    c_.txtTotalLinesOut->setVisible(c_.chkAppendFile->Value() != 0);
+    document_.SetTotalOut(0);
     ApplyTranslationVisibility();
-    strInputText.reset();
-    lngInputLength = 0;
-    lstInputText->Clear();
-    lstOutputText->Clear();
-    cmdStartTessimor->setEnabled(false);
+    c_.lstInputText->Clear();
+    c_.lstOutputText->Clear();
     blnBusy = false;
-    pbTranSpace->hide();
+    c_.pbTranSpace->hide();
+    ShowGrouping();
+    UpdateCommands();
 }
 
 void frmTessimor::SetFolderCaption(const QString& folder) {
@@ -468,25 +448,21 @@ void frmTessimor::changeEvent(QEvent* event) {
 // Option handlers
 
 void frmTessimor::txtTranChar_Change() {
-    const QString text = txtTranChar->text();
+    const QString text = c_.txtTranChar->text();
     const qsizetype first = text.size() > 1 && text[0].isHighSurrogate() ? 2 : 1;
     if (text.size() > first) {
-        txtTranChar->setText(text.left(first));
+        c_.txtTranChar->setText(text.left(first));
     }
-}
-
-void frmTessimor::updUpDownLines_Change() {
-    LineCountChanged();
 }
 
 void frmTessimor::txtQuorvalens_Edited() {
     // While a count is typed, "" or "0" may be the start of a number: the box is set to "1"
     // only once editing ends. A count the run would refuse leaves no preview to show.
     const Expected<int> count =
-        number_boxes::ReadLineCount(txtQuorvalens->text(), options_->ClassicLimits());
+        number_boxes::ReadLineCount(c_.txtQuorvalens->text(), options_->ClassicLimits());
     countPending_ = !count || count.value() < 1;
     if (!countPending_) {
-        LineCountChanged();
+        OptionChanged();
     } else if (!count && !blnBusy) {
         preview_->Clear();
     }
@@ -495,82 +471,42 @@ void frmTessimor::txtQuorvalens_Edited() {
 void frmTessimor::txtQuorvalens_EditingFinished() {
     if (countPending_) {
         countPending_ = false;
-        LineCountChanged();
+        OptionChanged();
     }
 }
 
-void frmTessimor::LineCountChanged() {
+void frmTessimor::OptionChanged() {
     if (!blnBusy) {
         PreviewForOption();
     }
     FollowLineCount();
+    ShowGrouping();
 }
 
 void frmTessimor::chkMinWidth_Click() {
-    txtMinWidth->setVisible(chkMinWidth->Value() != 0);
-    if (!blnBusy) {
-        PreviewForOption();
-    }
-}
-
-void frmTessimor::txtMinWidth_Change() {
-    if (!blnBusy) {
-        PreviewForOption();
-    }
-}
-
-void frmTessimor::chkSpacePad_Click() {
-    if (!blnBusy) {
-        PreviewForOption();
-    }
+    c_.txtMinWidth->setVisible(c_.chkMinWidth->Value() != 0);
+    OptionChanged();
 }
 
 void frmTessimor::chkTranSpace_Click() {
-    const bool charShown = chkTranSpace->Value() != 1;
-    txtTranChar->setVisible(charShown);
-    lblTranChar->setVisible(charShown);
+    const bool charShown = c_.chkTranSpace->Value() != 1;
+    c_.txtTranChar->setVisible(charShown);
+    c_.lblTranChar->setVisible(charShown);
 }
 
 void frmTessimor::chkAppendFile_Click() {
-    const bool totalShown = chkAppendFile->Value() != 0;
-    txtTotalLinesOut->setVisible(totalShown);
-    lblTotalLinesOut->setVisible(totalShown);
+    const bool totalShown = c_.chkAppendFile->Value() != 0;
+    c_.txtTotalLinesOut->setVisible(totalShown);
+    c_.lblTotalLinesOut->setVisible(totalShown);
     resizeRules_->FitCounters();  // "Lines Out" may grow over the place of a hidden total
-}
-
-void frmTessimor::mnuLineEnds_Click() {
-    if (!blnBusy) {
-        PreviewForOption();
-    }
-}
-
-void frmTessimor::mnuCharacters_Click() {
-    if (!blnBusy) {
-        PreviewForOption();
-    }
 }
 
 void frmTessimor::mnuOptionsSeparator_Click() {
     const std::optional<QString> edited =
         platform_.EditSeparator(this, mnuOptions->SeparatorText());
-    if (edited && *edited != mnuOptions->SeparatorText()) {
-        mnuOptions->SetSeparatorText(*edited);
-        if (!blnBusy) {
-            PreviewForOption();
-        }
+    if (edited) {
+        mnuOptions->SetSeparatorText(*edited);  // a change comes to OptionChanged
     }
-}
-
-void frmTessimor::mnuGroupLines_Click() {
-    // The line count means nothing under a pattern or paragraph grouping.
-    const bool byCount = mnuOptions->GroupLines()->ByLineCount();
-    txtQuorvalens->setEnabled(byCount);
-    updUpDownLines->setEnabled(byCount);
-    mnuOptions->EnableFillDown(byCount);  // the columns filled down need a count
-    if (!blnBusy) {
-        PreviewForOption();
-    }
-    FollowLineCount();
 }
 
 void frmTessimor::mnuGroupLinesPattern_Click(GroupBy by) {
@@ -583,15 +519,15 @@ void frmTessimor::mnuGroupLinesPattern_Click(GroupBy by) {
 }
 
 void frmTessimor::ShowAutomaticLineEnds() {
-    mnuOptions->ShowAutomaticReadAs(lngInputLength > 0 ? preview_->AutomaticReadAs()
+    mnuOptions->ShowAutomaticReadAs(document_.Loaded() ? preview_->AutomaticReadAs()
                                                        : std::nullopt);
 }
 
 void frmTessimor::ApplyTranslationVisibility() {
-    const bool on = chkTranTo->Value() == 1;
-    chkTranSpace->setVisible(on);
-    txtTranChar->setVisible(on);
-    lblTranChar->setVisible(on);
+    const bool on = c_.chkTranTo->Value() == 1;
+    c_.chkTranSpace->setVisible(on);
+    c_.txtTranChar->setVisible(on);
+    c_.lblTranChar->setVisible(on);
     if (on) {
         chkTranSpace_Click();
     }
@@ -601,12 +537,12 @@ void frmTessimor::ApplyTranslationVisibility() {
 // The preview
 
 Status frmTessimor::ShowPreview() {
-    if (blnBusy || lngInputLength < 1) {
+    if (blnBusy || !document_.Loaded()) {
         return {};
     }
     blnBusy = true;
     platform_.SetPointer(PointerShape::ArrowHourglass);
-    Status filled = preview_->FillPreview(*strInputText);
+    Status filled = preview_->FillPreview(document_.Text());
     ShowAutomaticLineEnds();
     platform_.SetPointer(PointerShape::Default);
     blnBusy = false;
@@ -623,108 +559,175 @@ void frmTessimor::PreviewForOption() {
 // The Input File command
 
 void frmTessimor::InputFileCommand() {
-    const bool startWasEnabled = cmdStartTessimor->isEnabled();
-    cmdStartTessimor->setEnabled(false);
+    if (Running()) {
+        return;
+    }
+    // The start button is disabled while the command lasts; a load that does not succeed
+    // leaves it as it was.
+    loading_ = true;
+    UpdateCommands();
     dlgWinDialog.SetCancelError(true);
     dlgWinDialog.SetFlags(CommonDialog::kFileMustExist | CommonDialog::kHideReadOnly);
     //: The file dialog's filter: the names before "|", the patterns after it
     dlgWinDialog.SetFilter(tr("Text Files (*.txt)|*.txt|All Files (*.*)|*.*"));
-    if (!dlgWinDialog.ShowOpen()) {
-        platform_.SetPointer(PointerShape::Default);
-        return;
+    if (dlgWinDialog.ShowOpen()) {
+        (void)LoadConfirmedFile(dlgWinDialog.FileName());
+    } else {
+        platform_.SetPointer(PointerShape::Default);  // a cancel changes nothing
     }
-    LoadConfirmedFile(dlgWinDialog.FileName(), startWasEnabled);
+    loading_ = false;
+    UpdateCommands();
 }
 
 void frmTessimor::OpenFile(const QString& path) {
-    const bool startWasEnabled = cmdStartTessimor->isEnabled();
-    cmdStartTessimor->setEnabled(false);
+    if (Running()) {
+        return;
+    }
+    loading_ = true;
+    UpdateCommands();
     dlgWinDialog.Confirm(path);
-    LoadConfirmedFile(path, startWasEnabled);
+    (void)LoadConfirmedFile(path);
+    loading_ = false;
+    UpdateCommands();
 }
 
-void frmTessimor::LoadConfirmedFile(const QString& path, bool startWasEnabled) {
+bool frmTessimor::LoadConfirmedFile(const QString& path) {
     platform_.SetPointer(PointerShape::Hourglass);
-    const Status loaded = LoadChosenFile(path);
+    bool taken = false;
+    const Status loaded = LoadChosenFile(path, taken);
     platform_.SetPointer(PointerShape::Default);
     if (!loaded) {
-        // The window stays as it was before the command.
-        cmdStartTessimor->setEnabled(startWasEnabled);
         InputError(loaded.error(), path);
     }
+    return taken;
 }
 
-Status frmTessimor::LoadChosenFile(const QString& path) {
+Status frmTessimor::LoadChosenFile(const QString& path, bool& taken) {
+    taken = false;
     const std::string localPath = ToLocal(path);
     // The new text is read beside the one loaded now, which stays until the new one is
     // known to be usable.
     Expected<ChosenInput> chosen = ChosenInput::Load(
-        localPath, txtQuorvalens->text(), mnuOptions->GroupLines()->Choice(), *inputCalls_);
+        localPath, c_.txtQuorvalens->text(), mnuOptions->GroupLines()->Choice(), *inputCalls_);
     if (!chosen) {
         return chosen.error();
     }
     if (chosen.value().empty) {
-        lblInputFileName->setText(path);
-        strInputText.reset();
-        lngInputLength = 0;
-        preview_->ForgetText();
-        inputIdentity_.Forget();
-        ShowAutomaticLineEnds();
+        // Nothing is loaded from an empty file: the window keeps what it had.
         //: Follows the path of an empty input file
         platform_.MsgBox(this, path + tr(" input file has no data"));
         return {};
     }
-    std::optional<LoadedPreview> preview;
-    if (!blnBusy) {
-        blnBusy = true;
-        platform_.SetPointer(PointerShape::ArrowHourglass);
-        bool boxesRead = true;
-        Expected<LoadedPreview> built = preview_->PreviewOf(*chosen.value().text, boxesRead);
-        platform_.SetPointer(PointerShape::Default);
-        blnBusy = false;
-        if (!built) {
-            return built.error();
-        }
-        preview = std::move(built.value());
+    Expected<std::optional<LoadedPreview>> preview = PreviewForLoad(*chosen.value().text);
+    if (!preview) {
+        return preview.error();
     }
-    // Everything worked: the window takes the new text.
-    strInputText = std::move(chosen.value().text);
-    lngInputLength = static_cast<std::int64_t>(strInputText->Input().size());
-    inputIdentity_.Remember(localPath);
-    inputPath_ = path;
+    // Everything worked: the document is the new file.
+    taken = true;
+    document_.TakeFile(std::move(chosen.value().text), path, localPath, chosen.value().outputName);
     recentFiles_->Add(QFileInfo(path).absoluteFilePath());
-    lblInputFileName->setText(path);
-    ShowAutomaticLineEnds();
-    SetCaption(QString::fromLatin1(version::kProductName) + QStringLiteral(" - ") + path);
-    ProposeOutputName(chosen.value().outputName);
-    //: The start button once a file is loaded (bold, about 160 pixels)
-    cmdStartTessimor->setText(tr("Start Merge"));
-    cmdStartTessimor->setEnabled(true);
     dlgWinDialog.SetInitDir(QDir::toNativeSeparators(QDir::currentPath()));
-    txtLinesIn->clear();
-    txtLinesOut->clear();
-    txtTotalLinesOut->clear();
+    ShowLoaded(preview.value());
+    return {};
+}
+
+Expected<std::optional<LoadedPreview>> frmTessimor::PreviewForLoad(const LoadedText& text) {
+    if (blnBusy) {
+        return std::optional<LoadedPreview>();
+    }
+    blnBusy = true;
+    platform_.SetPointer(PointerShape::ArrowHourglass);
+    bool boxesRead = true;
+    Expected<LoadedPreview> built = preview_->PreviewOf(text, boxesRead);
+    platform_.SetPointer(PointerShape::Default);
+    blnBusy = false;
+    if (!built) {
+        return built.error();
+    }
+    return std::optional<LoadedPreview>(std::move(built).value());
+}
+
+void frmTessimor::ShowLoaded(const std::optional<LoadedPreview>& preview) {
+    c_.lblInputFileName->SetPath(document_.ShownName());
+    ShowAutomaticLineEnds();
+    SetCaption(document_.Caption());
+    ShowProposedName();
+    //: The start button once a file is loaded (bold, about 160 pixels)
+    c_.cmdStartTessimor->setText(tr("Start Merge"));
+    c_.txtLinesIn->clear();
+    c_.txtLinesOut->clear();
+    c_.txtTotalLinesOut->clear();
     if (preview) {
         preview_->Clear();
         preview_->ShowRows(preview->preview);
     }
-    return {};
+    UpdateCommands();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The Edit menu: the clipboard as the input, the merged text onto the clipboard
+
+void frmTessimor::PasteInputCommand() {
+    if (Running() || loading_) {
+        return;
+    }
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    QByteArray bytes;
+    if (data != nullptr && data->hasText()) {
+        bytes = data->text().toUtf8();
+    }
+    if (bytes.isEmpty()) {
+        platform_.MsgBox(this, tr("The clipboard holds no text to take as the input."));
+        return;
+    }
+    platform_.SetPointer(PointerShape::Hourglass);
+    Status loaded = [&]() -> Status {
+        Expected<std::unique_ptr<LoadedText>> kept = PastedInput::Keep(
+            std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
+            ToLocal(QDir::tempPath()), *inputCalls_);
+        if (!kept) {
+            return kept.error();
+        }
+        const Expected<QString> name = LoadedDocument::ClipboardOutputName(
+            c_.txtQuorvalens->text(), mnuOptions->GroupLines()->Choice());
+        if (!name) {
+            return name.error();
+        }
+        Expected<std::optional<LoadedPreview>> preview = PreviewForLoad(*kept.value());
+        if (!preview) {
+            return preview.error();
+        }
+        document_.TakeClipboard(std::move(kept).value(), name.value());
+        ShowLoaded(preview.value());
+        return {};
+    }();
+    platform_.SetPointer(PointerShape::Default);
+    if (!loaded) {
+        ShowProblem(tr("The clipboard's text cannot be taken as the input"), loaded.error());
+    }
+}
+
+void frmTessimor::CopyOutputCommand() {
+    if (Running() || loading_ || !document_.Loaded() || !InputUnchanged()) {
+        return;
+    }
+    BeginRun(RunKind::Clipboard);
 }
 
 std::int64_t frmTessimor::InputLength() const {
-    if (strInputText && !strInputText->Translations().empty()) {
+    if (document_.Loaded() && !document_.Text().Translations().empty()) {
         return static_cast<std::int64_t>(InputText().size());
     }
-    return lngInputLength;
+    return document_.Length();
 }
 
 std::string_view frmTessimor::InputText() const {
     inputCopy_.clear();
-    if (strInputText) {
+    if (document_.Loaded()) {
+        const LoadedText& text = document_.Text();
         bool whole = false;
-        if (Expected<InputBuffer> text = strInputText->Prefix(strInputText->Input().size(), whole);
-            text) {
-            inputCopy_.assign(text.value().view());
+        if (Expected<InputBuffer> read = text.Prefix(text.Input().size(), whole); read) {
+            inputCopy_.assign(read.value().view());
         }
     }
     return inputCopy_;
@@ -739,19 +742,17 @@ void frmTessimor::InputError(const EngineError& error, const QString& path) {
                      MessageIcon::Exclamation, tr("Input Error"));
 }
 
-void frmTessimor::ProposeOutputName(const QString& name) {
-    txtOutputFileName->setText(name);
+void frmTessimor::ShowProposedName() {
+    c_.txtOutputFileName->setText(document_.ProposedName());
     outputNameEdited_ = false;
 }
 
 void frmTessimor::FollowLineCount() {
-    if (outputNameEdited_ || lngInputLength < 1) {
+    if (outputNameEdited_ || !document_.Loaded()) {
         return;
     }
-    const Expected<QString> name = ChosenInput::OutputName(
-        ToLocal(inputPath_), txtQuorvalens->text(), mnuOptions->GroupLines()->Choice());
-    if (name) {
-        ProposeOutputName(name.value());
+    if (document_.ProposeFor(c_.txtQuorvalens->text(), mnuOptions->GroupLines()->Choice())) {
+        ShowProposedName();
     }
 }
 
@@ -771,9 +772,6 @@ bool frmTessimor::eventFilter(QObject* watched, QEvent* event) {
         // reached every control.
         QMetaObject::invokeMethod(this, &frmTessimor::ColourOutputList, Qt::QueuedConnection);
     }
-    if (watched == cmdStartTessimor && event->type() == QEvent::EnabledChange) {
-        mnuFileStart->setEnabled(cmdStartTessimor->isEnabled() && !Running());
-    }
     // Events reach this filter from its installation on, before the stop keys exist (nothing
     // runs then).
     if ((stopKeys_ != nullptr && stopKeys_->HandleEvent(watched, event)) ||
@@ -787,38 +785,38 @@ bool frmTessimor::eventFilter(QObject* watched, QEvent* event) {
 // The Output File command
 
 void frmTessimor::OutputFileCommand() {
-    dlgWinDialog.SetFileName(txtOutputFileName->text());
+    dlgWinDialog.SetFileName(c_.txtOutputFileName->text());
     dlgWinDialog.SetFlags(CommonDialog::kHideReadOnly);
     if (!dlgWinDialog.ShowOpen()) {
         return;  // cancelling ends the command silently
     }
-    txtOutputFileName->setText(dlgWinDialog.FileName());
+    c_.txtOutputFileName->setText(dlgWinDialog.FileName());
     outputNameEdited_ = true;  // a chosen name no longer follows the line count
 }
 
 // ---------------------------------------------------------------------------------------------
-// The Start command
+// The Start command and the run
 
 void frmTessimor::StartCommand() {
     if (Running()) {
         StopCommand();  // the button reads "Stop" during a run
         return;
     }
-    if (lngInputLength < 1) {
+    if (!document_.Loaded() || loading_) {
         return;  // the button is enabled only while a text is loaded
     }
     if (!InputUnchanged()) {
         return;
     }
-    if (!inputIdentity_.MayWrite(ToLocal(txtOutputFileName->text()), chkAppendFile->Value() != 0,
-                                 platform_, this)) {
+    if (!document_.MayWrite(ToLocal(c_.txtOutputFileName->text()), c_.chkAppendFile->Value() != 0,
+                            platform_, this)) {
         return;  // the user keeps the input file
     }
-    MergeLoadedText();
+    BeginRun(RunKind::File);
 }
 
 bool frmTessimor::Running() const {
-    return run_ && run_->Running();
+    return run_state_ != nullptr;
 }
 
 void frmTessimor::StopCommand() {
@@ -828,82 +826,179 @@ void frmTessimor::StopCommand() {
 }
 
 bool frmTessimor::InputUnchanged() {
-    if (!strInputText->Input().ChangedInPlace()) {
+    if (!document_.ChangedInPlace()) {
         return true;
     }
-    if (runMessages_->AskLoadAgain(inputPath_)) {
-        OpenFile(inputPath_);
+    if (!runMessages_->AskLoadAgain(document_.Path())) {
+        return false;
     }
-    return false;
+    // Loaded again, the file is merged as it now reads.
+    const QString path = document_.Path();
+    loading_ = true;
+    UpdateCommands();
+    dlgWinDialog.Confirm(path);
+    const bool taken = LoadConfirmedFile(path);
+    loading_ = false;
+    UpdateCommands();
+    return taken;
 }
 
-void frmTessimor::MergeLoadedText() {
-    const QString totalShown = txtTotalLinesOut->text();
+void frmTessimor::BeginRun(RunKind kind) {
+    auto state = std::make_unique<RunUnderWay>();
+    state->kind = kind;
+    state->countersShown = {c_.txtLinesIn->text(), c_.txtLinesOut->text(),
+                            c_.txtTotalLinesOut->text()};
     Expected<MergeOptions> read = run_->ReadOptions();
     if (!read) {
-        ShowMergeFailure(read.error(), true, totalShown);
+        ShowMergeFailure(read.error(), true, state->countersShown[2]);
         return;
     }
-    const MergeOptions options = std::move(read).value();
+    state->options = std::move(read).value();
+    if (kind == RunKind::Clipboard) {
+        // The text a run would write, into a folder of its own: new, whatever Append says.
+        state->copy = std::make_unique<OutputCopy>();
+        if (!state->copy->Valid()) {
+            runMessages_->Problem(tr("The merged text cannot be copied"), state->copy->Problem());
+            return;
+        }
+        state->options.outputPath = state->copy->OutputPath();
+        state->options.append = false;
+    }
     // A run appending to the loaded file itself changes it: that change is the program's own.
-    const bool appendsToInput = options.append && inputIdentity_.NamesInput(options.outputPath);
+    state->appendsToInput =
+        state->options.append && document_.NamesInput(state->options.outputPath);
     // The run's translation is one of the loaded text from now on, as a translation of a copy
     // in memory would be (a stopped run takes it back).
-    const TranslationChain translatedBefore = strInputText->Translations();
-    if (options.translate) {
-        strInputText->Translations().Add(TranslationChain::LayerOf(options));
-    }
-    if (Status begun = run_->Begin(*strInputText, options, intTotalOut); !begun) {
-        ShowMergeFailure(begun.error(), true, totalShown);
+    state->translatedBefore = document_.BeginTranslation(state->options);
+    const std::int64_t totalBefore = kind == RunKind::File ? document_.TotalOut() : 0;
+    if (Status begun = run_->Begin(document_.Text(), state->options, totalBefore); !begun) {
+        document_.TakeBackTranslation(std::move(state->translatedBefore));
+        ShowMergeFailure(begun.error(), true, state->countersShown[2]);
         return;
     }
     // A SIGTERM while the run lasts undoes its output and ends the program; once it has ended,
     // one while its message is shown ends the session as usual (the settings saved).
-    std::optional<SessionEnd::RunScope> running;
-    running.emplace();
+    state->scope.emplace();
+    run_state_ = std::move(state);
+    if (run_state_->copy) {
+        copyWatch_->start();
+    }
     // The window answers during the run, and Stop ends it: the arrow with the hourglass says
     // "working" where the hourglass alone would say the window does not answer.
     platform_.SetPointer(PointerShape::ArrowHourglass);
-    SetFileCommandsEnabled(false);
     //: The start button while a run is under way: a click stops it (bold, about 160 pixels)
     SetStartCaption(tr("Stop"));
     stopKeys_->SetShortcutEnabled(true);
+    UpdateCommands();
+}
+
+void frmTessimor::RunEnded() {
+    FinishRun(shutDown_);
+}
+
+void frmTessimor::FinishRun(bool quiet) {
+    if (!run_state_) {
+        return;
+    }
+    std::int64_t total = document_.TotalOut();
     bool outputIntact = true;
-    const Expected<MergeResult> merged = run_->AwaitEnd(intTotalOut, outputIntact);
-    running.reset();
+    const bool toClipboard = run_state_->kind == RunKind::Clipboard;
+    std::optional<Expected<MergeResult>> ended = run_->Finish(total, outputIntact, !toClipboard);
+    if (!ended) {
+        return;  // the run has not ended yet (an end signal of a run taken already)
+    }
+    const std::unique_ptr<RunUnderWay> state = std::move(run_state_);
+    copyWatch_->stop();
+    state->scope.reset();
+    const Expected<MergeResult>& merged = *ended;
     stopKeys_->SetShortcutEnabled(false);
     //: The start button after a run
     SetStartCaption(tr("Merge Again"));
-    SetFileCommandsEnabled(true);
     platform_.SetPointer(PointerShape::Default);
     // Clicks and keys still queued from the run are not carried out now.
     inputFilter_->DiscardInputMadeUntilNow();
     const bool stopped = !merged && merged.error().kind == EngineError::Kind::Stopped;
-    if (stopped) {
-        strInputText->Translations() = translatedBefore;
+    // A copy does not change the document: its translation is taken back as a stop's is.
+    if (stopped || toClipboard) {
+        document_.TakeBackTranslation(state->translatedBefore);
     }
-    if (appendsToInput && merged) {
-        strInputText->Input().AcceptCurrentState();
+    if (!toClipboard && merged) {
+        document_.SetTotalOut(total);
     }
-    if (shutDown_) {
-        return;  // the window closed during the run, which was stopped first
+    if (state->appendsToInput && merged) {
+        document_.AcceptOwnAppend();
     }
-    if (options.translate && !stopped) {
-        PreviewForOption();  // the lists show the text as it now reads
+    UpdateCommands();
+    if (!quiet) {
+        if (toClipboard) {
+            ShowCopyEnd(*state, merged);
+        } else {
+            if (state->options.translate && !stopped) {
+                PreviewForOption();  // the lists show the text as it now reads
+            }
+            if (stopped) {
+                run_->ForgetCounts(state->countersShown[2]);
+                runMessages_->Stopped(outputIntact, merged.error());
+            } else if (!merged) {
+                ShowMergeFailure(merged.error(), outputIntact, state->countersShown[2]);
+            } else if (merged.value().stoppedAtCap) {
+                runMessages_->StoppedAtCap(merged.value().linesIn);
+            }
+        }
     }
-    if (stopped) {
-        run_->ForgetCounts(totalShown);
-        runMessages_->Stopped(outputIntact, merged.error());
-    } else if (!merged) {
-        ShowMergeFailure(merged.error(), outputIntact, totalShown);
-    } else if (merged.value().stoppedAtCap) {
+    emit RunFinished();
+}
+
+void frmTessimor::ShowCopyEnd(const RunUnderWay& state, const Expected<MergeResult>& merged) {
+    // The counters tell of the last run into a file: a copy leaves them as they were.
+    c_.txtLinesIn->setText(state.countersShown[0]);
+    c_.txtLinesOut->setText(state.countersShown[1]);
+    c_.txtTotalLinesOut->setText(state.countersShown[2]);
+    if (state.tooLarge) {
+        platform_.MsgBox(this,
+                         tr("The merged text is more than %1: too much for the clipboard. "
+                            "Nothing was copied; Start Merge writes it to a file.")
+                             .arg(OutputCopy::SizeText(copyLimit_)),
+                         MessageIcon::Exclamation);
+        return;
+    }
+    if (merged && state.copy->BytesSoFar() > copyLimit_) {
+        platform_.MsgBox(this,
+                         tr("The merged text is %1, more than the %2 the clipboard takes. "
+                            "Nothing was copied; Start Merge writes it to a file.")
+                             .arg(OutputCopy::SizeText(state.copy->BytesSoFar()),
+                                  OutputCopy::SizeText(copyLimit_)),
+                         MessageIcon::Exclamation);
+        return;
+    }
+    if (!merged) {
+        if (merged.error().kind == EngineError::Kind::Stopped) {
+            platform_.MsgBox(this, tr("The copy was stopped. Nothing was copied."),
+                             MessageIcon::Exclamation);
+        } else {
+            runMessages_->Problem(tr("The merged text cannot be copied"), merged.error());
+        }
+        return;
+    }
+    Expected<QByteArray> bytes = state.copy->Take(copyLimit_);
+    if (!bytes) {
+        runMessages_->Problem(tr("The merged text cannot be copied"), bytes.error());
+        return;
+    }
+    // Exactly the bytes a run writes; as text, for the programs that take only text.
+    auto* data = new QMimeData;
+    data->setData(QStringLiteral("text/plain;charset=utf-8"), bytes.value());
+    data->setData(QStringLiteral("text/plain"), bytes.value());
+    QGuiApplication::clipboard()->setMimeData(data);
+    if (merged.value().stoppedAtCap) {
         runMessages_->StoppedAtCap(merged.value().linesIn);
     }
 }
 
 void frmTessimor::StopRunForShutdown() {
-    if (run_) {
+    if (Running()) {
         run_->StopAndWait();
+        FinishRun(true);
     }
 }
 
@@ -913,19 +1008,40 @@ void frmTessimor::ShowMergeFailure(const EngineError& error, bool outputIntact,
     runMessages_->Failed(error, outputIntact);
 }
 
-void frmTessimor::SetFileCommandsEnabled(bool enabled) {
-    for (QPushButton* button : {cmdInputFile, cmdOutputFile}) {
-        button->setEnabled(enabled);
+void frmTessimor::UpdateCommands() {
+    const bool running = Running();
+    const bool loaded = document_.Loaded();
+    const bool idle = !running && !loading_;
+    // During a run the start button reads "Stop" and stays enabled; the start menu item would
+    // start a second run.
+    c_.cmdStartTessimor->setEnabled(running || (loaded && idle));
+    mnuFileStart->setEnabled(loaded && idle);
+    for (QPushButton* button : {c_.cmdInputFile, c_.cmdOutputFile}) {
+        button->setEnabled(!running);
     }
-    // The start menu item would start a second run: during a run Stop is the button's.
-    mnuFileStart->setEnabled(enabled && cmdStartTessimor->isEnabled());
-    mnuFileInput->setEnabled(enabled);
-    mnuFileOutput->setEnabled(enabled);
-    recentFiles_->MenuAction()->setEnabled(enabled);
+    mnuFileInput->setEnabled(!running);
+    mnuFileOutput->setEnabled(!running);
+    recentFiles_->MenuAction()->setEnabled(!running);
+    mnuEdit->SetEnabled(idle, loaded && idle);
+}
+
+void frmTessimor::ShowGrouping() {
+    GroupLinesMenu* grouping = mnuOptions->GroupLines();
+    const bool byCount = grouping->ByLineCount();
+    // The line count means nothing under another grouping: its frame says which one decides.
+    c_.txtQuorvalens->setEnabled(byCount);
+    c_.updUpDownLines->setEnabled(byCount);
+    mnuOptions->CheckItem(options::kFillDown.Control())->setEnabled(byCount);
+    c_.txtQuorvalens->setVisible(byCount);
+    c_.updUpDownLines->setVisible(byCount);
+    const QString shown = byCount ? QString() : grouping->Description();
+    c_.lblGrouping->setText(shown);
+    c_.lblGrouping->setAccessibleName(shown);
+    c_.lblGrouping->setVisible(!byCount);
 }
 
 void frmTessimor::SetStartCaption(const QString& caption) {
-    cmdStartTessimor->setText(caption);
+    c_.cmdStartTessimor->setText(caption);
 }
 
 // ---------------------------------------------------------------------------------------------

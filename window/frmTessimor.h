@@ -6,18 +6,24 @@
 #include <string>
 #include <string_view>
 
+#include <QStringList>
+
 #include <QMainWindow>
 
 #include "engine/base/Expected.h"
 #include "engine/base/GroupBy.h"
 #include "engine/input/LoadedText.h"
+#include "engine/join/MergeCore.h"
+#include "engine/run/LoadedPreview.h"
 #include "engine/sys/SystemCalls.h"
 #include "platform/CommonDialog.h"
+#include "platform/SessionEnd.h"
 #include "platform/TwipsScale.h"
 #include "settings/LifeCycleWindow.h"
 #include "settings/MemorySettingsStore.h"
 #include "settings/WindowSettings.h"
-#include "window/OutputOverInput.h"
+#include "window/LoadedDocument.h"
+#include "window/WindowControls.h"
 
 class QAction;
 class QGroupBox;
@@ -27,14 +33,17 @@ class QMenu;
 class QMimeData;
 class QProgressBar;
 class QPushButton;
+class QTimer;
 
 namespace tessimor {
 
 class CheckBox;
 class CounterBox;
+class EditMenu;
 class FileDropFilter;
 class MergeRun;
 class ListBox;
+class OutputCopy;
 class MenuBarClock;
 class OptionControls;
 class OptionsMenu;
@@ -51,13 +60,15 @@ class SettingsStore;
 class UpDown;
 class WindowGeometry;
 
-// The program's one window: it loads an input file, previews the first output lines as the
-// options change, and merges every N lines of the input into one line of the output file.
-// The window owns the loaded text and the running total; the options live in its controls and
-// are read from them whenever a preview or a run starts. Every control has its name as its
-// object name. The loaded text is the input file kept open (LoadedText): a load and a preview
-// read only the start of it. A run merges it on a thread of its own while the window goes on
-// painting and answering; the start button reads "Stop" meanwhile, and Escape does the same.
+// The program's one window: it loads an input file (or the clipboard's text), previews the
+// first output lines as the options change, and merges every N lines of the input into one line
+// of the output file (or onto the clipboard). It routes events: what is loaded is its
+// LoadedDocument, the options live in its controls (read whenever a preview or a run starts),
+// and one function (UpdateCommands) sets every command's enabled state from the document and
+// the run. Every control has its name as its object name. The loaded text is the input file kept
+// open (LoadedText): a load and a preview read only the start of it. A run merges it on a thread
+// of its own while the window goes on painting and answering; the start button reads "Stop"
+// meanwhile, and Escape does the same. The run's end arrives as a signal (RunEnded).
 class frmTessimor : public QMainWindow, public LifeCycleWindow {
     Q_OBJECT
 
@@ -105,12 +116,17 @@ class frmTessimor : public QMainWindow, public LifeCycleWindow {
     // The commands, as the buttons and menu items give them.
     void InputFileCommand();
     void OutputFileCommand();
-    // The start button's command: a merge run (Stop while one is under way).
+    // The start button's command: starts a merge run (Stop while one is under way) and returns;
+    // RunFinished is emitted once the run's end has been shown.
     void StartCommand();
+    // Edit > Paste as Input: the clipboard's text becomes the loaded input.
+    void PasteInputCommand();
+    // Edit > Copy Output: a run onto the clipboard instead of the output file.
+    void CopyOutputCommand();
     // Stops the run under way (Stop, Escape): its output is left as it was before the run and
     // the total does not change. Nothing when no run is under way.
     void StopCommand();
-    // Whether a run is under way.
+    // Whether a run is under way (from its start until its end has been shown).
     bool Running() const;
     // The Input File command for `path` as though the dialog had confirmed it (a dropped file,
     // the file named on the command line): the start button is disabled, the dialog holds the
@@ -141,17 +157,24 @@ class frmTessimor : public QMainWindow, public LifeCycleWindow {
     // The system calls through which the files loaded from now on are read; `calls` must
     // outlive the window (tests give calls that fail or wait).
     void SetInputCalls(SystemCalls& calls) { inputCalls_ = &calls; }
+    // The most bytes Copy Output puts on the clipboard (OutputCopy::kLimit; tests take less).
+    void SetClipboardLimit(std::uint64_t bytes) { copyLimit_ = bytes; }
 
     // The working state, for checks.
     bool Busy() const { return blnBusy; }
+    const LoadedDocument& Document() const { return document_; }
     // The length of the loaded text as it reads now (a translation under UTF-8 may change it;
     // the whole text is then read: for checks on small files only).
     std::int64_t InputLength() const;
     // The whole loaded text as it reads now (read from the file and translated: for checks on
     // small files only).
     std::string_view InputText() const;
-    std::int64_t TotalOut() const { return intTotalOut; }
+    std::int64_t TotalOut() const { return document_.TotalOut(); }
     CommonDialog& Dialog() { return dlgWinDialog; }
+
+  signals:
+    // A run's end has been shown (its counts, its message): emitted once for each run begun.
+    void RunFinished();
 
   protected:
     // A drag of files over any control goes to the window: one local regular file is accepted
@@ -169,19 +192,17 @@ class frmTessimor : public QMainWindow, public LifeCycleWindow {
     void cmdExit_Click() { close(); }
     void cmdHelp_Click() { ShowHelpTopic(kHowToUseTopic); }
     void txtTranChar_Change();
-    void updUpDownLines_Change();
     void txtQuorvalens_Edited();
     void txtQuorvalens_EditingFinished();
     void chkMinWidth_Click();
-    void txtMinWidth_Change();
-    void chkSpacePad_Click();
     void chkTranTo_Click() { ApplyTranslationVisibility(); }
     void chkTranSpace_Click();
     void chkAppendFile_Click();
-    void mnuLineEnds_Click();
-    void mnuCharacters_Click();
+    // Any option that the preview or the proposed output name depends on changed (a box, a
+    // check box, an item of the Options menu): the preview is built again, the proposed name
+    // and the grouping shown follow.
+    void OptionChanged();
     void mnuOptionsSeparator_Click();
-    void mnuGroupLines_Click();
     // Asks for the pattern of `by` (Start or End); a confirmed one becomes the grouping.
     void mnuGroupLinesPattern_Click(GroupBy by);
     // A recent file was chosen: it is loaded as a chosen input file is; one that no longer
@@ -189,6 +210,8 @@ class frmTessimor : public QMainWindow, public LifeCycleWindow {
     void mnuFileRecent_Chosen(const QString& path);
     void mnuHelpTopics_Click() { ShowHelpTopic(kTopicsTopic); }
     void mnuHelpAbout_Click() { ShowAbout(); }
+    // The run's thread has ended: its end is shown.
+    void RunEnded();
 
   private:
     static constexpr int kTopicsTopic = 1;
@@ -204,12 +227,9 @@ class frmTessimor : public QMainWindow, public LifeCycleWindow {
     // keeps its twips (the pixels follow; a maximized window keeps its pixels). The window
     // stays where it is.
     void FollowDesktopFont();
-    // The control named `name` as a T; a missing control ends the program (a mistake in it).
-    template <class T>
-    T* Control(const char* name) const;
     // Gives the output list the tooltip colours of the application's palette.
     void ColourOutputList();
-    // Makes the File, Options and Help menus and the DateTime text at the menu bar's end.
+    // Makes the File, Edit, Options and Help menus and the DateTime text at the menu bar's end.
     void CreateMenus();
     // Makes the window and every control in it pass drags of files to eventFilter, where the
     // file-drop filter handles them.
@@ -218,36 +238,44 @@ class frmTessimor : public QMainWindow, public LifeCycleWindow {
     // each control's Click or Change to its handler.
     void ConnectHandlers();
 
-    // The Input File command after a confirmed dialog: loads `path` (LoadChosenFile); a
-    // failure is reported in the "Input Error" message and leaves the window as it was before
-    // the command, the start button enabled again when `startWasEnabled`.
-    void LoadConfirmedFile(const QString& path, bool startWasEnabled);
-    // The Input File command after the dialog: loads `path` beside the text loaded now and
-    // builds its preview; only when both work does the window take it (input name, caption,
-    // proposed output name, start button, counters, lists). An empty file is reported here
-    // and is no failure: nothing is loaded then. Returns the failure of loading, of deriving
-    // the output name or of the preview, with the window unchanged.
-    Status LoadChosenFile(const QString& path);
+    // The Input File command after a confirmed dialog: loads `path` (LoadChosenFile), the
+    // pointer showing the hourglass; a failure is reported in the "Input Error" message. Unless
+    // the file was taken, the window stays exactly as it was before the command. True when the
+    // file was taken.
+    bool LoadConfirmedFile(const QString& path);
+    // Loads `path` beside the document loaded now and builds its preview; only when both work
+    // does the window take it (ShowLoaded). An empty file is reported here and is no failure:
+    // nothing changes then. Returns the failure of loading, of deriving the output name or of
+    // the preview, with the window unchanged.
+    Status LoadChosenFile(const QString& path, bool& taken);
+    // The preview of `text` for a load, without touching the lists; nothing while a preview is
+    // being built.
+    Expected<std::optional<LoadedPreview>> PreviewForLoad(const LoadedText& text);
+    // The document just taken is shown: input label, caption, proposed output name, start
+    // button, counters and `preview` in the lists (when there is one).
+    void ShowLoaded(const std::optional<LoadedPreview>& preview);
     // Shows the "Input Error" message for `error` and `path`. The program goes on.
     void InputError(const EngineError& error, const QString& path);
-    // Puts `name` into the output name box as the proposed name: it follows the line count
+    // Puts the document's proposed name into the output name box: it follows the line count
     // until the user edits it or chooses another output file.
-    void ProposeOutputName(const QString& name);
+    void ShowProposedName();
     // Proposes the output name for the line count in its box, unless the user edited the name
     // or nothing is loaded (or no name can be derived).
     void FollowLineCount();
-    // A new line count (stepped, or typed and readable): the preview and the proposed name
-    // follow it.
-    void LineCountChanged();
     // ShowPreview for an option handler: a failure is shown in a message box.
     void PreviewForOption();
-    // The start command after its checks: merges the loaded text with the options in the
-    // controls on the run's thread, translating it first when "Tran to" is on, and waits for
-    // the end with the event loop running. Then reports a stop, a failure or the cap.
-    void MergeLoadedText();
+    // Which run a run is: into the output file, or onto the clipboard (Copy Output).
+    enum class RunKind { File, Clipboard };
+    // Begins a run of `kind` of the loaded text with the options in the controls on the run's
+    // thread, translating it first when "Tran to" is on, and returns; RunEnded shows its end.
+    // A run that cannot begin is reported here.
+    void BeginRun(RunKind kind);
+    // Shows the end of the run that has ended: its counts, the total, the translation kept or
+    // taken back, and its message unless `quiet` (the window is closing).
+    void FinishRun(bool quiet);
     // The run asks first when the loaded file was changed in place since it was loaded: "The
-    // input file ... has changed since it was loaded. Load it again?". True when the run may go
-    // on (unchanged); Yes loads the file again (and the run does not go on).
+    // input file ... has changed since it was loaded. Load it again and merge it?". True when
+    // the run may go on: the file is unchanged, or Yes loaded it again; No merges nothing.
     bool InputUnchanged();
     // The window is closing or the session ends: a run under way is stopped, and its output
     // undone, before anything else.
@@ -261,9 +289,14 @@ class frmTessimor : public QMainWindow, public LifeCycleWindow {
     // "Space", the character box and its label show exactly when "Tran to" is 1; then the
     // character box and label follow "Space".
     void ApplyTranslationVisibility();
-    // Enables or disables both file buttons, both file menu items and the recent files (the
-    // start button stays enabled: it reads "Stop" during a run).
-    void SetFileCommandsEnabled(bool enabled);
+    // Sets every command's enabled state from the document, the run and the Input File
+    // command under way: the start button (which reads "Stop" during a run), the file buttons
+    // and menu items, the recent files, and the Edit menu's commands.
+    void UpdateCommands();
+    // Under a pattern, paragraph or other grouping than Every N Lines, the line count's frame
+    // shows which one in place of the count box ("Start: ^\d{4}-"); under Every N Lines the box
+    // and its arrows show.
+    void ShowGrouping();
     // Sets the start button's caption and redraws it at once.
     void SetStartCaption(const QString& caption);
     // Sets the window's caption to `text` exactly.
@@ -284,38 +317,8 @@ class frmTessimor : public QMainWindow, public LifeCycleWindow {
     std::unique_ptr<ResizeRules> resizeRules_;  // the lists and counters follow the size
     QueuedInputFilter* inputFilter_;            // drops the input queued during a run
 
-    QLineEdit* txtTranChar;
-    CheckBox* chkTranSpace;
-    QPushButton* cmdExit;
-    QPushButton* cmdHelp;
-    QPushButton* cmdStartTessimor;
-    CheckBox* chkSpacePad;
-    CheckBox* chkMinWidth;
-    QLineEdit* txtMinWidth;
-    CheckBox* chkTranTo;
-    ListBox* lstOutputText;
-    ListBox* lstInputText;
-    CounterBox* txtTotalLinesOut;
-    QPushButton* cmdOutputFile;
-    CounterBox* txtLinesIn;
-    CounterBox* txtLinesOut;
-    CheckBox* chkAppendFile;
-    QLineEdit* txtOutputFileName;
-    QLineEdit* txtQuorvalens;
-    QPushButton* cmdInputFile;
-    UpDown* updUpDownLines;
-    QGroupBox* frmTranslate;
-    QLabel* lblTranChar;
-    QGroupBox* frmMinWidth;
-    QProgressBar* pbTranSpace;
-    QGroupBox* frmQuorvalen;
+    WindowControls c_;  // the controls, filled once by the layout
     CommonDialog dlgWinDialog;
-    QLabel* lblTotalLinesOut;
-    QLabel* lblLinesOut;
-    QLabel* lblLinesIn;
-    RowGutter* lblOutputLineNum;
-    RowGutter* lblInputLineNum;
-    PathLabel* lblInputFileName;
 
     QMenu* mnuFile;
     QAction* mnuFileInput;
@@ -328,6 +331,7 @@ class frmTessimor : public QMainWindow, public LifeCycleWindow {
     QAction* mnuHelpUse;
     QAction* mnuHelpAbout;
     OptionsMenu* mnuOptions;  // Line Ends, Characters, Separator...
+    EditMenu* mnuEdit;        // Paste as Input, Copy Output, Copy, Select All
     QLabel* mnuDateTime;      // the date and time, at the menu bar's end
 
     std::unique_ptr<OptionControls> options_;   // the options as the controls hold them
@@ -336,16 +340,31 @@ class frmTessimor : public QMainWindow, public LifeCycleWindow {
     std::unique_ptr<RunMessages> runMessages_;  // the messages and the question of a run
     std::unique_ptr<FileDropFilter> fileDrops_;
 
-    std::unique_ptr<LoadedText> strInputText;  // the loaded input and its translations
-    std::int64_t lngInputLength = 0;           // its length; 0 while nothing is loaded
-    mutable std::string inputCopy_;            // InputText's copy
-    RunStopKeys* stopKeys_ = nullptr;          // Escape and Start's double click during a run
+    LoadedDocument document_;          // what is loaded, its total and its translations
+    mutable std::string inputCopy_;    // InputText's copy
+    RunStopKeys* stopKeys_ = nullptr;  // Escape and Start's double click during a run
     SystemCalls* inputCalls_ = &RealSystemCalls();
-    bool blnBusy = false;          // a preview is being built
-    std::int64_t intTotalOut = 0;  // output lines over the runs since the last new-mode run
+    bool blnBusy = false;   // a preview is being built
+    bool loading_ = false;  // the Input File command (its dialog, its load) is under way
 
-    QString inputPath_;               // the path of the loaded input, as chosen
-    OutputOverInput inputIdentity_;   // the loaded input file, guarded against a replacing run
+    // The run under way, from BeginRun until FinishRun.
+    struct RunUnderWay {
+        RunKind kind = RunKind::File;
+        MergeOptions options;
+        TranslationChain translatedBefore;          // taken back when the run stops
+        bool appendsToInput = false;                // the run appends to the loaded file itself
+        QStringList countersShown;                  // lines in, lines out and total before the run
+        std::unique_ptr<OutputCopy> copy;           // Copy Output's destination
+        bool tooLarge = false;                      // Copy Output passed the clipboard's limit
+        std::optional<SessionEnd::RunScope> scope;  // a SIGTERM undoes the run meanwhile
+    };
+    std::unique_ptr<RunUnderWay> run_state_;
+    // The end of a Copy Output run `state` that gave `merged`: the text onto the clipboard, or
+    // the message why not; the counters as they were before.
+    void ShowCopyEnd(const RunUnderWay& state, const Expected<MergeResult>& merged);
+    QTimer* copyWatch_ = nullptr;  // Copy Output's size, looked at during its run
+    std::uint64_t copyLimit_ = 0;  // the most bytes Copy Output puts on the clipboard
+
     bool outputNameEdited_ = false;   // the user edited or chose the output name
     bool countPending_ = false;       // a typed count waits for the end of editing
     bool shutDown_ = false;           // shut-down has run

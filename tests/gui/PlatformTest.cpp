@@ -60,7 +60,7 @@ class PlatformTest : public QObject {
     void twipsFollowTheLogicalResolution();
     void throttleLetsThroughAtMostEveryInterval();
     void deferredBoxShowsOnlyChangedText();
-    void listKeepsRowsInOrderAndNeverScrollsSideways();
+    void listKeepsRowsInOrderAndScrollsSidewaysOnlyForWideRows();
 };
 
 void PlatformTest::checkBoxValuesMapToQtStates_data() {
@@ -417,30 +417,39 @@ void PlatformTest::deferredBoxShowsOnlyChangedText() {
     QCOMPARE(changes.count(), 2);
 }
 
-void PlatformTest::listKeepsRowsInOrderAndNeverScrollsSideways() {
+void PlatformTest::listKeepsRowsInOrderAndScrollsSidewaysOnlyForWideRows() {
     ListBox list;
     list.resize(100, 100);
     list.show();
     list.AddItem("first");
-    list.AddItems({ListRow{std::string(5000, 'x'), 0}, ListRow{"pad", 2}});
+    QCoreApplication::processEvents();
+    QVERIFY(!list.horizontalScrollBar()->isVisible());  // every row fits: no scroll bar
+    list.AddItems({ListRow{std::string(20000, 'x'), 0}, ListRow{"pad", 2}});
     QCOMPARE(list.ListCount(), 3);
     QCOMPARE(list.Row(0), std::string("first"));
     QCOMPARE(list.Row(1).size(), ListBoxModel::kMaxRowLength);
-    // A UTF-8 row cut inside a character still shows as UTF-8 text: "a" and 1023 accented
-    // letters, the cut one left out.
+    // A UTF-8 row cut inside a character still shows as UTF-8 text: "a" and the accented
+    // letters that fit, the cut one left out.
     std::string accents("a");
     while (accents.size() <= ListBoxModel::kMaxRowLength) {
         accents += "\xC3\xA9";
     }
     list.AddItem(accents);
     const QString shown = list.model()->index(3, 0).data().toString();
-    QCOMPARE(shown, QLatin1Char('a') + QString(1023, QChar(u'\u00E9')));
+    QCOMPARE(shown,
+             QLatin1Char('a') + QString(static_cast<qsizetype>(ListBoxModel::kMaxRowLength - 1) / 2,
+                                        QChar(u'\u00E9')));
     QCOMPARE(list.Row(2), std::string("pad  "));
-    list.setCurrentIndex(list.model()->index(1, 0));
+    // The widest row decides how far the list scrolls: to its last cell, from any row.
     QCoreApplication::processEvents();
-    QCOMPARE(list.horizontalScrollBar()->maximum(), 0);
+    QVERIFY(list.horizontalScrollBar()->isVisible());
+    const int cell = list.fontMetrics().horizontalAdvance(QLatin1Char('M'));
+    QVERIFY(list.horizontalScrollBar()->maximum() + list.viewport()->width() >=
+            static_cast<int>(ListBoxModel::kMaxRowLength) * cell);
     list.Clear();
+    QCoreApplication::processEvents();
     QCOMPARE(list.ListCount(), 0);
+    QVERIFY(!list.horizontalScrollBar()->isVisible());
 }
 
 }  // namespace tessimor

@@ -24,6 +24,7 @@ class WindowAccessibilityTest : public WindowFixture {
     void rowNumbersAreNoControls();
     void lineCountIsOneSpinButton();
     void clockAndCaptionsAreText();
+    void inputFileIsHeardWithItsPath();
 
   private:
     QAccessibleInterface* Accessible(const char* name) {
@@ -52,6 +53,9 @@ void WindowAccessibilityTest::controlsHaveSpokenNames_data() {
     QTest::newRow("the output name") << "txtOutputFileName"
                                      << "Output file name"
                                      << "Edit the path and filename for the Output File";
+    QTest::newRow("the input file before a load") << "lblInputFileName"
+                                                  << "Input file"
+                                                  << "No file loaded";
     QTest::newRow("the input list") << "lstInputText"
                                     << "Input lines"
                                     << "";
@@ -155,6 +159,21 @@ void WindowAccessibilityTest::clockAndCaptionsAreText() {
     const auto labelled = Accessible("lblLinesIn")->relations(QAccessible::Labelled);
     QCOMPARE(labelled.size(), 1);
     QCOMPARE(labelled.front().first->object(), Find<QObject>("txtLinesIn"));
+}
+
+// The path label's name says what it is; its description is the whole path, following every
+// load that succeeds (and only those).
+void WindowAccessibilityTest::inputFileIsHeardWithItsPath() {
+    QAccessibleInterface* label = Accessible("lblInputFileName");
+    const QString first = Write(QStringLiteral("a very long folder name/first.txt"), "a\nb\n");
+    Load(first);
+    QCOMPARE(label->text(QAccessible::Name), QStringLiteral("Input file"));
+    QCOMPARE(label->text(QAccessible::Description), first);
+    const QString second = Write(QStringLiteral("second.txt"), "c\nd\n");
+    Load(second);
+    QCOMPARE(label->text(QAccessible::Description), second);
+    Load(Write(QStringLiteral("empty.txt"), ""));
+    QCOMPARE(label->text(QAccessible::Description), second);
 }
 
 }  // namespace tessimor

@@ -2,6 +2,7 @@
 // boxes on small files in a temporary folder.
 #include <memory>
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -11,6 +12,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -36,8 +38,8 @@ class WindowCommandTest : public WindowFixture {
     void cleanup();
 
     void loadingShowsTheFileAndItsPreview();
-    void cancelledLoadKeepsTheEarlierPreviewButDisablesStart();
-    void emptyFileIsReportedAndNothingIsLoaded();
+    void cancelledLoadChangesNothing();
+    void emptyFileIsReportedAndChangesNothing();
     void inputErrorsLeaveTheWindowAsItWas_data();
     void inputErrorsLeaveTheWindowAsItWas();
     void previewCorrectsCountAndWidthBelowOne_data();
@@ -110,12 +112,13 @@ void WindowCommandTest::loadingShowsTheFileAndItsPreview() {
     QCOMPARE(window_->InputLength(), 15);
 }
 
-void WindowCommandTest::cancelledLoadKeepsTheEarlierPreviewButDisablesStart() {
+void WindowCommandTest::cancelledLoadChangesNothing() {
     Load(Write(QStringLiteral("list.txt"), "a\r\nb\r\n"));
     const QString caption = window_->windowTitle();
     platform_->Cancel();
     Find<QPushButton>("cmdInputFile")->click();
-    QVERIFY(!Find<QPushButton>("cmdStartTessimor")->isEnabled());
+    QVERIFY(Find<QPushButton>("cmdStartTessimor")->isEnabled());
+    QVERIFY(Find<QAction>("mnuFileStart")->isEnabled());
     QCOMPARE(Rows("lstOutputText"), QStringList({"a b"}));
     QCOMPARE(window_->windowTitle(), caption);
     QCOMPARE(platform_->pointer, PointerShape::Default);
@@ -126,11 +129,16 @@ void WindowCommandTest::cancelledLoadKeepsTheEarlierPreviewButDisablesStart() {
     QCOMPARE(Rows("lstOutputText"), QStringList({"x y"}));
 }
 
-void WindowCommandTest::emptyFileIsReportedAndNothingIsLoaded() {
-    Load(Write(QStringLiteral("full.txt"), "a\r\nb\r\n"));
+void WindowCommandTest::emptyFileIsReportedAndChangesNothing() {
+    const QString full = Write(QStringLiteral("full.txt"), "a\r\nb\r\n");
+    Load(full);
     Start();
     const QString caption = window_->windowTitle();
     const QString output = Text("txtOutputFileName");
+    const QStringList inputRows = Rows("lstInputText");
+    const QStringList outputRows = Rows("lstOutputText");
+    const QStringList counters = {Text("txtLinesIn"), Text("txtLinesOut"),
+                                  Text("txtTotalLinesOut")};
     const QString empty = Write(QStringLiteral("empty.txt"), "");
     Load(empty);
     QCOMPARE(platform_->messages.size(), std::size_t{1});
@@ -140,13 +148,25 @@ void WindowCommandTest::emptyFileIsReportedAndNothingIsLoaded() {
     QCOMPARE(message.icon, MessageIcon::None);
     QCOMPARE(message.pointer, PointerShape::Hourglass);
     QCOMPARE(platform_->pointer, PointerShape::Default);
+    // Everything shows the file loaded before, which the start button (and Ctrl+Return) merges.
     const auto* start = Find<QPushButton>("cmdStartTessimor");
-    QVERIFY(!start->isEnabled());
+    QVERIFY(start->isEnabled());
+    QVERIFY(Find<QAction>("mnuFileStart")->isEnabled());
     QCOMPARE(start->text(), QStringLiteral("Merge Again"));
     QCOMPARE(window_->windowTitle(), caption);
+    QCOMPARE(Find<PathLabel>("lblInputFileName")->text(), full);
+    QCOMPARE(Find<PathLabel>("lblInputFileName")->accessibleDescription(), full);
     QCOMPARE(Text("txtOutputFileName"), output);
-    QCOMPARE(window_->InputLength(), 0);
+    QCOMPARE(Rows("lstInputText"), inputRows);
+    QCOMPARE(Rows("lstOutputText"), outputRows);
+    QCOMPARE(QStringList({Text("txtLinesIn"), Text("txtLinesOut"), Text("txtTotalLinesOut")}),
+             counters);
+    QCOMPARE(window_->InputLength(), 6);
     QCOMPARE(platform_->endProgramCalls, 0);
+    QTest::keyClick(Find<QWidget>("txtQuorvalens"), Qt::Key_Return, Qt::ControlModifier);
+    WaitForRun();
+    QCOMPARE(platform_->messages.size(), std::size_t{1});
+    QCOMPARE(Read(output), QByteArray("a b\r\n"));
 }
 
 void WindowCommandTest::inputErrorsLeaveTheWindowAsItWas_data() {
@@ -173,6 +193,7 @@ void WindowCommandTest::inputErrorsLeaveTheWindowAsItWas() {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, count);
     QFETCH(QString, reason);
+    SetClassicLimits(true);  // the limits of two of the rows
     const QString good = Write(QStringLiteral("good.txt"), "a\r\nb\r\nc\r\nd\r\n");
     Load(good);
     const QString caption = window_->windowTitle();
@@ -254,6 +275,7 @@ void WindowCommandTest::busyFlagSkipsThePreviewItsOwnCorrectionAsksFor() {
 }
 
 void WindowCommandTest::failedOptionPreviewIsReportedAndLaterPreviewsWork() {
+    SetClassicLimits(true);
     Load(Write(QStringLiteral("list.txt"), "a\r\nb\r\n"));
     SetText("txtMinWidth", QStringLiteral("99999"));
     QCOMPARE(platform_->messages.size(), std::size_t{1});
@@ -446,6 +468,7 @@ void WindowCommandTest::appendRunsAddUpAndANewRunStartsAgain() {
 }
 
 void WindowCommandTest::runStoppedAtTheCapSaysSoAndCountsOn() {
+    SetClassicLimits(true);
     Load(Write(QStringLiteral("many.txt"), QByteArray("x\r\n").repeated(100000)));
     SetText("txtQuorvalens", QStringLiteral("1"));
     Find<CheckBox>("chkAppendFile")->click();
@@ -464,13 +487,11 @@ void WindowCommandTest::runStoppedAtTheCapSaysSoAndCountsOn() {
     QCOMPARE(Text("txtTotalLinesOut"), QStringLiteral("199998"));
 }
 
-// Options > Classic Limits, on by default: turned off, a long line loads, a count beyond 32766
-// previews and runs, every line is written and counted whole; turned on again, the preview is
-// built again under the classic limits.
+// Options > Classic Limits, off on a first start: a long line loads, a count beyond 32766
+// previews and runs, every line is written and counted whole; turned on, the preview is built
+// again under the classic limits.
 void WindowCommandTest::withoutClassicLimitsEveryLineIsMerged() {
     auto* classic = Find<QAction>("mnuOptionsClassicLimits");
-    QVERIFY(classic->isChecked());
-    classic->trigger();
     QVERIFY(!classic->isChecked());
     QVERIFY(!window_->CurrentSettings().options.Get(options::kClassicLimits).checked);
 
@@ -564,6 +585,7 @@ void WindowCommandTest::outputThatCannotBeWrittenIsReported() {
 }
 
 void WindowCommandTest::startWithACountBeyond16BitsWritesNothing() {
+    SetClassicLimits(true);
     Load(Write(QStringLiteral("list.txt"), "a\r\nb\r\n"));
     SetText("txtQuorvalens", QStringLiteral("40000"));
     Start();
@@ -655,6 +677,7 @@ void WindowCommandTest::keysGiveTheCommands() {
     Load(Write(QStringLiteral("list.txt"), "a\r\nb\r\n"));
     QVERIFY(Find<QAction>("mnuFileStart")->isEnabled());
     QTest::keyClick(Find<QWidget>("txtQuorvalens"), Qt::Key_Return, Qt::ControlModifier);
+    WaitForRun();
     QCOMPARE(Find<QPushButton>("cmdStartTessimor")->text(), QStringLiteral("Merge Again"));
     QCOMPARE(Read(Text("txtOutputFileName")), QByteArray("a b\r\n"));
 }
@@ -693,6 +716,21 @@ void WindowCommandTest::guttersNumberTheRowsSeenAndWideRowsShowATooltip() {
     QToolTip::hideText();
     QTRY_VERIFY(!QToolTip::isVisible());
     QCOMPARE(tooltipAt(0), QString());
+    // The wide row can be scrolled to its end: both lists (the output list holds it joined)
+    // have a scroll bar, and the row numbers stay where they were, level with their rows.
+    QVERIFY(list->horizontalScrollBar()->isVisible());
+    QVERIFY(Find<ListBox>("lstOutputText")->horizontalScrollBar()->isVisible());
+    const QRect gutterPlace = gutter->geometry();
+    list->horizontalScrollBar()->setValue(list->horizontalScrollBar()->maximum());
+    QCOMPARE(gutter->geometry(), gutterPlace);
+    const QRect last = list->visualRect(list->model()->index(1, 0));
+    QVERIFY(last.right() <=
+            list->viewport()->width() + list->fontMetrics().horizontalAdvance('M') * 2);
+    QCOMPARE(gutter->Numbers().front().text, QStringLiteral("1"));
+    // A screen reader reads the whole row.
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(list);
+    QVERIFY(face->child(1) != nullptr);
+    QVERIFY(face->child(1)->text(QAccessible::Name).endsWith(QString(300, QLatin1Char('w'))));
 }
 
 void WindowCommandTest::outputFileCommandNamesTheFile() {

@@ -130,9 +130,9 @@ void WindowDesktopTest::automaticItemShowsHowTheFileIsRead() {
     // The caption tells what Automatic would read, whichever item is checked.
     Find<QAction>("mnuLineEndsWindows")->trigger();
     QCOMPARE(automatic->text(), caption);
-    // Nothing loaded after an empty file: plain "Automatic" again.
+    // An empty file loads nothing: the caption still tells of the text loaded before.
     Load(Write(QStringLiteral("empty.txt"), QByteArray()));
-    QCOMPARE(automatic->text(), QStringLiteral("&Automatic"));
+    QCOMPARE(automatic->text(), caption);
 }
 
 void WindowDesktopTest::changingTheLineEndsRebuildsThePreview() {
@@ -261,8 +261,9 @@ void WindowDesktopTest::droppedEmptyFileIsReportedAsWithTheDialog() {
     QVERIFY(Drag({QUrl::fromLocalFile(path)}, nullptr, true));
     QCOMPARE(platform_->messages.size(), std::size_t{1});
     QCOMPARE(platform_->messages[0].text, path + QStringLiteral(" input file has no data"));
-    QVERIFY(!Find<QPushButton>("cmdStartTessimor")->isEnabled());
-    QCOMPARE(window_->InputLength(), 0);
+    // The text loaded before stays, ready for a run.
+    QVERIFY(Find<QPushButton>("cmdStartTessimor")->isEnabled());
+    QCOMPARE(window_->InputLength(), 6);
     QCOMPARE(platform_->endProgramCalls, 0);
 }
 

@@ -1,6 +1,7 @@
 // Options > Group Lines: records joined at a pattern or at blank lines, through the "Group
 // Pattern" dialog (answered by the fake platform), with the preview, the run, the line count
 // box, the proposed output name and the stored keys following the grouping.
+#include <QAccessible>
 #include <QAction>
 #include <QActionGroup>
 #include <QDialogButtonBox>
@@ -11,6 +12,7 @@
 #include <QTest>
 
 #include "platform/GroupPatternDialog.h"
+#include "platform/PathLabel.h"
 #include "platform/UpDown.h"
 #include "settings/MemorySettingsStore.h"
 #include "settings/StoredSettings.h"
@@ -35,6 +37,7 @@ class WindowGroupingTest : public WindowFixture {
     void storedGroupingIsReadBack_data();
     void storedGroupingIsReadBack();
     void aStoredGroupingIsShownAtStartUp();
+    void theGroupingIsShownInPlaceOfTheCount();
 
   private:
     bool CountBoxEnabled() {
@@ -226,6 +229,36 @@ void WindowGroupingTest::aStoredGroupingIsShownAtStartUp() {
     const OptionValues now = window_->CurrentSettings().options;
     QCOMPARE(now.Get(options::kGroupBy), GroupBy::End);
     QCOMPARE(now.Get(options::kGroupPattern).text, QStringLiteral(";$"));
+}
+
+// Under a pattern or paragraph grouping the line count's frame says which one decides, cut
+// with an ellipsis when long and whole in its tooltip and for a screen reader; under Every N
+// Lines the count box and its arrows are there as before.
+void WindowGroupingTest::theGroupingIsShownInPlaceOfTheCount() {
+    auto* shown = Find<PathLabel>("lblGrouping");
+    QVERIFY(shown->isHidden());
+    QVERIFY(Find<QWidget>("txtQuorvalens")->isVisible());
+    const QString longPattern =
+        QStringLiteral("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d [A-Z]+ ");
+    platform_->patternAnswers.push_back(longPattern);
+    Find<QAction>("mnuGroupLinesStart")->trigger();
+    QVERIFY(shown->isVisible());
+    QVERIFY(Find<QWidget>("txtQuorvalens")->isHidden());
+    QVERIFY(Find<QWidget>("updUpDownLines")->isHidden());
+    QCOMPARE(shown->text(), QStringLiteral("Start: ") + longPattern);
+    QVERIFY(shown->ShownText().endsWith(QChar(0x2026)));  // cut with an ellipsis
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(shown);
+    QCOMPARE(face->text(QAccessible::Name), QStringLiteral("Start: ") + longPattern);
+    platform_->patternAnswers.push_back(QStringLiteral(";$"));
+    Find<QAction>("mnuGroupLinesEnd")->trigger();
+    QCOMPARE(shown->text(), QStringLiteral("End: ;$"));
+    QCOMPARE(shown->ShownText(), QStringLiteral("End: ;$"));
+    Find<QAction>("mnuGroupLinesParagraphs")->trigger();
+    QCOMPARE(shown->text(), QStringLiteral("Paragraphs"));
+    Find<QAction>("mnuGroupLinesCount")->trigger();
+    QVERIFY(shown->isHidden());
+    QVERIFY(Find<QWidget>("txtQuorvalens")->isVisible());
+    QVERIFY(Find<QWidget>("updUpDownLines")->isVisible());
 }
 
 }  // namespace tessimor

@@ -300,8 +300,9 @@ void WindowHostileInputTest::inputsThatCannotBeReadAreReportedAndTheWindowKeepsI
 }
 
 void WindowHostileInputTest::aLongLineReachedByALaterPreviewIsReported() {
-    // 30 short lines, then one too long for a segment: a preview of 20 single lines stops
-    // before it, one of 20 pairs reaches it.
+    // 30 short lines, then one too long for a segment under the classic limits: a preview of
+    // 20 single lines stops before it, one of 20 pairs reaches it.
+    SetClassicLimits(true);
     SetText("txtQuorvalens", QStringLiteral("1"));
     Load(Write("long.txt", QByteArray("x\r\n").repeated(30) + QByteArray(40000, 'y') + "\r\n"));
     QVERIFY(platform_->messages.empty());

@@ -119,7 +119,7 @@ void WindowLanguageTest::messagesMenusAndDialogsSpeakTheLanguage_data() {
                        "Öffnen"}
         << "Über Tessimor"
         << QStringList{"Aus „%1“ kann kein Ausgabename abgeleitet werden: ", "Eingabefehler"}
-        << "Die Eingabedatei %1 hat sich seit dem Laden geändert. Erneut laden?";
+        << "Die Eingabedatei %1 hat sich seit dem Laden geändert. Erneut laden und zusammenführen?";
     QTest::newRow("French")
         << "fr"
         << " : le fichier d'entrée ne contient aucune donnée"
@@ -145,7 +145,7 @@ void WindowLanguageTest::messagesMenusAndDialogsSpeakTheLanguage_data() {
                        "Fichiers texte (*.txt);;Tous les fichiers (*.*)", "Ouvrir"}
         << "À propos de Tessimor"
         << QStringList{"Impossible de déduire un nom de sortie de « %1 » : ", "Erreur d'entrée"}
-        << "Le fichier d'entrée %1 a changé depuis son chargement. Le recharger ?";
+        << "Le fichier d'entrée %1 a changé depuis son chargement. Le recharger et le fusionner ?";
     // The English texts are the program's own, exactly as they were.
     QTest::newRow("English under C")
         << "C"
@@ -171,7 +171,7 @@ void WindowLanguageTest::messagesMenusAndDialogsSpeakTheLanguage_data() {
         << QStringList{"Quorvalen File Dialog", "Text Files (*.txt);;All Files (*.*)", "Open"}
         << "About Tessimor"
         << QStringList{"Cannot derive an output name from '%1': ", "Input Error"}
-        << "The input file %1 has changed since it was loaded. Load it again?";
+        << "The input file %1 has changed since it was loaded. Load it again and merge it?";
 }
 
 void WindowLanguageTest::messagesMenusAndDialogsSpeakTheLanguage() {

@@ -574,11 +574,13 @@ void WindowLayoutTest::listsAndGuttersUseAFixedPitchFont() {
 
 void WindowLayoutTest::menusHaveTheirItemsAndAccessKeys() {
     const QList<QAction*> bar = window_->menuBar()->actions();
-    QCOMPARE(bar.size(), 3);
+    QCOMPARE(bar.size(), 4);
     QCOMPARE(bar[0]->text(), QStringLiteral("&File"));
-    QCOMPARE(bar[1]->text(), QStringLiteral("&Options"));
-    QCOMPARE(bar[1]->objectName(), QStringLiteral("mnuOptions"));
-    QCOMPARE(bar[2]->text(), QStringLiteral("&Help"));
+    QCOMPARE(bar[1]->text(), QStringLiteral("&Edit"));
+    QCOMPARE(bar[1]->objectName(), QStringLiteral("mnuEdit"));
+    QCOMPARE(bar[2]->text(), QStringLiteral("&Options"));
+    QCOMPARE(bar[2]->objectName(), QStringLiteral("mnuOptions"));
+    QCOMPARE(bar[3]->text(), QStringLiteral("&Help"));
     // The clock is plain text at the bar's end: no item to open, press or arrow onto. Start-up
     // writes the date and time in the pattern mm/dd/yyyy hh:mm.
     auto* clock = qobject_cast<QLabel*>(window_->menuBar()->cornerWidget(Qt::TopRightCorner));
@@ -593,6 +595,13 @@ void WindowLayoutTest::menusHaveTheirItemsAndAccessKeys() {
     QCOMPARE(file, QStringList({"mnuFileInput=&Input File...", "mnuFileOutput=&Output File...",
                                 "mnuFileStart=&Start Merge", "mnuFileRecent=&Recent Files",
                                 "mnuFileExit=E&xit"}));
+    QStringList edit;
+    for (QAction* item : Find<QMenu>("mnuEdit")->actions()) {
+        edit << item->objectName() + QLatin1Char('=') + item->text();
+    }
+    QCOMPARE(edit,
+             QStringList({"mnuEditPasteInput=&Paste as Input", "mnuEditCopyOutput=Copy &Output",
+                          "=", "mnuEditCopy=&Copy", "mnuEditSelectAll=Select &All"}));
     QStringList options;
     for (QAction* item : Find<QMenu>("mnuOptions")->actions()) {
         options << item->objectName() + QLatin1Char('=') + item->text();
@@ -618,6 +627,12 @@ void WindowLayoutTest::menusHaveTheirItemsAndAccessKeys() {
     QCOMPARE(Find<QAction>("mnuFileStart")->shortcut(),
              QKeySequence(QStringLiteral("Ctrl+Return")));
     QCOMPARE(Find<QAction>("mnuFileExit")->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q")));
+    QCOMPARE(Find<QAction>("mnuEditPasteInput")->shortcut(),
+             QKeySequence(QStringLiteral("Ctrl+V")));
+    QCOMPARE(Find<QAction>("mnuEditCopyOutput")->shortcut(),
+             QKeySequence(QStringLiteral("Ctrl+Shift+C")));
+    QCOMPARE(Find<QAction>("mnuEditCopy")->shortcut(), QKeySequence(QStringLiteral("Ctrl+C")));
+    QCOMPARE(Find<QAction>("mnuEditSelectAll")->shortcut(), QKeySequence(QStringLiteral("Ctrl+A")));
 }
 
 void WindowLayoutTest::clockShowsTheTimeFromMinuteToMinute() {

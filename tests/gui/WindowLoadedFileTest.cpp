@@ -279,14 +279,19 @@ void WindowLoadedFileTest::aFileChangedInPlaceIsNotMergedSilently() {
     Start();
     QCOMPARE(platform_->questions.size(), std::size_t{1});
     QCOMPARE(platform_->questions.back().text,
-             QStringLiteral("The input file %1 has changed since it was loaded. Load it again?")
+             QStringLiteral("The input file %1 has changed since it was loaded. Load it again "
+                            "and merge it?")
                  .arg(path));
-    QCOMPARE(Read(output), QByteArray("<missing>"));  // nothing was merged either way
+    QVERIFY(platform_->questions.back().yesIsDefault);  // Return loads it again and merges
     QCOMPARE(Rows("lstOutputText"), loadAgain ? QStringList({"x y"}) : QStringList({"a b"}));
+    const QByteArray merged = sizeChanges ? QByteArray("x y\r\nz \r\n") : QByteArray("x y\r\n");
+    // Yes merges the file as it now reads; No merges nothing.
+    QCOMPARE(Read(output), loadAgain ? merged : QByteArray("<missing>"));
+    QVERIFY(platform_->messages.empty());
     if (loadAgain) {
-        Start();  // the text loaded again is merged without a question
+        Start();  // the text loaded again is merged again without a question
         QCOMPARE(platform_->questions.size(), std::size_t{1});
-        QCOMPARE(Read(output), sizeChanges ? QByteArray("x y\r\nz \r\n") : QByteArray("x y\r\n"));
+        QCOMPARE(Read(output), merged);
     }
 }
 

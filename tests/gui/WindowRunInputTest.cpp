@@ -74,6 +74,7 @@ void WindowRunInputTest::inputQueuedDuringARunIsDropped() {
     const std::size_t dialogs = platform_->requests.size();
     const unsigned long started = 7'000'000;
     Click(Find<QPushButton>("cmdStartTessimor"), started);
+    WaitForRun();
     QCOMPARE(Total(), 100);
     // Delivered only now, though made while the run went on (no later than the click that
     // started it): the buttons are enabled again, yet nothing happens.
@@ -83,6 +84,7 @@ void WindowRunInputTest::inputQueuedDuringARunIsDropped() {
         key.setTimestamp(started);
         QApplication::sendEvent(Find<QPushButton>("cmdStartTessimor"), &key);
     }
+    QVERIFY(!window_->Running());
     QCOMPARE(Total(), 100);
     QCOMPARE(Read(Text("txtOutputFileName")), QByteArray("line line\r\n").repeated(100));
     QCOMPARE(platform_->requests.size(), dialogs);
@@ -92,9 +94,11 @@ void WindowRunInputTest::inputMadeAfterTheRunIsCarriedOut() {
     LoadWithAppend();
     const unsigned long started = 7'000'000;
     Click(Find<QPushButton>("cmdStartTessimor"), started);
+    WaitForRun();
     // Long after the run (the run lasts far less than an hour): a new click, carried out.
     const unsigned long later = started + 3'600'000;
     Click(Find<QPushButton>("cmdStartTessimor"), later);
+    WaitForRun();
     QCOMPARE(Total(), 200);
     const std::size_t dialogs = platform_->requests.size();
     platform_->Cancel();
@@ -112,10 +116,12 @@ void WindowRunInputTest::doubleClickOnStartRunsOnce() {
     QTest::mouseClick(start, Qt::LeftButton);
     QTest::mouseDClick(start, Qt::LeftButton);
     QTest::mouseRelease(start, Qt::LeftButton);
+    WaitForRun();
     QCOMPARE(Total(), 100);
     QCOMPARE(Read(Text("txtOutputFileName")), QByteArray("line line\r\n").repeated(100));
     // A later single click is a new run.
     QTest::mouseClick(start, Qt::LeftButton);
+    WaitForRun();
     QCOMPARE(Total(), 200);
 }
 
@@ -126,12 +132,14 @@ void WindowRunInputTest::focusComesBackToTheStartButton() {
     auto* start = Find<QPushButton>("cmdStartTessimor");
     start->setFocus(Qt::TabFocusReason);
     QTest::keyClick(start, Qt::Key_Space);
+    WaitForRun();
     QCOMPARE(Total(), 100);
     QCOMPARE(QApplication::focusWidget(), start);
     // The output name did not take the focus on the way: its text is not selected, so the next
     // key does not overwrite it.
     QCOMPARE(Find<QLineEdit>("txtOutputFileName")->selectedText(), QString());
     QTest::keyClick(start, Qt::Key_Space);
+    WaitForRun();
     QCOMPARE(Total(), 200);
 }
 

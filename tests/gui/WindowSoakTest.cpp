@@ -65,6 +65,7 @@ class WindowSoakTest : public WindowFixture {
 void WindowSoakTest::init() {
     random_.seed(20261215);
     OpenWindow();
+    SetClassicLimits(true);  // the actions try the limits' edges
 }
 
 void WindowSoakTest::cleanup() {

@@ -516,7 +516,7 @@ void LifeCycleTest::inputErrorKeepsTheProgramAndExitSavesAsUsual() {
 }
 
 void LifeCycleTest::valuesTheWindowCannotUseReadAsTheirDefaults() {
-    Store({"txtQuorvalens=40000", "txtMinWidth=1e9", "chkSpacePad=0"});
+    Store({"txtQuorvalens=40000", "txtMinWidth=1e9", "chkSpacePad=0", "ClassicLimits=1"});
     Start();
     QCOMPARE(Find<QLineEdit>("txtQuorvalens")->text(), QStringLiteral("2"));
     QCOMPARE(Find<QLineEdit>("txtMinWidth")->text(), QStringLiteral("128"));

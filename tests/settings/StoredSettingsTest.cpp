@@ -85,7 +85,7 @@ void StoredSettingsTest::everyKeyIsWrittenInItsOrder() {
         "Maximized=0",     "txtQuorvalens=2",    "chkSpacePad=1",  "chkMinWidth=0",
         "txtMinWidth=128", "chkAppendFile=0",    "chkTranTo=0",    "chkTranSpace=0",
         "txtTranChar=#",   "LineEnds=Automatic", "Encoding=UTF-8", "Separator= ",
-        "ClassicLimits=1", "RecentFile1=",       "RecentFile2=",   "RecentFile3=",
+        "ClassicLimits=0", "RecentFile1=",       "RecentFile2=",   "RecentFile3=",
         "RecentFile4=",    "RecentFile5=",       "RecentFile6=",   "RecentFile7=",
         "RecentFile8=",    "GroupBy=Lines",      "GroupPattern=",  "AlignColumns=0", "FillDown=0"};
     QCOMPARE(store.writes, expected);
@@ -160,16 +160,21 @@ void StoredSettingsTest::storedValuesAreRestored() {
 // Without the classic limits a count or width beyond them is kept; with them it reads as its
 // default.
 void StoredSettingsTest::countsBeyondTheClassicLimitsAreKeptWithoutThem() {
-    for (const char* classic : {"0", "1"}) {
-        MemorySettingsStore store;
-        store.Write(QStringLiteral("ClassicLimits"), QString::fromLatin1(classic));
-        store.Write(QStringLiteral("txtQuorvalens"), QStringLiteral("100000"));
-        store.Write(QStringLiteral("txtMinWidth"), QStringLiteral("2147483647"));
-        const bool off = classic[0] == '0';
-        QCOMPARE(Restored(store, QStringLiteral("txtQuorvalens")),
-                 off ? QStringLiteral("100000") : QStringLiteral("2"));
-        QCOMPARE(Restored(store, QStringLiteral("txtMinWidth")),
-                 off ? QStringLiteral("2147483647") : QStringLiteral("128"));
+    // No stored "ClassicLimits" (a first start) is the same as "0".
+    for (const char* classic : {"", "0", "1"}) {
+        for (const char* count : {"40000", "32767", "100000"}) {
+            MemorySettingsStore store;
+            if (classic[0] != '\0') {
+                store.Write(QStringLiteral("ClassicLimits"), QString::fromLatin1(classic));
+            }
+            store.Write(QStringLiteral("txtQuorvalens"), QString::fromLatin1(count));
+            store.Write(QStringLiteral("txtMinWidth"), QStringLiteral("2147483647"));
+            const bool off = classic[0] != '1';
+            QCOMPARE(Restored(store, QStringLiteral("txtQuorvalens")),
+                     off ? QString::fromLatin1(count) : QStringLiteral("2"));
+            QCOMPARE(Restored(store, QStringLiteral("txtMinWidth")),
+                     off ? QStringLiteral("2147483647") : QStringLiteral("128"));
+        }
     }
 }
 
@@ -177,27 +182,18 @@ void StoredSettingsTest::valuesThatCannotStandForTheirKeyTakeTheDefault_data() {
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("restored");
-    QTest::newRow("a count beyond 16 bits") << "txtQuorvalens"
-                                            << "40000"
-                                            << "2";
-    QTest::newRow("a count too large to join") << "txtQuorvalens"
-                                               << "32767"
-                                               << "2";
-    QTest::newRow("a width beyond 16 bits") << "txtMinWidth"
-                                            << "99999"
-                                            << "128";
     QTest::newRow("a count beyond 31 bits") << "txtQuorvalens"
                                             << "2147483648"
                                             << "2";
     QTest::newRow("classic limits of 2") << "ClassicLimits"
                                          << "2"
-                                         << "1";
+                                         << "0";
     QTest::newRow("classic limits as a word") << "ClassicLimits"
                                               << "yes"
-                                              << "1";
+                                              << "0";
     QTest::newRow("empty classic limits") << "ClassicLimits"
                                           << ""
-                                          << "1";
+                                          << "0";
     QTest::newRow("a width too large for a double") << "txtMinWidth"
                                                     << "1e999"
                                                     << "128";

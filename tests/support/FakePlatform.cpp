@@ -10,10 +10,11 @@ void FakePlatform::ShowMessage(QWidget* parent, const QString& text, const QStri
     messages.push_back(Message{text, title, icon, pointer, SessionEnd::RunUnderWay()});
 }
 
-bool FakePlatform::AskYesNo(QWidget* parent, const QString& text, const QString& title) {
+bool FakePlatform::AskYesNo(QWidget* parent, const QString& text, const QString& title,
+                            bool yesIsDefault) {
     (void)parent;
     questions.push_back(
-        Message{text, title, MessageIcon::None, pointer, SessionEnd::RunUnderWay()});
+        Message{text, title, MessageIcon::None, pointer, SessionEnd::RunUnderWay(), yesIsDefault});
     if (yesNoAnswers.empty()) {
         return false;
     }

@@ -19,8 +19,9 @@ class FakePlatform final : public PlatformServices {
         QString text;
         QString title;
         MessageIcon icon;
-        PointerShape pointer;  // the pointer while the box was shown
-        bool runUnderWay;      // a SIGTERM would have undone a run while it was shown
+        PointerShape pointer;       // the pointer while the box was shown
+        bool runUnderWay;           // a SIGTERM would have undone a run while it was shown
+        bool yesIsDefault = false;  // a question: Return answers Yes
     };
     struct HelpCall {
         QString helpFile;
@@ -36,7 +37,8 @@ class FakePlatform final : public PlatformServices {
     void ShowMessage(QWidget* parent, const QString& text, const QString& title,
                      MessageIcon icon) override;
     // Records the question and answers from `yesNoAnswers` (No once they run out).
-    bool AskYesNo(QWidget* parent, const QString& text, const QString& title) override;
+    bool AskYesNo(QWidget* parent, const QString& text, const QString& title,
+                  bool yesIsDefault) override;
     std::optional<QString> GetOpenFileName(QWidget* parent,
                                            const OpenFileRequest& request) override;
     // The separator dialog: the next answer of `separatorAnswers` (cancelled when none).

@@ -1,8 +1,10 @@
 #include "tests/support/WindowFixture.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTest>
 
 #include "platform/ListBox.h"
 
@@ -31,6 +33,19 @@ QString WindowFixture::Write(const QString& name, const QByteArray& bytes) {
 QByteArray WindowFixture::Read(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void WindowFixture::WaitForRun() {
+    // Generous: a run under a sanitizer on a busy machine is slow, and a run that never ends
+    // is a failure either way.
+    QTRY_VERIFY_WITH_TIMEOUT(!window_->Running(), 120000);
+}
+
+void WindowFixture::SetClassicLimits(bool on) {
+    auto* item = FindControl<QAction>(window_.get(), "mnuOptionsClassicLimits");
+    if (item->isChecked() != on) {
+        item->trigger();
+    }
 }
 
 void WindowFixture::Load(const QString& path) {

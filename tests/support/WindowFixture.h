@@ -35,7 +35,15 @@ class WindowFixture : public QObject {
     }
     QString Text(const char* name) { return Find<QLineEdit>(name)->text(); }
     void SetText(const char* name, const QString& text) { Find<QLineEdit>(name)->setText(text); }
-    void Start() { Find<QPushButton>("cmdStartTessimor")->click(); }
+    // Clicks the start button and waits until the run it starts has ended.
+    void Start() {
+        Find<QPushButton>("cmdStartTessimor")->click();
+        WaitForRun();
+    }
+    // Returns once no run is under way (the end of a run shown, its message included).
+    void WaitForRun();
+    // Checks or unchecks Options > Classic Limits (off on a first start).
+    void SetClassicLimits(bool on);
     // Clicks Append when it is not already as `append` says.
     void SetAppend(bool append) {
         auto* box = Find<QAbstractButton>("chkAppendFile");
