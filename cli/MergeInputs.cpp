@@ -19,6 +19,7 @@
 #include "engine/output/DeriveOutputName.h"
 #include "engine/output/FdOutput.h"
 #include "engine/output/OutputFile.h"
+#include "engine/output/OutputLock.h"
 #include "engine/output/OutputSink.h"
 #include "engine/run/RunPlan.h"
 #include "engine/run/StreamMerge.h"

@@ -341,6 +341,22 @@
         <source>%1 bytes</source>
         <translation>%1 Byte</translation>
     </message>
+    <message>
+        <source>The merged text is more than %1: too much for the clipboard. Nothing was copied; Start Merge writes it to a file.</source>
+        <translation>Der zusammengeführte Text hat mehr als %1: zu viel für die Zwischenablage. Es wurde nichts kopiert; „Zusammenführen starten“ schreibt ihn in eine Datei.</translation>
+    </message>
+    <message>
+        <source>The merged text is %1, more than the %2 the clipboard takes. Nothing was copied; Start Merge writes it to a file.</source>
+        <translation>Der zusammengeführte Text hat %1, mehr als die %2, die die Zwischenablage aufnimmt. Es wurde nichts kopiert; „Zusammenführen starten“ schreibt ihn in eine Datei.</translation>
+    </message>
+    <message>
+        <source>The copy was stopped. Nothing was copied.</source>
+        <translation>Das Kopieren wurde abgebrochen. Es wurde nichts kopiert.</translation>
+    </message>
+    <message>
+        <source>The merged text cannot be copied</source>
+        <translation>Der zusammengeführte Text kann nicht kopiert werden</translation>
+    </message>
 </context>
 <context>
     <name>OutputOverInput</name>
@@ -738,18 +754,6 @@
     <message>
         <source>The merged text cannot be copied</source>
         <translation>Der zusammengeführte Text kann nicht kopiert werden</translation>
-    </message>
-    <message>
-        <source>The merged text is more than %1: too much for the clipboard. Nothing was copied; Start Merge writes it to a file.</source>
-        <translation>Der zusammengeführte Text hat mehr als %1: zu viel für die Zwischenablage. Es wurde nichts kopiert; „Zusammenführen starten“ schreibt ihn in eine Datei.</translation>
-    </message>
-    <message>
-        <source>The copy was stopped. Nothing was copied.</source>
-        <translation>Das Kopieren wurde abgebrochen. Es wurde nichts kopiert.</translation>
-    </message>
-    <message>
-        <source>The merged text is %1, more than the %2 the clipboard takes. Nothing was copied; Start Merge writes it to a file.</source>
-        <translation>Der zusammengeführte Text hat %1, mehr als die %2, die die Zwischenablage aufnimmt. Es wurde nichts kopiert; „Zusammenführen starten“ schreibt ihn in eine Datei.</translation>
     </message>
 </context>
 </TS>

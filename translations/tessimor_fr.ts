@@ -341,6 +341,22 @@
         <source>%1 bytes</source>
         <translation>%1 octets</translation>
     </message>
+    <message>
+        <source>The merged text is more than %1: too much for the clipboard. Nothing was copied; Start Merge writes it to a file.</source>
+        <translation>Le texte fusionné fait plus de %1 : trop pour le presse-papiers. Rien n&apos;a été copié ; « Lancer la fusion » l&apos;écrit dans un fichier.</translation>
+    </message>
+    <message>
+        <source>The merged text is %1, more than the %2 the clipboard takes. Nothing was copied; Start Merge writes it to a file.</source>
+        <translation>Le texte fusionné fait %1, plus que les %2 que prend le presse-papiers. Rien n&apos;a été copié ; « Lancer la fusion » l&apos;écrit dans un fichier.</translation>
+    </message>
+    <message>
+        <source>The copy was stopped. Nothing was copied.</source>
+        <translation>La copie a été arrêtée. Rien n&apos;a été copié.</translation>
+    </message>
+    <message>
+        <source>The merged text cannot be copied</source>
+        <translation>Le texte fusionné ne peut pas être copié</translation>
+    </message>
 </context>
 <context>
     <name>OutputOverInput</name>
@@ -738,18 +754,6 @@
     <message>
         <source>The merged text cannot be copied</source>
         <translation>Le texte fusionné ne peut pas être copié</translation>
-    </message>
-    <message>
-        <source>The merged text is more than %1: too much for the clipboard. Nothing was copied; Start Merge writes it to a file.</source>
-        <translation>Le texte fusionné fait plus de %1 : trop pour le presse-papiers. Rien n&apos;a été copié ; « Lancer la fusion » l&apos;écrit dans un fichier.</translation>
-    </message>
-    <message>
-        <source>The copy was stopped. Nothing was copied.</source>
-        <translation>La copie a été arrêtée. Rien n&apos;a été copié.</translation>
-    </message>
-    <message>
-        <source>The merged text is %1, more than the %2 the clipboard takes. Nothing was copied; Start Merge writes it to a file.</source>
-        <translation>Le texte fusionné fait %1, plus que les %2 que prend le presse-papiers. Rien n&apos;a été copié ; « Lancer la fusion » l&apos;écrit dans un fichier.</translation>
     </message>
 </context>
 </TS>

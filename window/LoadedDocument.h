@@ -8,7 +8,9 @@
 
 #include "engine/base/Expected.h"
 #include "engine/base/GroupBy.h"
+#include "engine/base/MergeOptions.h"
 #include "engine/input/LoadedText.h"
+#include "engine/text/TranslationChain.h"
 #include "window/OutputOverInput.h"
 
 class QWidget;

@@ -13,6 +13,7 @@
 #include "engine/input/LoadedText.h"
 #include "engine/join/MergeCore.h"
 #include "engine/output/OutputFile.h"
+#include "engine/output/OutputLock.h"
 #include "engine/run/BackgroundRun.h"
 #include "engine/run/RunPlan.h"
 #include "platform/CounterBox.h"

@@ -954,45 +954,7 @@ void frmTessimor::ShowCopyEnd(const RunUnderWay& state, const Expected<MergeResu
     c_.txtLinesIn->setText(state.countersShown[0]);
     c_.txtLinesOut->setText(state.countersShown[1]);
     c_.txtTotalLinesOut->setText(state.countersShown[2]);
-    if (state.tooLarge) {
-        platform_.MsgBox(this,
-                         tr("The merged text is more than %1: too much for the clipboard. "
-                            "Nothing was copied; Start Merge writes it to a file.")
-                             .arg(OutputCopy::SizeText(copyLimit_)),
-                         MessageIcon::Exclamation);
-        return;
-    }
-    if (merged && state.copy->BytesSoFar() > copyLimit_) {
-        platform_.MsgBox(this,
-                         tr("The merged text is %1, more than the %2 the clipboard takes. "
-                            "Nothing was copied; Start Merge writes it to a file.")
-                             .arg(OutputCopy::SizeText(state.copy->BytesSoFar()),
-                                  OutputCopy::SizeText(copyLimit_)),
-                         MessageIcon::Exclamation);
-        return;
-    }
-    if (!merged) {
-        if (merged.error().kind == EngineError::Kind::Stopped) {
-            platform_.MsgBox(this, tr("The copy was stopped. Nothing was copied."),
-                             MessageIcon::Exclamation);
-        } else {
-            runMessages_->Problem(tr("The merged text cannot be copied"), merged.error());
-        }
-        return;
-    }
-    Expected<QByteArray> bytes = state.copy->Take(copyLimit_);
-    if (!bytes) {
-        runMessages_->Problem(tr("The merged text cannot be copied"), bytes.error());
-        return;
-    }
-    // Exactly the bytes a run writes; as text, for the programs that take only text.
-    auto* data = new QMimeData;
-    data->setData(QStringLiteral("text/plain;charset=utf-8"), bytes.value());
-    data->setData(QStringLiteral("text/plain"), bytes.value());
-    QGuiApplication::clipboard()->setMimeData(data);
-    if (merged.value().stoppedAtCap) {
-        runMessages_->StoppedAtCap(merged.value().linesIn);
-    }
+    state.copy->Deliver(merged, state.tooLarge, copyLimit_, *runMessages_, platform_, this);
 }
 
 void frmTessimor::StopRunForShutdown() {

@@ -61,6 +61,12 @@ pcre2_code* CompilePattern(std::string_view pattern, Encoding encoding, std::str
     return code;
 }
 
+EngineError InvalidPatternError(std::string_view pattern, const std::string& problem) {
+    return EngineError{EngineError::Kind::InvalidPattern,
+                       FormatMessage(Gettext("invalid pattern \"%1\": %2"), {pattern, problem}),
+                       {}};
+}
+
 }  // namespace
 
 EngineError LineTooLongToMatchError(std::int64_t lineNumber) {
@@ -69,6 +75,16 @@ EngineError LineTooLongToMatchError(std::int64_t lineNumber) {
                                              "line a grouping can look at"),
                                      {std::to_string(lineNumber)}),
                        {}};
+}
+
+Status CheckPattern(GroupBy by, std::string_view pattern, Encoding encoding) {
+    if (by != GroupBy::Start && by != GroupBy::End) {
+        return {};
+    }
+    if (std::string problem = PatternProblem(pattern, encoding); !problem.empty()) {
+        return InvalidPatternError(pattern, problem);
+    }
+    return {};
 }
 
 std::string PatternProblem(std::string_view pattern, Encoding encoding) {
@@ -87,9 +103,7 @@ Expected<Grouping> Grouping::Make(GroupBy by, std::string_view pattern, Encoding
     std::string problem;
     compiled->code = CompilePattern(pattern, encoding, problem);
     if (compiled->code == nullptr) {
-        return EngineError{EngineError::Kind::InvalidPattern,
-                           FormatMessage(Gettext("invalid pattern \"%1\": %2"), {pattern, problem}),
-                           {}};
+        return InvalidPatternError(pattern, problem);
     }
     compiled->matchData = pcre2_match_data_create(1, nullptr);
     if (compiled->matchData == nullptr) {

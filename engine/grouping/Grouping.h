@@ -114,6 +114,10 @@ class Grouping {
 // than kMaxMatchedLine.
 [[nodiscard]] EngineError LineTooLongToMatchError(std::int64_t lineNumber);
 
+// Checks that the rule for `by` can be made: fails, as Grouping::Make would, with InvalidPattern
+// for a pattern of Start or End that does not compile (compiling it alone, without the JIT).
+[[nodiscard]] Status CheckPattern(GroupBy by, std::string_view pattern, Encoding encoding);
+
 // Why `pattern` is no valid pattern under `encoding` ("missing closing parenthesis at offset
 // 4"), or an empty text when it is one.
 [[nodiscard]] std::string PatternProblem(std::string_view pattern, Encoding encoding);

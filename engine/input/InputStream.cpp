@@ -74,24 +74,10 @@ InputStream InputStream::FromLoaded(int fd, std::string name, std::uint64_t leng
     return stream;
 }
 
-InputStream::InputStream(InputStream&& other) noexcept
-    : fd_(other.fd_),
-      name_(std::move(other.name_)),
-      owned_(other.owned_),
-      regular_(other.regular_),
-      sized_(other.sized_),
-      remaining_(other.remaining_),
-      positioned_(other.positioned_),
-      offset_(other.offset_) {
-    other.fd_ = -1;
-    other.owned_ = false;
-}
-
-InputStream::~InputStream() {
-    if (owned_ && fd_ >= 0) {
-        (void)::close(fd_);
-    }
-}
+InputStream::InputStream(int fd, std::string name, bool owned)
+    : fd_(fd),
+      name_(std::move(name)),
+      owned_(owned ? Descriptor(fd, RealSystemCalls()) : Descriptor()) {}
 
 Expected<std::size_t> InputStream::Read(char* into, std::size_t capacity) {
     if (sized_) {

@@ -1,11 +1,11 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "engine/base/Expected.h"
-
-#include <cstdint>
+#include "engine/sys/Descriptor.h"
 
 namespace tessimor {
 
@@ -31,9 +31,8 @@ class InputStream {
     [[nodiscard]] static InputStream FromLoaded(int fd, std::string name, std::uint64_t length,
                                                 SystemCalls& calls);
 
-    InputStream(InputStream&& other) noexcept;
+    InputStream(InputStream&&) noexcept = default;
     InputStream& operator=(InputStream&&) = delete;
-    ~InputStream();
 
     // Reads at most `capacity` bytes into `into`, waiting until some are there; 0 at the end.
     // Fails with InputFailed on a read error or when a regular file became shorter than it was.
@@ -48,12 +47,12 @@ class InputStream {
     const std::string& name() const { return name_; }
 
   private:
-    InputStream(int fd, std::string name, bool owned)
-        : fd_(fd), name_(std::move(name)), owned_(owned) {}
+    // `owned`: the stream closes `fd` when it goes.
+    InputStream(int fd, std::string name, bool owned);
 
     int fd_ = -1;
     std::string name_;
-    bool owned_ = false;
+    Descriptor owned_;  // fd_, when the stream owns it
     bool regular_ = false;
     bool sized_ = false;                 // a regular file read to the size it had when opened
     std::size_t remaining_ = 0;          // what is left of that size

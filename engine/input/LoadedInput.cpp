@@ -45,35 +45,6 @@ Expected<LoadedInput> LoadedInput::Open(const std::string& path, Outcome& outcom
     return input;
 }
 
-LoadedInput::LoadedInput(LoadedInput&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)),
-      name_(std::move(other.name_)),
-      calls_(other.calls_),
-      size_(other.size_),
-      knownSize_(other.knownSize_),
-      knownModified_(other.knownModified_) {}
-
-LoadedInput& LoadedInput::operator=(LoadedInput&& other) noexcept {
-    if (this != &other) {
-        if (fd_ >= 0) {
-            (void)::close(fd_);
-        }
-        fd_ = std::exchange(other.fd_, -1);
-        name_ = std::move(other.name_);
-        calls_ = other.calls_;
-        size_ = other.size_;
-        knownSize_ = other.knownSize_;
-        knownModified_ = other.knownModified_;
-    }
-    return *this;
-}
-
-LoadedInput::~LoadedInput() {
-    if (fd_ >= 0) {
-        (void)::close(fd_);  // a descriptor only read from: nothing to report
-    }
-}
-
 Expected<std::size_t> LoadedInput::ReadAt(std::uint64_t offset, char* into,
                                           std::size_t capacity) const {
     if (offset >= size_) {
@@ -84,7 +55,7 @@ Expected<std::size_t> LoadedInput::ReadAt(std::uint64_t offset, char* into,
     }
     const IoResult read = ReadFully(
         [&](char* to, std::size_t n, std::size_t done) {
-            return calls_->Pread(fd_, to, n, static_cast<off_t>(offset + done));
+            return calls_->Pread(fd_.get(), to, n, static_cast<off_t>(offset + done));
         },
         into, capacity);
     if (read.err != 0) {
@@ -97,12 +68,12 @@ Expected<std::size_t> LoadedInput::ReadAt(std::uint64_t offset, char* into,
 }
 
 InputStream LoadedInput::Stream() const {
-    return InputStream::FromLoaded(fd_, name_, size_, *calls_);
+    return InputStream::FromLoaded(fd_.get(), name_, size_, *calls_);
 }
 
 bool LoadedInput::ChangedInPlace() const {
     struct stat st {};
-    if (calls_->Fstat(fd_, &st) != 0) {
+    if (calls_->Fstat(fd_.get(), &st) != 0) {
         return true;
     }
     return st.st_size != knownSize_ || st.st_mtim.tv_sec != knownModified_.tv_sec ||
@@ -111,7 +82,7 @@ bool LoadedInput::ChangedInPlace() const {
 
 void LoadedInput::AcceptCurrentState() {
     struct stat st {};
-    if (calls_->Fstat(fd_, &st) == 0) {
+    if (calls_->Fstat(fd_.get(), &st) == 0) {
         knownSize_ = st.st_size;
         knownModified_ = st.st_mtim;
     }

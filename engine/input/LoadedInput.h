@@ -9,6 +9,7 @@
 
 #include "engine/base/Expected.h"
 #include "engine/input/InputStream.h"
+#include "engine/sys/Descriptor.h"
 #include "engine/sys/SystemCalls.h"
 
 namespace tessimor {
@@ -33,11 +34,8 @@ class LoadedInput {
     [[nodiscard]] static Expected<LoadedInput> Open(const std::string& path, Outcome& outcome,
                                                     SystemCalls& calls = RealSystemCalls());
 
-    LoadedInput(LoadedInput&& other) noexcept;
-    LoadedInput& operator=(LoadedInput&& other) noexcept;
-    LoadedInput(const LoadedInput&) = delete;
-    LoadedInput& operator=(const LoadedInput&) = delete;
-    ~LoadedInput();
+    LoadedInput(LoadedInput&&) noexcept = default;
+    LoadedInput& operator=(LoadedInput&&) noexcept = default;
 
     // The loaded length: the file's size at the load.
     [[nodiscard]] std::uint64_t size() const { return size_; }
@@ -61,9 +59,9 @@ class LoadedInput {
 
   private:
     LoadedInput(int fd, std::string name, SystemCalls& calls) noexcept
-        : fd_(fd), name_(std::move(name)), calls_(&calls) {}
+        : fd_(fd, calls), name_(std::move(name)), calls_(&calls) {}
 
-    int fd_ = -1;
+    Descriptor fd_;  // only read from: its close has nothing to report
     std::string name_;
     SystemCalls* calls_;
     std::uint64_t size_ = 0;

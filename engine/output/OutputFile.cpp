@@ -217,111 +217,128 @@ Status OutputFile::CreateBeside() {
 }
 
 Status OutputFile::OpenAppend(bool& waited) {
-    const int nonBlocking = options_.refuseSpecialFiles ? O_NONBLOCK : 0;
-    // The target found is no link, so it is opened without following one: a link that appears
-    // there meanwhile (ELOOP) or a file made meanwhile (EEXIST) sends the search round again.
-    const int flags = O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | nonBlocking;
     for (int attempt = 0;; ++attempt) {
-        bool descriptor = false;
-        if (Status resolved = Resolve(descriptor); !resolved || descriptor) {
-            return resolved;
-        }
-        mode_ = Mode::Append;
-        struct stat st {};
-        if (calls_->Stat(target_.c_str(), &st) == 0) {
-            if (options_.refuseSpecialFiles && IsSpecialFile(st.st_mode)) {
-                return NotRegularError(path_, st.st_mode);
-            }
-            if (Status mine = RefuseOthersFile(st, folderPath_, path_); !mine) {
-                return mine;
-            }
-        } else if (errno != ENOENT) {
-            return OutputError("open", path_, errno);
-        }
-        created_ = false;
-        file_ = Own(calls_->Open(target_.c_str(), flags, 0));
-        if (!file_ && errno == ENOENT) {
-            InterruptCleanup::Deferral deferred;
-            file_ = Own(calls_->Open(target_.c_str(), flags | O_CREAT | O_EXCL, 0666));
-            if (file_) {
-                created_ = true;
-                append_ = CleanupStep::CutBack(file_.get(), 0, true, target_);
-            }
-        }
-        if (!file_ && (errno == EEXIST || errno == ELOOP) && attempt < 100) {
+        bool again = false;
+        Status opened = OpenForAppend(attempt < 100, again);
+        if (again) {
             continue;  // made, or replaced by a link, meanwhile
         }
-        if (!file_) {
-            return OutputError("open", path_, errno);
+        if (!opened || mode_ == Mode::Direct) {
+            return opened;
         }
-        if (calls_->Fstat(file_.get(), &st) != 0) {
-            const int err = errno;
-            if (created_) {
-                append_.Forget();
-                (void)calls_->Unlink(target_.c_str());
-                created_ = false;
-            }
-            return OutputError("open", path_, err);
+        bool locked = false;
+        if (Status held = LockAppended(waited, locked); !held || locked) {
+            return held;
         }
-        if (Status mine = created_ ? Status{} : RefuseOthersFile(st, folderPath_, path_); !mine) {
+        // Another run replaced or removed the file while this one waited: find it again.
+    }
+}
+
+Status OutputFile::OpenForAppend(bool mayRetry, bool& again) {
+    bool descriptor = false;
+    if (Status resolved = Resolve(descriptor); !resolved || descriptor) {
+        return resolved;
+    }
+    mode_ = Mode::Append;
+    struct stat st {};
+    if (calls_->Stat(target_.c_str(), &st) == 0) {
+        if (options_.refuseSpecialFiles && IsSpecialFile(st.st_mode)) {
+            return NotRegularError(path_, st.st_mode);
+        }
+        if (Status mine = RefuseOthersFile(st, folderPath_, path_); !mine) {
             return mine;
         }
-        if (!S_ISREG(st.st_mode)) {
-            if (options_.refuseSpecialFiles && IsSpecialFile(st.st_mode)) {
-                return NotRegularError(path_, st.st_mode);
-            }
-            mode_ = Mode::Direct;
-            return {};
-        }
-        // A second descriptor keeps the lock, and the file to cut back, should closing the
-        // first fail.
-        lock_ = Own(calls_->Dup(file_.get()));
-        Status locked = lock_ ? Lock(file_.get(), waited) : OutputError("open", path_, errno);
-        const bool holdsLock = locked.ok();
-        if (locked) {
-            // Another run may have replaced or removed the file while this one waited.
-            struct stat now {};
-            if (calls_->Fstat(file_.get(), &st) != 0) {
-                locked = OutputError("open", path_, errno);
-            } else if (const int named = calls_->Stat(target_.c_str(), &now);
-                       named == 0 && SameFile(st, now)) {
-                originalSize_ = st.st_size;
-                created_ = created_ && originalSize_ == 0;
-                if (append_.Number() < 0) {
-                    append_ = CleanupStep::CutBack(lock_.get(), originalSize_, created_, target_);
-                } else {
-                    InterruptCleanup::SetCutBack(append_.Number(), lock_.get(), originalSize_,
-                                                 created_);
-                }
-                InterruptCleanup::SetLocked(append_.Number());
-                if (nonBlocking != 0) {
-                    (void)::fcntl(file_.get(), F_SETFL, O_APPEND);
-                }
-                return {};
-            } else if (named != 0 && errno != ENOENT) {
-                locked = OutputError("open", path_, errno);
-            }
-        }
-        if (!locked && created_ && locked.error().kind != EngineError::Kind::OutputBusy) {
-            // A file this run made goes again, unless another run has taken it up meanwhile.
-            struct stat mine {};
-            struct stat named {};
-            const bool free = holdsLock || calls_->WriteLock(file_.get(), false) == 0;
-            if (free && (calls_->Fstat(file_.get(), &mine) != 0 ||
-                         (mine.st_size == 0 && calls_->Stat(target_.c_str(), &named) == 0 &&
-                          SameFile(mine, named)))) {
-                (void)calls_->Unlink(target_.c_str());
-            }
-        }
-        // Otherwise the file is not this run's to remove: another run has it or it is gone.
-        append_.Forget();
-        created_ = false;
-        file_.Reset();
-        lock_.Reset();
-        if (!locked) {
-            return locked;
+    } else if (errno != ENOENT) {
+        return OutputError("open", path_, errno);
+    }
+    // The target found is no link, so it is opened without following one: a link that appears
+    // there meanwhile (ELOOP) or a file made meanwhile (EEXIST) sends the search round again.
+    const int flags = O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW |
+                      (options_.refuseSpecialFiles ? O_NONBLOCK : 0);
+    created_ = false;
+    file_ = Own(calls_->Open(target_.c_str(), flags, 0));
+    if (!file_ && errno == ENOENT) {
+        InterruptCleanup::Deferral deferred;
+        file_ = Own(calls_->Open(target_.c_str(), flags | O_CREAT | O_EXCL, 0666));
+        if (file_) {
+            created_ = true;
+            append_ = CleanupStep::CutBack(file_.get(), 0, true, target_);
         }
     }
+    if (!file_) {
+        again = (errno == EEXIST || errno == ELOOP) && mayRetry;
+        return OutputError("open", path_, errno);
+    }
+    if (calls_->Fstat(file_.get(), &st) != 0) {
+        const int err = errno;
+        if (created_) {
+            append_.Forget();
+            (void)calls_->Unlink(target_.c_str());
+            created_ = false;
+        }
+        return OutputError("open", path_, err);
+    }
+    if (Status mine = created_ ? Status{} : RefuseOthersFile(st, folderPath_, path_); !mine) {
+        return mine;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        if (options_.refuseSpecialFiles && IsSpecialFile(st.st_mode)) {
+            return NotRegularError(path_, st.st_mode);
+        }
+        mode_ = Mode::Direct;
+    }
+    return {};
+}
+
+Status OutputFile::LockAppended(bool& waited, bool& locked) {
+    // A second descriptor keeps the lock, and the file to cut back, should closing the first
+    // fail.
+    lock_ = Own(calls_->Dup(file_.get()));
+    Status held = lock_ ? Lock(file_.get(), waited) : OutputError("open", path_, errno);
+    const bool holdsLock = held.ok();
+    if (held) {
+        // Another run may have replaced or removed the file while this one waited.
+        struct stat st {};
+        struct stat now {};
+        if (calls_->Fstat(file_.get(), &st) != 0) {
+            held = OutputError("open", path_, errno);
+        } else if (const int named = calls_->Stat(target_.c_str(), &now);
+                   named == 0 && SameFile(st, now)) {
+            originalSize_ = st.st_size;
+            created_ = created_ && originalSize_ == 0;
+            if (append_.Number() < 0) {
+                append_ = CleanupStep::CutBack(lock_.get(), originalSize_, created_, target_);
+            } else {
+                InterruptCleanup::SetCutBack(append_.Number(), lock_.get(), originalSize_,
+                                             created_);
+            }
+            InterruptCleanup::SetLocked(append_.Number());
+            if (options_.refuseSpecialFiles) {
+                (void)::fcntl(file_.get(), F_SETFL, O_APPEND);  // the writes may wait again
+            }
+            locked = true;
+            return {};
+        } else if (named != 0 && errno != ENOENT) {
+            held = OutputError("open", path_, errno);
+        }
+    }
+    if (!held && created_ && held.error().kind != EngineError::Kind::OutputBusy) {
+        // A file this run made goes again, unless another run has taken it up meanwhile.
+        struct stat mine {};
+        struct stat named {};
+        const bool free = holdsLock || calls_->WriteLock(file_.get(), false) == 0;
+        if (free && (calls_->Fstat(file_.get(), &mine) != 0 ||
+                     (mine.st_size == 0 && calls_->Stat(target_.c_str(), &named) == 0 &&
+                      SameFile(mine, named)))) {
+            (void)calls_->Unlink(target_.c_str());
+        }
+    }
+    // Otherwise the file is not this run's to remove: another run has it or it is gone.
+    append_.Forget();
+    created_ = false;
+    file_.Reset();
+    lock_.Reset();
+    return held;
 }
 
 OutputFile::~OutputFile() {

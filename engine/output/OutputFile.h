@@ -75,6 +75,11 @@ class OutputFile final : public OutputSink {
     // The two halves of Open; on failure Open undoes what they made.
     Status OpenNew(bool& waited);
     Status OpenAppend(bool& waited);
+    // OpenAppend's steps: opens (or creates) the target for appending, setting `again` when it
+    // changed meanwhile and `mayRetry`; then takes its lock and checks that it is still the
+    // file named, setting `locked` (else it lets go of the file: the caller goes round again).
+    Status OpenForAppend(bool mayRetry, bool& again);
+    Status LockAppended(bool& waited, bool& locked);
     // Finds the target by ResolveOutputTarget; for a path that names an open descriptor,
     // opens the run on it (Direct mode) and sets `descriptor`.
     Status Resolve(bool& descriptor);

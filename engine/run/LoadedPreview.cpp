@@ -1,16 +1,16 @@
 #include "engine/run/LoadedPreview.h"
 
-#include "engine/input/LoadedInput.h"
-#include "engine/run/BuildPreview.h"
-#include "engine/run/RunPlan.h"
-#include "engine/table/TablePreview.h"
-#include "engine/text/TranslationChain.h"
-
 #include <string.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <string_view>
+
+#include "engine/input/LoadedInput.h"
+#include "engine/run/BuildPreview.h"
+#include "engine/run/RunPlan.h"
+#include "engine/table/TablePreview.h"
+#include "engine/text/TranslationChain.h"
 
 namespace tessimor {
 namespace {

@@ -1,4 +1,5 @@
 #include "engine/run/RunPlan.h"
+
 #include "engine/base/Encoding.h"
 #include "engine/base/GroupBy.h"
 #include "engine/base/MergeLimits.h"
@@ -14,12 +15,7 @@ Status CheckCountAndPattern(const MergeOptions& options) {
         const int n = options.linesPerOutput < 1 ? 1 : options.linesPerOutput;
         return CheckLineCount(n, options.classicLimits);
     }
-    Expected<Grouping> grouping =
-        Grouping::Make(options.groupBy, options.groupPattern, options.encoding);
-    if (!grouping) {
-        return grouping.error();
-    }
-    return {};
+    return CheckPattern(options.groupBy, options.groupPattern, options.encoding);
 }
 
 // Whether a pass for `purpose` translates its input as it passes: a buffer was translated by
