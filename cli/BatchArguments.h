@@ -10,11 +10,13 @@ namespace tessimor {
 struct BatchArguments {
     std::string linesText = "2";
     bool linesGiven = false;  // -n was given
-    // The grouping other than by line count, when one was asked for: --start, --end or
-    // --paragraphs, each given in `groupings` in the order typed (at most one is valid).
+    // The grouping other than by line count, when one was asked for: --start, --end,
+    // --paragraphs or --all, each given in `groupings` in the order typed (at most one is valid).
     std::vector<std::string> groupings;
     std::string groupPattern;
     std::optional<std::string> widthText;
+    bool align = false;  // -A, --align: columns that line up
+    bool down = false;   // --down: columns filled downwards
     bool noSpace = false;
     std::optional<std::string> separator;
     std::string lineEnds = "auto";

@@ -50,6 +50,13 @@ constexpr const char* kUsage[] = {
     GettextNoop("      --start REGEX     a line that matches REGEX begins a new output line\n"),
     GettextNoop("      --end REGEX       a line that matches REGEX ends its output line\n"),
     GettextNoop("      --paragraphs      blank lines end an output line and are left out\n"),
+    GettextNoop("      --all             join every line of an INPUT into one\n"),
+    "\n",
+    GettextNoop("Table:\n"),
+    GettextNoop("  -A, --align           line the columns up (numbers at their right end);\n"
+                "                        the INPUT is read twice, or a pipe kept aside\n"),
+    GettextNoop("      --down            with -n N, fill N columns top to bottom, then left\n"
+                "                        to right, as pr -N does\n"),
     "\n",
     GettextNoop("Padding, separator and characters:\n"),
     GettextNoop("  -w, --width W         pad each line with spaces to at least W columns\n"),
@@ -215,7 +222,9 @@ std::optional<int> ParseArguments(int argc, char** argv, BatchArguments& args) {
         kClassicLimitsOption,
         kStartOption,
         kEndOption,
-        kParagraphsOption
+        kParagraphsOption,
+        kAllOption,
+        kDownOption
     };
     static const option kOptions[] = {
         {"lines", required_argument, nullptr, 'n'},
@@ -236,11 +245,14 @@ std::optional<int> ParseArguments(int argc, char** argv, BatchArguments& args) {
         {"start", required_argument, nullptr, kStartOption},
         {"end", required_argument, nullptr, kEndOption},
         {"paragraphs", no_argument, nullptr, kParagraphsOption},
+        {"all", no_argument, nullptr, kAllOption},
+        {"align", no_argument, nullptr, 'A'},
+        {"down", no_argument, nullptr, kDownOption},
         {nullptr, 0, nullptr, 0},
     };
     opterr = 0;
     optind = 1;
-    for (int c; (c = getopt_long(argc, argv, ":n:w:Sd:L:E:t:ao:p:qh", kOptions, nullptr)) != -1;) {
+    for (int c; (c = getopt_long(argc, argv, ":n:w:ASd:L:E:t:ao:p:qh", kOptions, nullptr)) != -1;) {
         switch (c) {
             case 'n':
                 args.linesText = optarg;
@@ -256,6 +268,15 @@ std::optional<int> ParseArguments(int argc, char** argv, BatchArguments& args) {
                 break;
             case kParagraphsOption:
                 args.groupings.emplace_back("--paragraphs");
+                break;
+            case kAllOption:
+                args.groupings.emplace_back("--all");
+                break;
+            case 'A':
+                args.align = true;
+                break;
+            case kDownOption:
+                args.down = true;
                 break;
             case 'w':
                 args.widthText = optarg;
@@ -340,6 +361,12 @@ std::optional<int> ReadOptions(const BatchArguments& args, MergeOptions& options
         options.padToWidth = true;
         options.minWidth = width.value();
     }
+    options.alignColumns = args.align;
+    options.fillDown = args.down;
+    if (args.down && !args.groupings.empty()) {
+        return UsageError(FormatMessage(Gettext("%1 and %2 cannot be given together"),
+                                        {"--down", args.groupings[0]}));
+    }
     options.spaceBetween = !args.noSpace;
     if (args.separator) {
         options.separator = UnescapeSeparator(*args.separator);
@@ -374,9 +401,10 @@ std::optional<int> ReadOptions(const BatchArguments& args, MergeOptions& options
                                             {"-n", args.groupings[0]}));
         }
         const std::string& which = args.groupings[0];
-        options.groupBy = which == "--start" ? GroupBy::Start
-                          : which == "--end" ? GroupBy::End
-                                             : GroupBy::Paragraphs;
+        options.groupBy = which == "--start"        ? GroupBy::Start
+                          : which == "--end"        ? GroupBy::End
+                          : which == "--paragraphs" ? GroupBy::Paragraphs
+                                                    : GroupBy::All;
         options.groupPattern = args.groupPattern;
         if (Expected<RunPlan> plan = PlanRun(options, RunPurpose::Stream); !plan) {
             return UsageError(FormatMessage("%1: %2", {which, plan.error().message}));

@@ -23,6 +23,9 @@
 #include "engine/output/OutputSink.h"
 #include "engine/run/RunPlan.h"
 #include "engine/run/StreamMerge.h"
+#include "engine/table/ColumnWidths.h"
+#include "engine/table/TableMerge.h"
+#include "engine/table/TwiceReadInput.h"
 
 namespace tessimor {
 namespace {
@@ -141,6 +144,12 @@ class Runs {
             return planned.error();
         }
         const RunPlan& plan = planned.value();
+        if (plan.options.fillDown && plan.setup.output == CoreOutput::Lines) {
+            return RunDown(input, plan.options, plan.setup, plan.translateBlocks, output);
+        }
+        if (plan.options.alignColumns && plan.setup.output == CoreOutput::Lines) {
+            return RunTable(input, plan.options, plan.setup, plan.translateBlocks, output);
+        }
         MergeCore core(plan.options, plan.setup, silent_);
         if (Status started = core.Start(); !started) {
             return started.error();
@@ -173,6 +182,98 @@ class Runs {
     }
 
   private:
+    // Run for columns filled downwards: the input is read once, its lines kept aside, and the
+    // rows written once it has ended.
+    Expected<MergeResult> RunDown(const std::string& input, const MergeOptions& options,
+                                  const CoreSetup& setup, std::optional<char> translateTo,
+                                  const std::function<Expected<OutputSink*>()>& output) {
+        if (Status checked = CheckLineCount(options.linesPerOutput, options.classicLimits);
+            !checked) {
+            return checked.error();
+        }
+        Expected<InputStream> opened =
+            input == "-" ? InputStream::FromDescriptor(STDIN_FILENO, InputName(input))
+                         : InputStream::Open(input);
+        if (!opened) {
+            return opened.error();
+        }
+        Expected<std::span<char>> first = reader_.First(opened.value());
+        if (!first) {
+            return first.error();
+        }
+        Expected<OutputSink*> sink = output();
+        if (!sink) {
+            reader_.Stop();
+            return sink.error();
+        }
+        if (first.value().empty()) {
+            reader_.Stop();
+            return MergeResult{};  // no lines, as for any run
+        }
+        reader_.StartReadingAhead(ReadAhead::WhenItHelps);
+        return DownMerge(reader_, first.value(), options, setup, silent_, *sink.value(),
+                         input == "-" ? InputName(input) : "'" + input + "'", translateTo);
+    }
+
+    // Run for columns that line up: the input is measured, then read again and laid out (the
+    // widths of the rows a run writes, for a preview too). The output is opened only once the
+    // measure is made.
+    Expected<MergeResult> RunTable(const std::string& input, const MergeOptions& options,
+                                   const CoreSetup& setup, std::optional<char> translateTo,
+                                   const std::function<Expected<OutputSink*>()>& output) {
+        CoreSetup measuring = setup;
+        measuring.mode = ScanMode::Remainder;
+        measuring.maxLines = kNoLineCap;
+        if (Status started = MergeCore(options, measuring, silent_).Start(); !started) {
+            return started.error();  // a count or pattern refused before the input is read
+        }
+        Expected<TwiceReadInput> twice = TwiceReadInput::Open(input);
+        if (!twice) {
+            return twice.error();
+        }
+        Expected<std::span<char>> first = reader_.First(twice.value().First());
+        if (!first) {
+            return first.error();
+        }
+        if (first.value().empty()) {
+            reader_.Stop();
+            Expected<OutputSink*> sink = output();
+            if (!sink) {
+                return sink.error();
+            }
+            return MergeResult{};  // no lines, as for any run
+        }
+        reader_.StartReadingAhead(ReadAhead::WhenItHelps);
+        Expected<ColumnWidths> widths = MeasureTable(reader_, first.value(), options, measuring,
+                                                     translateTo, twice.value().FirstFilter());
+        if (!widths) {
+            return widths.error();
+        }
+        Expected<InputStream*> again = twice.value().Second();
+        if (!again) {
+            return again.error();
+        }
+        Expected<std::span<char>> firstAgain = reader_.First(*again.value());
+        if (!firstAgain) {
+            return firstAgain.error();
+        }
+        Expected<OutputSink*> sink = output();
+        if (!sink) {
+            return sink.error();
+        }
+        reader_.StartReadingAhead(args_.preview ? ReadAhead::Never : ReadAhead::WhenItHelps);
+        Expected<MergeResult> result =
+            WriteTable(reader_, firstAgain.value(), widths.value(), options, setup, silent_,
+                       *sink.value(), translateTo);
+        if (!result) {
+            return result;
+        }
+        if (Status same = twice.value().Unchanged(); !same) {
+            return same.error();
+        }
+        return result;
+    }
+
     const BatchArguments& args_;
     const MergeOptions& options_;
     BlockReader reader_;

@@ -64,14 +64,19 @@ inline constexpr std::array<SettingValue<RecentFile>, 8> kRecentFiles{{
 inline constexpr SettingValue<GroupBy> kGroupBy{"GroupBy", "Lines", "mnuOptionsGroupLines"};
 inline constexpr SettingValue<GroupPatternText> kGroupPattern{"GroupPattern", "",
                                                               "mnuOptionsGroupLines"};
+// Options > Align Columns: off unless stored as "1".
+inline constexpr SettingValue<MenuCheck> kAlignColumns{"AlignColumns", "0",
+                                                       "mnuOptionsAlignColumns"};
+// Options > Fill Columns Down: off unless stored as "1".
+inline constexpr SettingValue<MenuCheck> kFillDown{"FillDown", "0", "mnuOptionsFillDown"};
 
 // Every option, in the order start-up reads them into the window and shut-down writes them.
-inline constexpr std::array<OptionSetting, 22> kAll{
+inline constexpr std::array<OptionSetting, 24> kAll{
     kTxtQuorvalens,  kChkSpacePad,    kChkMinWidth,    kTxtMinWidth,    kChkAppendFile,
     kChkTranTo,      kChkTranSpace,   kTxtTranChar,    kLineEnds,       kEncoding,
     kSeparator,      kClassicLimits,  kRecentFiles[0], kRecentFiles[1], kRecentFiles[2],
     kRecentFiles[3], kRecentFiles[4], kRecentFiles[5], kRecentFiles[6], kRecentFiles[7],
-    kGroupBy,        kGroupPattern,
+    kGroupBy,        kGroupPattern,   kAlignColumns,   kFillDown,
 };
 
 }  // namespace options

@@ -17,11 +17,12 @@ constexpr std::array<std::pair<Encoding, const char*>, 2> kEncodingNames{{
     {Encoding::Bytes, "Bytes"},
 }};
 
-constexpr std::array<std::pair<GroupBy, const char*>, 4> kGroupByNames{{
+constexpr std::array<std::pair<GroupBy, const char*>, 5> kGroupByNames{{
     {GroupBy::Lines, "Lines"},
     {GroupBy::Start, "Start"},
     {GroupBy::End, "End"},
     {GroupBy::Paragraphs, "Paragraphs"},
+    {GroupBy::All, "All"},
 }};
 
 // The value named `text` in `names` (any case, spaces around it allowed).

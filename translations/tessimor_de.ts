@@ -467,6 +467,11 @@
         <extracomment>In place of the line count: output lines end at lines matching the pattern %1</extracomment>
         <translation>Ende: %1</translation>
     </message>
+    <message>
+        <source>&amp;All Lines</source>
+        <extracomment>Every line of the file joined into one output line</extracomment>
+        <translation>A&amp;lle Zeilen</translation>
+    </message>
 </context>
 <context>
     <name>tessimor::GroupPatternDialog</name>
@@ -599,6 +604,24 @@
     <message>
         <source>Lines of at most 32767 bytes, at most 32766 lines joined and 99999 output lines a run</source>
         <translation>Zeilen von höchstens 32767 Bytes, höchstens 32766 verbundene Zeilen und 99999 Ausgabezeilen je Lauf</translation>
+    </message>
+    <message>
+        <source>&amp;Align Columns</source>
+        <extracomment>Checked: the joined lines&apos; pieces are padded into columns that line up</extracomment>
+        <translation>Spalten &amp;ausrichten</translation>
+    </message>
+    <message>
+        <source>Each joined line&apos;s pieces padded to the widest piece at their place, numbers on the right</source>
+        <translation>Jedes Stück einer verbundenen Zeile auf das breiteste Stück an seiner Stelle aufgefüllt, Zahlen rechtsbündig</translation>
+    </message>
+    <message>
+        <source>Fill Columns &amp;Down</source>
+        <extracomment>Checked: the lines fill the columns top to bottom, then left to right</extracomment>
+        <translation>Spalten ab&amp;wärts füllen</translation>
+    </message>
+    <message>
+        <source>The lines fill N columns top to bottom, then left to right</source>
+        <translation>Die Zeilen füllen N Spalten von oben nach unten, dann von links nach rechts</translation>
     </message>
 </context>
 <context>

@@ -467,6 +467,11 @@
         <extracomment>In place of the line count: output lines end at lines matching the pattern %1</extracomment>
         <translation>Fin : %1</translation>
     </message>
+    <message>
+        <source>&amp;All Lines</source>
+        <extracomment>Every line of the file joined into one output line</extracomment>
+        <translation>Toutes les &amp;lignes</translation>
+    </message>
 </context>
 <context>
     <name>tessimor::GroupPatternDialog</name>
@@ -599,6 +604,24 @@
     <message>
         <source>Lines of at most 32767 bytes, at most 32766 lines joined and 99999 output lines a run</source>
         <translation>Lignes d&apos;au plus 32767 octets, au plus 32766 lignes jointes et 99999 lignes de sortie par fusion</translation>
+    </message>
+    <message>
+        <source>&amp;Align Columns</source>
+        <extracomment>Checked: the joined lines&apos; pieces are padded into columns that line up</extracomment>
+        <translation>&amp;Aligner les colonnes</translation>
+    </message>
+    <message>
+        <source>Each joined line&apos;s pieces padded to the widest piece at their place, numbers on the right</source>
+        <translation>Chaque morceau d&apos;une ligne fusionnée complété jusqu&apos;au plus large morceau à sa place, les nombres à droite</translation>
+    </message>
+    <message>
+        <source>Fill Columns &amp;Down</source>
+        <extracomment>Checked: the lines fill the columns top to bottom, then left to right</extracomment>
+        <translation>Remplir les colonnes vers le &amp;bas</translation>
+    </message>
+    <message>
+        <source>The lines fill N columns top to bottom, then left to right</source>
+        <translation>Les lignes remplissent N colonnes de haut en bas, puis de gauche à droite</translation>
     </message>
 </context>
 <context>

@@ -20,6 +20,8 @@ GroupLinesMenu::GroupLinesMenu(QMenu* options, QAction* before, QObject* parent)
     Item(tr("&Ending at a Pattern..."), "mnuGroupLinesEnd", GroupBy::End);
     //: Records separated by blank lines
     Item(tr("&Paragraphs"), "mnuGroupLinesParagraphs", GroupBy::Paragraphs);
+    //: Every line of the file joined into one output line
+    Item(tr("&All Lines"), "mnuGroupLinesAll", GroupBy::All);
 }
 
 QAction* GroupLinesMenu::Item(const QString& caption, const char* name, GroupBy by) {

@@ -68,6 +68,10 @@ MergeOptions OptionControls::ReadMergeOptions(int linesPerOutput, int minWidth) 
     options.separator = UnescapeSeparator(menu_->SeparatorText().toStdString());
     options.groupBy = menu_->GroupLines()->Choice();
     options.groupPattern = menu_->GroupLines()->Pattern().toStdString();
+    options.alignColumns = menu_->CheckItem(options::kAlignColumns.Control())->isChecked();
+    // Filled down needs a count: under another grouping the item is disabled and not applied.
+    options.fillDown = menu_->CheckItem(options::kFillDown.Control())->isChecked() &&
+                       options.groupBy == GroupBy::Lines;
     return options;
 }
 

@@ -54,6 +54,15 @@ OptionsMenu::OptionsMenu(QMenuBar* bar, QAction* before, QObject* parent) : QObj
     groupLines_ = new GroupLinesMenu(mnuOptions_, separatorItem_, this);
 
     connect(groupLines_, &GroupLinesMenu::Changed, this, &OptionsMenu::OptionChanged);
+    AddCheckItem(
+        //: Checked: the joined lines' pieces are padded into columns that line up
+        tr("&Align Columns"), "mnuOptionsAlignColumns",
+        tr("Each joined line's pieces padded to the widest piece at their place, numbers on the "
+           "right"));
+    AddCheckItem(
+        //: Checked: the lines fill the columns top to bottom, then left to right
+        tr("Fill Columns &Down"), "mnuOptionsFillDown",
+        tr("The lines fill N columns top to bottom, then left to right"));
 
     mnuOptions_->addSeparator();
     classicLimits_ = AddCheckItem(

@@ -993,6 +993,7 @@ void frmTessimor::ShowGrouping() {
     // The line count means nothing under another grouping: its frame says which one decides.
     c_.txtQuorvalens->setEnabled(byCount);
     c_.updUpDownLines->setEnabled(byCount);
+    mnuOptions->CheckItem(options::kFillDown.Control())->setEnabled(byCount);
     c_.txtQuorvalens->setVisible(byCount);
     c_.updUpDownLines->setVisible(byCount);
     const QString shown = byCount ? QString() : grouping->Description();

@@ -29,6 +29,12 @@ struct MergeOptions {
     bool classicLimits = true;
     GroupBy groupBy = GroupBy::Lines;  // where an output line ends
     std::string groupPattern;          // the pattern of GroupBy::Start and GroupBy::End
+    // Columns that line up: each output line's k-th piece padded to the widest k-th piece of
+    // the whole output (engine/table/TableMerge.h).
+    bool alignColumns = false;
+    // Columns filled downwards (with a count only): the lines fill N columns top to bottom,
+    // then left to right (engine/table/DownOrder.h).
+    bool fillDown = false;
 };
 
 }  // namespace tessimor

@@ -54,7 +54,7 @@ class Grouping {
     // the line (its backtracking or stack limit). Inline for the lines that need no matcher: a
     // counted grouping's, and those a pattern cannot match by its first byte or its length.
     [[nodiscard, gnu::always_inline]] LineRole Classify(const char* line, std::size_t length) {
-        if (by_ == GroupBy::Lines) {
+        if (by_ == GroupBy::Lines || by_ == GroupBy::All) {
             return LineRole::Member;
         }
         if (by_ == GroupBy::Paragraphs) {

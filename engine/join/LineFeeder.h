@@ -7,6 +7,7 @@
 
 #include "engine/base/LineEnds.h"
 #include "engine/join/LineCopy.h"
+#include "engine/table/TableFrames.h"
 
 namespace tessimor {
 
@@ -22,11 +23,18 @@ class LineFeeder {
     // The convention: Automatic until Resolve, then the one the input is read with.
     [[nodiscard]] LineEnds ReadWith() const { return readWith_; }
     [[nodiscard]] bool Unix() const { return readWith_ == LineEnds::Unix; }
+    // Table hook (CoreSetup::framed): the line end becomes a table's row end (TableFrames.h).
+    void FrameLines() { framed_ = true; }
     void Resolve(LineEnds readWith) {
         readWith_ = readWith;
         const std::string_view end = OutputLineEnd(readWith);
         lineEndLength_ = end.size();
         std::memcpy(lineEnd_, end.data(), end.size());
+        if (framed_) {
+            lineEnd_[0] = FrameEnd(readWith);
+            lineEnd_[1] = kRowEnds;
+            lineEndLength_ = 2;
+        }
     }
     // Under Automatic, decides the convention from `text` (the input so far from where no
     // line-end byte was seen yet). False when it holds neither a CR nor an LF.
@@ -109,6 +117,7 @@ class LineFeeder {
     LineEnds readWith_ = LineEnds::Automatic;
     char lineEnd_[2] = {'\r', '\n'};
     std::size_t lineEndLength_ = 2;
+    bool framed_ = false;
     bool pendingLf_ = false;  // Windows: the last byte seen was a CR ending a line
     char lastCarried_ = 0;
     std::unique_ptr<char[]> carry_;

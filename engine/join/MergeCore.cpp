@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <new>
 
 #include "engine/base/MessageText.h"
 #include "engine/join/EndFinder.h"
 #include "engine/join/LineCopy.h"
 #include "engine/join/WindowJoin.h"
+#include "engine/table/TableFrames.h"
 #include "engine/text/Utf8Text.h"
 
 namespace tessimor {
@@ -37,8 +39,12 @@ Status MergeCore::Start() {
     n_ = options_.linesPerOutput < 1 ? 1 : options_.linesPerOutput;
     classic_ = options_.classicLimits;
     maxLines_ = classic_ ? std::min(setup_.maxLines, kMaxOutputLines) : setup_.maxLines;
-    counted_ = options_.groupBy == GroupBy::Lines;
-    if (counted_) {
+    // Every line into one: a count that is never reached, so lines of any length stream.
+    all_ = options_.groupBy == GroupBy::All;
+    counted_ = options_.groupBy == GroupBy::Lines || all_;
+    if (all_) {
+        n_ = std::numeric_limits<std::int64_t>::max();
+    } else if (counted_) {
         if (Status checked = CheckLineCount(static_cast<int>(n_), classic_); !checked) {
             return checked;
         }
@@ -55,6 +61,12 @@ Status MergeCore::Start() {
     const std::size_t carryCapacity = counted_ || classic_ ? kMaxCarry : kMaxMatchedLine + 1;
     if (options_.spaceBetween && setup_.output == CoreOutput::Lines) {
         separator_ = options_.separator;
+    }
+    if (setup_.framed) {
+        // Table hook: a table's frames (TableFrames.h), their end byte set once the line ends
+        // are known (Framed).
+        separator_.assign(2, kPieceFollows);
+        feeder_.FrameLines();
     }
     std::memcpy(separator16_, separator_.data(), std::min<std::size_t>(separator_.size(), 16));
     translateTo_ = options_.translateChar;
@@ -82,6 +94,7 @@ Status MergeCore::Start() {
     }
     if (options_.lineEnds != LineEnds::Automatic) {
         feeder_.Resolve(options_.lineEnds);
+        Framed();
     }
     // One piece of a line adds at most a separator, the longest line (a longer one goes in
     // pieces of that length), its padding (a longer run goes in pieces too) and a line end.
@@ -784,9 +797,12 @@ Status MergeCore::FeedBlock(std::string_view block) {
         StopAtCap();
         return {};
     }
-    if (feeder_.ReadWith() == LineEnds::Automatic && !feeder_.ResolveFrom(block.substr(pos))) {
-        Carry(data, pos, size);
-        return failure_ ? Status(*failure_) : Status{};
+    if (feeder_.ReadWith() == LineEnds::Automatic) {
+        if (!feeder_.ResolveFrom(block.substr(pos))) {
+            Carry(data, pos, size);
+            return failure_ ? Status(*failure_) : Status{};
+        }
+        Framed();
     }
     if (stream_.Active()) {
         if (!TakeStreamedLine(data, pos, size)) {
@@ -836,21 +852,43 @@ Status MergeCore::FlushOutput() {
     return {};
 }
 
+void MergeCore::Framed() {
+    if (setup_.framed && feeder_.ReadWith() != LineEnds::Automatic) {
+        separator16_[0] = separator_[0] = FrameEnd(feeder_.ReadWith());
+    }
+}
+
 void MergeCore::FinishCounted() {
-    const bool atGroupStart = fedAny_ && k_ == 1 && !feeder_.Carrying() && !stream_.Active();
+    // Every line into one, or a table's rows: the last group is written as it is, and an empty
+    // input makes none.
+    const bool fill = !all_ && !setup_.framed;
+    const bool atGroupStart =
+        (fedAny_ || !fill) && k_ == 1 && !feeder_.Carrying() && !stream_.Active();
     if (!atGroupStart && setup_.mode == ScanMode::Remainder) {
         // The rest is the last line, and empty lines fill its group.
         if (stream_.Active()) {
             if (!Fail(stream_.PutHeldCr(block_)) || !EndStreamedLine()) {
                 return;
             }
-        } else {
+        } else if (fill || feeder_.Carrying()) {
+            // (Unfilled, nothing after the last line end is no line.)
             const std::size_t length = feeder_.TakeCarried();
             JoinOne(feeder_.Carried(), length, {}, false);
         }
-        while (k_ != 1 && !failure_) {
+        while (fill && k_ != 1 && !failure_) {
             JoinOne(feeder_.Carried(), 0, {}, false);
         }
+        if (!fill && k_ != 1 && !failure_) {
+            Cursor c = Load();
+            EndGroup<false>(c);
+            Keep(c);
+        }
+    } else if (all_ && k_ != 1 && !feeder_.Carrying() && !stream_.Active() && !lastLineUnfed_) {
+        // Stop: the end of the text ends the one group, unless a last line that was not fed
+        // may belong to it.
+        Cursor c = Load();
+        EndGroup<false>(c);
+        Keep(c);
     } else if (!atGroupStart && setup_.output == CoreOutput::Lines) {
         block_.SetUsed(block_.LineStart());  // the unfinished group gives no output line
     } else if (stream_.Active()) {
@@ -894,6 +932,7 @@ Expected<MergeResult> MergeCore::Finish() {
     if (!complete_) {
         if (feeder_.ReadWith() == LineEnds::Automatic) {
             feeder_.Resolve(LineEnds::Windows);  // no line end at all: both read it alike
+            Framed();
         }
         if (counted_) {
             FinishCounted();

@@ -48,6 +48,10 @@ struct CoreSetup {
     // of ASCII alone, with a one-byte ASCII replacement that is no line end, as it is joined).
     bool translate = false;
     std::size_t expectedInput = 0;  // the input's size when known (sizes the output block), or 0
+    // Table hook: each output line is written as its pieces in frames for a table to lay out
+    // (see engine/table/TableFrames.h) instead of joined: no separator, no padding (the caller
+    // gives options without padToWidth), and a last group of N is not filled up.
+    bool framed = false;
 };
 
 // The counts of a completed run.
@@ -264,6 +268,10 @@ class MergeCore {
     bool classic_ = true;
     std::int64_t maxLines_ = kNoLineCap;
     bool counted_ = true;  // groups of N lines; otherwise grouping_ tells where they end
+    bool all_ = false;     // GroupBy::All: one group of any number of lines, ended by the input's end
+    // Table hook: once the line ends are known, the frames' end byte goes into the separator
+    // (the feeder's line end has it already).
+    void Framed();
     Grouping grouping_;
     std::string separator_;      // empty when nothing goes between lines
     char separator16_[16] = {};  // a separator of up to 16 bytes, for one 16-byte store

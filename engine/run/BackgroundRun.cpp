@@ -10,6 +10,8 @@
 #include "engine/run/RunPlan.h"
 #include "engine/run/StreamMerge.h"
 #include "engine/sys/HelperThread.h"
+#include "engine/table/TableMerge.h"
+#include "engine/table/TwiceReadInput.h"
 #include "engine/text/TranslationChain.h"
 
 namespace tessimor {
@@ -119,7 +121,14 @@ void BackgroundRun::Body(const LoadedText& text, MergeOptions options) {
                 progress.TotalReset();
             }
             reader.StartReadingAhead();
-            merged = StreamMerge(reader, first.value(), core, plan.translateBlocks, &filter);
+            const MergeOptions& planned = plan.options;
+            merged = planned.fillDown && planned.groupBy == GroupBy::Lines
+                         ? DownMerge(reader, first.value(), planned, plan.setup, progress, *output_,
+                                     "'" + text.Input().name() + "'", plan.translateBlocks, &filter)
+                     : planned.alignColumns
+                         ? RunTable(reader, first.value(), text, earlier, planned, plan.setup,
+                                    progress, plan.translateBlocks, filter)
+                         : StreamMerge(reader, first.value(), core, plan.translateBlocks, &filter);
         }
     }
     MergeProgress finished;  // the total is shown by the caller once the run has ended
@@ -133,6 +142,37 @@ void BackgroundRun::Body(const LoadedText& text, MergeOptions options) {
     if (endedCall_) {
         endedCall_();
     }
+}
+
+Expected<MergeResult> BackgroundRun::RunTable(BlockReader& reader, std::span<char> first,
+                                              const LoadedText& text, std::size_t earlier,
+                                              const MergeOptions& options, const CoreSetup& setup,
+                                              MergeProgress& progress,
+                                              std::optional<char> translateTo,
+                                              ReadFilter& measureFilter) {
+    // Columns that line up: the text is measured, then read again (the bar shows each reading).
+    Expected<ColumnWidths> widths =
+        MeasureTable(reader, first, options, setup, translateTo, &measureFilter);
+    if (!widths) {
+        return widths.error();
+    }
+    if (text.Input().ChangedInPlace()) {
+        return ChangedWhileReadTwiceError(text.Input().name());
+    }
+    bytesRead_.store(0, std::memory_order_relaxed);
+    ReadFilter filter(*this, text.Translations(), earlier);
+    InputStream again = text.Input().Stream();
+    Expected<std::span<char>> firstAgain = reader.First(again);
+    if (!firstAgain) {
+        return firstAgain.error();
+    }
+    reader.StartReadingAhead();
+    Expected<MergeResult> written = WriteTable(reader, firstAgain.value(), widths.value(), options,
+                                               setup, progress, *output_, translateTo, &filter);
+    if (written && text.Input().ChangedInPlace()) {
+        return ChangedWhileReadTwiceError(text.Input().name());
+    }
+    return written;
 }
 
 void BackgroundRun::Wait() {

@@ -5,12 +5,15 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
+#include <span>
 #include <thread>
 
 #include "engine/base/Expected.h"
 #include "engine/base/MergeOptions.h"
 #include "engine/input/LoadedText.h"
 #include "engine/join/MergeCore.h"
+#include "engine/input/BlockReader.h"
 #include "engine/output/OutputFile.h"
 
 namespace tessimor {
@@ -65,6 +68,12 @@ class BackgroundRun {
     class Progress;
     class ReadFilter;
     void Body(const LoadedText& text, MergeOptions options);
+    // The run for columns that line up: a measuring pass, then the writing one.
+    Expected<MergeResult> RunTable(BlockReader& reader, std::span<char> first,
+                                   const LoadedText& text, std::size_t earlier,
+                                   const MergeOptions& options, const CoreSetup& setup,
+                                   MergeProgress& progress, std::optional<char> translateTo,
+                                   ReadFilter& measureFilter);
 
     std::thread thread_;
     std::unique_ptr<OutputFile> output_;

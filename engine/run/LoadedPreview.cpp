@@ -9,6 +9,7 @@
 #include "engine/input/LoadedInput.h"
 #include "engine/run/BuildPreview.h"
 #include "engine/run/RunPlan.h"
+#include "engine/table/TablePreview.h"
 #include "engine/text/TranslationChain.h"
 
 namespace tessimor {
@@ -78,6 +79,15 @@ Expected<LoadedPreview> BuildLoadedPreview(const LoadedText& loaded, const Merge
             shown.cut = !full && !whole;
             if (translations.empty()) {
                 shown.text = std::move(raw);  // the rows' bytes stay where they are
+            }
+            // Table hook: the rows laid out with the widths (and order) of the whole text.
+            const bool down = options.fillDown && options.groupBy == GroupBy::Lines;
+            if (down || options.alignColumns) {
+                if (Status laid = down ? DownPreviewRows(loaded, options, shown)
+                                       : AlignPreviewRows(loaded, options, shown);
+                    !laid) {
+                    return laid.error();
+                }
             }
             return shown;
         }

@@ -628,6 +628,125 @@ TEST(BatchCommand, GroupingsJoinRecords) {
     EXPECT_EQ(TempDir::Read(dir.File("joined.fa")), "2026-01-01 a\tat x2026-01-02 bc\n");
 }
 
+TEST(BatchCommand, AllLinesAndAlignedColumns) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        std::string input;
+        std::string out;
+        std::string err;
+    };
+    const std::string seq10 = "1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n";
+    const Case cases[] = {
+        {"every line into one",
+         {"--all", "-d", ","},
+         seq10,
+         "1,2,3,4,5,6,7,8,9,10\n",
+         "Lines In 10\nLines Out 1\n"},
+        {"every line into one, padded",
+         {"-q", "--all", "-w", "3"},
+         "a\r\nbb\r\n",
+         "a   bb \r\n",
+         ""},
+        {"numbers line up at their right end",
+         {"-n", "3", "-A"},
+         seq10,
+         " 1 2 3\n 4 5 6\n 7 8 9\n10\n",
+         "Lines In 10\nLines Out 4\n"},
+        {"text on the left, numbers on the right",
+         {"-q", "-A", "-d", " | "},
+         "apple\n12\nfig\n-3.5\nbanana\n+7\n",
+         "apple  |   12\nfig    | -3.5\nbanana |   +7\n",
+         ""},
+        {"aligned with a width",
+         {"-q", "--align", "-w", "3"},
+         "a\n1\nbbbb\n22\n",
+         "a      1\nbbbb  22\n",
+         ""},
+        {"aligned records",
+         {"-q", "-A", "--paragraphs"},
+         "a\nbb\n\nccc\n\nd\ne\nf\n",
+         "a   bb\nccc\nd   e  f\n",
+         ""},
+        {"aligned, every line into one", {"-q", "-A", "--all"}, "3\n22\n", "3 22\n", ""},
+        {"filled down",
+         {"-n", "3", "--down"},
+         seq10,
+         "1 5 8\n2 6 9\n3 7 10\n4\n",
+         "Lines In 10\nLines Out 4\n"},
+        {"filled down and aligned",
+         {"-q", "-n", "3", "--down", "-A", "-d", "|"},
+         seq10,
+         "1|5| 8\n2|6| 9\n3|7|10\n4\n",
+         ""},
+        {"filled down, preview",
+         {"-n", "2", "--down", "-p", "output"},
+         "a\nb\nc\nd\n",
+         "a c\nb d\n",
+         ""},
+        {"aligned preview",
+         {"-A", "-n", "2", "-p", "output"},
+         "1\n2\n333\n4\n5\n",
+         "  1 2\n333 4\n",
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const Outcome run = RunMerge(dir, c.args, c.input);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, c.out);
+        EXPECT_EQ(run.err, c.err);
+        EXPECT_EQ(dir.Names(), std::set<std::string>{});  // nothing left behind
+    }
+    TempDir dir;
+    dir.Write("list.txt", "x\nyyy\nzz\nw\n");
+    const Outcome file = RunMerge(dir, {"-q", "-A", "list.txt"});
+    EXPECT_EQ(file.status, 0) << file.err;
+    EXPECT_EQ(TempDir::Read(dir.File("listMerge2.txt")), "x  yyy\nzz w\n");
+    const Outcome all = RunMerge(dir, {"-q", "--all", "list.txt"});
+    EXPECT_EQ(TempDir::Read(dir.File("listMerged.txt")), "x yyy zz w\n");
+    const Outcome several = RunMerge(dir, {"-q", "--all", "-o", "-", "list.txt", "list.txt"});
+    EXPECT_EQ(several.out, "x yyy zz w\nx yyy zz w\n");
+}
+
+TEST(BatchCommand, AllAndAlignUsageErrors) {
+    TempDir dir;
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--all", "-n", "3"},
+                                                 {"--all", "--paragraphs"},
+                                                 {"--start", "x", "--all"},
+                                                 {"--down", "--paragraphs"},
+                                                 {"--all", "--down"}}) {
+        const Outcome run = RunMerge(dir, args, "a\n");
+        EXPECT_EQ(run.status, 2) << args[0] << " " << args[1];
+        EXPECT_NE(run.err.find("cannot be given together"), std::string::npos) << run.err;
+    }
+}
+
+// A temporary folder that is missing, or a temporary file that cannot grow: an input failure
+// before anything is written, the output left as it was.
+TEST(BatchCommand, AnAlignedPipeThatCannotBeKeptAsideWritesNothing) {
+    TempDir dir;
+    dir.Write("out.txt", "before\n");
+    const std::string input = Repeat("line\n", 1000);
+    const char* old = std::getenv("TMPDIR");
+    const std::string saved = old != nullptr ? old : "";
+    setenv("TMPDIR", dir.File("missing").c_str(), 1);
+    const Outcome missing = RunMerge(dir, {"-A", "-o", "out.txt"}, input);
+    old != nullptr ? setenv("TMPDIR", saved.c_str(), 1) : unsetenv("TMPDIR");
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.err,
+              "tessimor-merge: cannot keep standard input aside in a temporary file in '" +
+                  dir.File("missing") + "': No such file or directory\n");
+    EXPECT_EQ(TempDir::Read(dir.File("out.txt")), "before\n");
+    ChildSetup small;
+    small.fileSizeLimit = 100;
+    const Outcome full = RunMerge(dir, {"-A", "-o", "out.txt"}, input, small);
+    EXPECT_EQ(full.status, 1);
+    EXPECT_NE(full.err.find("File too large"), std::string::npos) << full.err;
+    EXPECT_EQ(TempDir::Read(dir.File("out.txt")), "before\n");
+}
+
 TEST(BatchCommand, ANamedPipeWaitsForItsWriter) {
     TempDir dir;
     ASSERT_EQ(mkfifo(dir.File("pipe.txt").c_str(), 0644), 0);

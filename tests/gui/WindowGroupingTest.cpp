@@ -29,7 +29,7 @@ class WindowGroupingTest : public WindowFixture {
     void init() { OpenWindow(); }
     void cleanup() { CloseWindow(); }
 
-    void groupLinesMenuOffersFourRadioItems();
+    void groupLinesMenuOffersFiveRadioItems();
     void aPatternChosenInTheDialogGroupsThePreviewAndTheRun();
     void cancellingTheDialogKeepsTheGrouping();
     void paragraphsNeedNoPattern();
@@ -47,7 +47,7 @@ class WindowGroupingTest : public WindowFixture {
     QString ProposedName() { return QFileInfo(Text("txtOutputFileName")).fileName(); }
 };
 
-void WindowGroupingTest::groupLinesMenuOffersFourRadioItems() {
+void WindowGroupingTest::groupLinesMenuOffersFiveRadioItems() {
     QStringList items;
     QSet<QChar> keys;
     for (QAction* item : Find<QMenu>("mnuOptionsGroupLines")->actions()) {
@@ -61,8 +61,9 @@ void WindowGroupingTest::groupLinesMenuOffersFourRadioItems() {
     QCOMPARE(items, QStringList({"mnuGroupLinesCount=Every &N Lines",
                                  "mnuGroupLinesStart=&Starting at a Pattern...",
                                  "mnuGroupLinesEnd=&Ending at a Pattern...",
-                                 "mnuGroupLinesParagraphs=&Paragraphs"}));
-    QCOMPARE(keys.size(), 4);
+                                 "mnuGroupLinesParagraphs=&Paragraphs",
+                                 "mnuGroupLinesAll=&All Lines"}));
+    QCOMPARE(keys.size(), 5);
     QVERIFY(Find<QAction>("mnuGroupLinesCount")->isChecked());
     QCOMPARE(window_->CurrentSettings().options.Get(options::kGroupBy), GroupBy::Lines);
     QVERIFY(CountBoxEnabled());
@@ -178,6 +179,8 @@ void WindowGroupingTest::storedGroupingIsReadBack_data() {
                                               << "\\\\$" << GroupBy::End;
     QTest::newRow("paragraphs, pattern unused") << "Paragraphs"
                                                 << "(" << GroupBy::Paragraphs;
+    QTest::newRow("all lines") << "All"
+                               << "" << GroupBy::All;
     QTest::newRow("lines") << "Lines"
                            << "x" << GroupBy::Lines;
     QTest::newRow("unknown") << "Sideways"

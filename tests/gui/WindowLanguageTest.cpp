@@ -109,7 +109,10 @@ void WindowLanguageTest::messagesMenusAndDialogsSpeakTheLanguage_data() {
                        "  &Ab einem Muster …",
                        "  &Bis zu einem Muster …",
                        "  Ab&sätze",
+                       "  A&lle Zeilen",
                        "&Trennzeichen …",
+                       "Spalten &ausrichten",
+                       "Spalten ab&wärts füllen",
                        "&Klassische Grenzen"}
         << QStringList{"Zusammenführen", "Erneut zusammenführen"}
         << QStringList{"Quorvalen – Datei wählen", "Textdateien (*.txt);;Alle Dateien (*.*)",
@@ -132,7 +135,10 @@ void WindowLanguageTest::messagesMenusAndDialogsSpeakTheLanguage_data() {
                        "  &Commençant par un motif…",
                        "  &Finissant par un motif…",
                        "  &Paragraphes",
+                       "  Toutes les &lignes",
                        "&Séparateur…",
+                       "&Aligner les colonnes",
+                       "Remplir les colonnes vers le &bas",
                        "Li&mites classiques"}
         << QStringList{"Lancer la fusion", "Fusionner à nouveau"}
         << QStringList{"Quorvalen – Choix de fichier",
@@ -156,7 +162,10 @@ void WindowLanguageTest::messagesMenusAndDialogsSpeakTheLanguage_data() {
                        "  &Starting at a Pattern...",
                        "  &Ending at a Pattern...",
                        "  &Paragraphs",
+                       "  &All Lines",
                        "&Separator...",
+                       "&Align Columns",
+                       "Fill Columns &Down",
                        "Classic Li&mits"}
         << QStringList{"Start Merge", "Merge Again"}
         << QStringList{"Quorvalen File Dialog", "Text Files (*.txt);;All Files (*.*)", "Open"}

@@ -609,7 +609,9 @@ void WindowLayoutTest::menusHaveTheirItemsAndAccessKeys() {
     QCOMPARE(options,
              QStringList({"mnuOptionsLineEnds=&Line Ends", "mnuOptionsCharacters=&Characters",
                           "mnuOptionsGroupLines=&Group Lines", "mnuOptionsSeparator=&Separator...",
-                          "=", "mnuOptionsClassicLimits=Classic Li&mits"}));
+                          "mnuOptionsAlignColumns=&Align Columns",
+                          "mnuOptionsFillDown=Fill Columns &Down", "=",
+                          "mnuOptionsClassicLimits=Classic Li&mits"}));
     QVERIFY(Find<QAction>("mnuOptionsClassicLimits")->isCheckable());
     QStringList help;
     for (QAction* item : Find<QMenu>("mnuHelp")->actions()) {

@@ -317,7 +317,7 @@ void LifeCycleTest::keysAreReadAndWrittenInTheirOrder() {
                                  "LineEnds",      "Encoding",    "Separator",    "ClassicLimits",
                                  "RecentFile1",   "RecentFile2", "RecentFile3",  "RecentFile4",
                                  "RecentFile5",   "RecentFile6", "RecentFile7",  "RecentFile8",
-                                 "GroupBy",       "GroupPattern"};
+                                 "GroupBy",       "GroupPattern", "AlignColumns", "FillDown"};
     QCOMPARE(store.reads, QStringList({"Top", "Left", "Height", "Width", "Maximized"}) + options +
                               QStringList({"Path"}));
     QVERIFY(LifeCycle::Shutdown(*window_, store) == std::nullopt);

@@ -74,7 +74,7 @@ void StoredSettingsTest::everyKeyIsWrittenInItsOrder() {
     // The geometry with "Maximized" after it, then (after "Path", which shut-down writes
     // itself) the options: the thirteen keys keep their names, defaults and order; "LineEnds",
     // "Encoding", "Separator", "ClassicLimits", the recent files (none), "GroupBy" and
-    // "GroupPattern" come after them.
+    // "GroupPattern", "AlignColumns", "FillDown" come after them.
     MemorySettingsStore empty;
     const WindowSettings read = StoredSettings::Read(empty);
     RecordingStore store;
@@ -87,7 +87,7 @@ void StoredSettingsTest::everyKeyIsWrittenInItsOrder() {
         "txtTranChar=#",   "LineEnds=Automatic", "Encoding=UTF-8", "Separator= ",
         "ClassicLimits=0", "RecentFile1=",       "RecentFile2=",   "RecentFile3=",
         "RecentFile4=",    "RecentFile5=",       "RecentFile6=",   "RecentFile7=",
-        "RecentFile8=",    "GroupBy=Lines",      "GroupPattern="};
+        "RecentFile8=",    "GroupBy=Lines",      "GroupPattern=",  "AlignColumns=0", "FillDown=0"};
     QCOMPARE(store.writes, expected);
 }
 

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace tessimor {
+
+// The measure of a table's columns, made over all of its rows before the first is written: for
+// each column (the k-th piece of every row) the width of its widest piece, and whether every
+// non-empty piece in it is a number (NumberScan). Eight bytes a column, whatever the rows.
+class ColumnWidths {
+  public:
+    // Takes a piece of `width` columns (or bytes) in `column`; `number` says it is a number.
+    // An empty piece (width 0, `number` false) leaves the column's kind as it was. Throws
+    // std::bad_alloc when a new column cannot be kept.
+    void Add(std::size_t column, std::uint64_t width, bool number) {
+        if (column >= columns_.size()) {
+            columns_.resize(column + 1, 0);
+        }
+        std::uint64_t& kept = columns_[column];
+        if (width != 0 && !number) {
+            kept |= kText;
+        }
+        if (width > (kept & ~kText)) {
+            kept = (kept & kText) | width;
+        }
+    }
+    // The widest piece of `column`: 0 for a column no row reaches.
+    [[nodiscard]] std::uint64_t Width(std::size_t column) const {
+        return column < columns_.size() ? columns_[column] & ~kText : 0;
+    }
+    // Whether `column` holds numbers (and empty pieces) alone: it is padded on the left.
+    [[nodiscard]] bool Numeric(std::size_t column) const {
+        return column < columns_.size() && (columns_[column] & kText) == 0;
+    }
+    [[nodiscard]] std::size_t Count() const { return columns_.size(); }
+
+  private:
+    static constexpr std::uint64_t kText = std::uint64_t{1} << 63;
+    std::vector<std::uint64_t> columns_;  // the width, with kText for a column of text
+};
+
+}  // namespace tessimor

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/base/Expected.h"
+#include "engine/base/LineEnds.h"
+#include "engine/base/MergeProgress.h"
+#include "engine/join/MergeCore.h"
+#include "engine/output/OutputSink.h"
+#include "engine/table/InputSpool.h"
+
+namespace tessimor {
+
+// Columns filled downwards: the L lines of an input fill N columns top to bottom, then left to
+// right; with L = qN + r, the first r columns hold q + 1 lines and the others q, and a row with
+// fewer pieces simply ends. Where the core writes the lines as a table's frames (one group of
+// every line, CoreSetup::framed), the frames are kept aside in an InputSpool and counted, with
+// the place of every K-th frame (K grows so that the places stay within 8 MiB). Replay then
+// reads the spool with one cursor a column (64 KiB each) and gives the frames again in the
+// order of the rows, to a TableSink that measures or lays them out.
+class DownOrder final : public OutputSink {
+  public:
+    using ReadWith = std::function<LineEnds()>;
+    // Makes the spool. Fails as InputSpool::Make does.
+    [[nodiscard]] static Expected<std::unique_ptr<DownOrder>> Make(std::string name,
+                                                                   ReadWith readWith);
+
+    // Keeps the frames. Fails with the spool's failure.
+    [[nodiscard]] Status Write(std::string_view bytes) override;
+    // Writes what is held back to the spool.
+    [[nodiscard]] Status Commit() override;
+    void Abandon() noexcept override {}
+
+    // The lines kept.
+    [[nodiscard]] std::int64_t Lines() const { return frames_; }
+    // The rows of `columns` columns, in frames, into `to`: at most `maxRows` rows, LineBuilt
+    // called on `progress` (when given) for each. The counts are those of the rows given.
+    // Fails with the spool's failure or `to`'s.
+    [[nodiscard]] Expected<MergeResult> Replay(std::int64_t columns, std::int64_t maxRows,
+                                               OutputSink& to, MergeProgress* progress);
+
+  private:
+    DownOrder(InputSpool spool, ReadWith readWith)
+        : spool_(std::move(spool)), readWith_(std::move(readWith)) {}
+    [[nodiscard]] Status Spill();
+
+    InputSpool spool_;
+    ReadWith readWith_;
+    char frameEnd_ = 0;
+    bool known_ = false;
+    bool afterEnd_ = false;
+    std::int64_t frames_ = 0;            // frames seen whole
+    std::uint64_t offset_ = 0;           // bytes kept so far (the spool and held_)
+    std::uint64_t every_ = 64;           // K
+    std::vector<std::uint64_t> places_;  // where frames 0, K, 2K ... begin
+    std::string held_;
+};
+
+}  // namespace tessimor

@@ -1,0 +1,559 @@
+#include "engine/table/TableMerge.h"
+
+#include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "engine/input/BlockReader.h"
+#include "engine/input/InputStream.h"
+#include "engine/run/BuildPreview.h"
+#include "engine/run/RunMerge.h"
+#include "engine/table/ColumnWidths.h"
+#include "engine/table/InputSpool.h"
+#include "engine/table/NumberScan.h"
+#include "engine/table/TwiceReadInput.h"
+#include "tests/support/MemorySink.h"
+#include "tests/support/RecordingProgress.h"
+#include "tests/support/TempDir.h"
+
+namespace tessimor {
+namespace {
+
+// ---- A plainly written table, to hold the engine's against -------------------------------
+
+// Display columns as the tests' texts need them: ASCII 1, the CJK block 2, a combining acute
+// accent 0, any other character 1. Bytes: one a byte.
+std::uint64_t ModelWidth(const std::string& piece, Encoding encoding) {
+    if (encoding == Encoding::Bytes) {
+        return piece.size();
+    }
+    std::uint64_t width = 0;
+    for (std::size_t i = 0; i < piece.size();) {
+        const auto lead = static_cast<unsigned char>(piece[i]);
+        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        unsigned code = length == 1 ? lead : lead & (0x3Fu >> (length - 1));
+        for (std::size_t k = 1; k < length; ++k) {
+            code = (code << 6) | (static_cast<unsigned char>(piece[i + k]) & 0x3Fu);
+        }
+        width += code >= 0x3000 && code <= 0x9FFF ? 2 : code >= 0x300 && code <= 0x36F ? 0 : 1;
+        i += length;
+    }
+    return width;
+}
+
+bool ModelNumber(const std::string& piece) {
+    static const std::regex kNumber(R"([+-]?([0-9]+\.?[0-9]*|\.[0-9]+))");
+    return std::regex_match(piece, kNumber);
+}
+
+// The rows of `text` (LF line ends) as options say: by N (the last row short), every line into
+// one, paragraphs, or rows starting at lines that begin with the pattern's text after '^'.
+std::vector<std::vector<std::string>> ModelRows(const std::string& text,
+                                                const MergeOptions& options) {
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = std::min(text.find('\n', at), text.size());
+        lines.push_back(text.substr(at, end - at));
+        at = end + 1;
+    }
+    std::vector<std::vector<std::string>> rows;
+    if (options.fillDown) {
+        // N columns top to bottom: the first L mod N hold one line more.
+        const std::size_t n = static_cast<std::size_t>(options.linesPerOutput);
+        const std::size_t q = lines.size() / n;
+        const std::size_t r = lines.size() % n;
+        std::vector<std::size_t> starts;
+        for (std::size_t c = 0, at = 0; c < n; at += q + (c < r ? 1 : 0), ++c) {
+            starts.push_back(at);
+        }
+        for (std::size_t row = 0; row < q + (r != 0 ? 1 : 0); ++row) {
+            rows.emplace_back();
+            for (std::size_t c = 0; c < (row < q ? n : r); ++c) {
+                rows.back().push_back(lines[starts[c] + row]);
+            }
+        }
+        return rows;
+    }
+    std::vector<std::string> row;
+    const auto end = [&] {
+        if (!row.empty()) {
+            rows.push_back(row);
+        }
+        row.clear();
+    };
+    for (const std::string& line : lines) {
+        switch (options.groupBy) {
+            case GroupBy::Lines:
+                row.push_back(line);
+                if (row.size() == static_cast<std::size_t>(options.linesPerOutput)) {
+                    end();
+                }
+                break;
+            case GroupBy::All:
+            case GroupBy::End:
+                row.push_back(line);
+                break;
+            case GroupBy::Paragraphs:
+                if (line.find_first_not_of(" \t") == std::string::npos) {
+                    end();
+                } else {
+                    row.push_back(line);
+                }
+                break;
+            case GroupBy::Start:
+                if (line.rfind(options.groupPattern.substr(1), 0) == 0) {
+                    end();
+                }
+                row.push_back(line);
+                break;
+        }
+    }
+    end();
+    return rows;
+}
+
+std::string ModelTable(const std::string& text, const MergeOptions& options) {
+    const auto rows = ModelRows(text, options);
+    const std::uint64_t least =
+        options.padToWidth ? static_cast<std::uint64_t>(options.minWidth) : 0;
+    std::vector<std::uint64_t> widths;
+    std::vector<bool> numeric;
+    for (const auto& row : rows) {
+        for (std::size_t k = 0; k < row.size(); ++k) {
+            if (widths.size() <= k) {
+                widths.push_back(0);
+                numeric.push_back(true);
+            }
+            if (!options.alignColumns) {
+                numeric[k] = false;  // a plain join: each piece padded to W alone
+                continue;
+            }
+            widths[k] = std::max(widths[k], ModelWidth(row[k], options.encoding));
+            if (!row[k].empty() && !ModelNumber(row[k])) {
+                numeric[k] = false;
+            }
+        }
+    }
+    std::string out;
+    const std::string separator = options.spaceBetween ? options.separator : "";
+    for (const auto& row : rows) {
+        for (std::size_t k = 0; k < row.size(); ++k) {
+            const bool last = k + 1 == row.size();
+            const std::uint64_t wide = std::max(least, widths[k]);
+            const std::string spaces(wide - std::min(wide, ModelWidth(row[k], options.encoding)),
+                                     ' ');
+            const bool pad = options.padToWidth || !last;
+            if (numeric[k]) {
+                out += (pad || !row[k].empty() ? spaces : "") + row[k];
+            } else {
+                out += row[k] + (pad ? spaces : "");
+            }
+            out += last ? "\n" : separator;
+        }
+    }
+    return out;
+}
+
+// ---- The engine's table -------------------------------------------------------------------
+
+struct Table {
+    std::string bytes;
+    MergeResult result;
+    std::string failure;
+};
+
+// Both passes over `text`, read from a file in memory in blocks of `blockSize` bytes.
+Table EngineTable(const std::string& text, const MergeOptions& options, std::size_t blockSize,
+                  CoreSetup setup = {}) {
+    Table table;
+    const int fd = memfd_create("table", MFD_CLOEXEC);
+    EXPECT_EQ(write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    const auto pass = [&](auto&& run) -> bool {
+        InputStream input = InputStream::FromDescriptor(fd, "memory");
+        EXPECT_EQ(lseek(fd, 0, SEEK_SET), 0);
+        BlockReader reader(blockSize);
+        EXPECT_TRUE(reader.Allocate());
+        Expected<std::span<char>> first = reader.First(input);
+        EXPECT_TRUE(first);
+        reader.StartReadingAhead(ReadAhead::Never);
+        return run(reader, first.value());
+    };
+    if (options.fillDown) {
+        pass([&](BlockReader& reader, std::span<char> first) {
+            MemorySink sink;
+            RecordingProgress progress;
+            Expected<MergeResult> got =
+                DownMerge(reader, first, options, setup, progress, sink, "memory");
+            if (!got) {
+                table.failure = got.error().message;
+                return false;
+            }
+            table.result = got.value();
+            table.bytes = sink.bytes();
+            return true;
+        });
+        close(fd);
+        return table;
+    }
+    ColumnWidths widths;
+    const bool measured = pass([&](BlockReader& reader, std::span<char> first) {
+        Expected<ColumnWidths> got = MeasureTable(reader, first, options, setup);
+        if (!got) {
+            table.failure = got.error().message;
+            return false;
+        }
+        widths = std::move(got).value();
+        return true;
+    });
+    if (measured) {
+        pass([&](BlockReader& reader, std::span<char> first) {
+            MemorySink sink;
+            RecordingProgress progress;
+            Expected<MergeResult> got =
+                WriteTable(reader, first, widths, options, setup, progress, sink);
+            if (!got) {
+                table.failure = got.error().message;
+                return false;
+            }
+            table.result = got.value();
+            table.bytes = sink.bytes();
+            return true;
+        });
+    }
+    close(fd);
+    return table;
+}
+
+MergeOptions Options(int n, GroupBy by = GroupBy::Lines) {
+    MergeOptions options;
+    options.linesPerOutput = n;
+    options.groupBy = by;
+    options.lineEnds = LineEnds::Unix;
+    options.classicLimits = false;
+    options.alignColumns = true;
+    return options;
+}
+
+struct Case {
+    const char* name;
+    std::string text;
+    MergeOptions options;
+};
+
+std::vector<Case> Cases() {
+    std::string seq;
+    for (int i = 1; i <= 100; ++i) {
+        seq += std::to_string(i) + "\n";
+    }
+    std::vector<Case> cases = {
+        {"numbers by ten", seq, Options(10)},
+        {"numbers by three, last row short", seq, Options(3)},
+        {"words and numbers", "apple\n12\nfig\n-3.5\nbanana\n+7\nkiwi\n.25\n", Options(2)},
+        {"a column of numbers and one word", "1\nx\n22\ny\nzz\nw\n", Options(2)},
+        {"utf-8 widths", "café\n日本\nab\nx\n日本語\nq\u0301\n", Options(2)},
+        {"empty pieces", "a\n\nbbb\n\n\ncc\n1\n\n", Options(3)},
+        {"empty pieces in a column of numbers", "1\n\n333\n\n\n22\n", Options(3)},
+        {"one line", "only\n", Options(4)},
+        {"one line without its line end", "only", Options(4)},
+        {"no line", "", Options(2)},
+        {"two numbers with two points", "1.2.3\n4\n", Options(1)},
+        {"a sign alone", "-\n12\n", Options(1)},
+        {"paragraphs", "a\nbb\n\nccc\nd\ne\n\n\nf\n", Options(1, GroupBy::Paragraphs)},
+        {"all lines", "3\n22\n111\n", Options(1, GroupBy::All)},
+    };
+    for (const int n : {1, 3, 7, 10, 150}) {
+        MergeOptions down = Options(n);
+        down.fillDown = true;
+        cases.push_back({"down, aligned", seq, down});
+        down.alignColumns = false;
+        cases.push_back({"down", seq, down});
+    }
+    MergeOptions downWords = Options(2);
+    downWords.fillDown = true;
+    cases.push_back({"down, words and empty lines", "a\n\nccc\ndd\n\n", downWords});
+    cases.push_back({"down, no line", "", downWords});
+    MergeOptions downWidth = downWords;
+    downWidth.padToWidth = true;
+    downWidth.minWidth = 3;
+    cases.push_back({"down, -w 3", "a\n\nccccc\ndd\n1\n", downWidth});
+    MergeOptions width = Options(3);
+    width.padToWidth = true;
+    width.minWidth = 4;
+    cases.push_back({"-w 4", "a\n123456\n7\nbb\n8\n99999\nc\n", width});
+    MergeOptions wideColumns = width;
+    wideColumns.minWidth = 2;
+    cases.push_back({"-w 2 under wider columns", seq, wideColumns});
+    MergeOptions separator = Options(3);
+    separator.separator = " | ";
+    cases.push_back({"a separator", "a\nbb\nccc\ndddd\ne\nf\n", separator});
+    MergeOptions none = Options(2);
+    none.spaceBetween = false;
+    cases.push_back({"nothing between pieces", "a\nbbb\ncc\nd\n", none});
+    MergeOptions bytes = Options(2);
+    bytes.encoding = Encoding::Bytes;
+    cases.push_back({"bytes", "café\nx\nab\ny\n", bytes});
+    MergeOptions start = Options(1, GroupBy::Start);
+    start.groupPattern = "^#";
+    cases.push_back({"records of different sizes", "#a\n1\n22\n#bb\n333\n#c\n", start});
+    return cases;
+}
+
+TEST(Table, MatchesThePlainlyWrittenModelWhereverTheBlocksAreCut) {
+    for (const Case& c : Cases()) {
+        for (const std::size_t block : {std::size_t{1}, std::size_t{3}, std::size_t{4096}}) {
+            const Table table = EngineTable(c.text, c.options, block);
+            EXPECT_EQ(table.failure, "") << c.name;
+            EXPECT_EQ(table.bytes, ModelTable(c.text, c.options))
+                << c.name << ", blocks of " << block;
+        }
+    }
+}
+
+TEST(Table, CountsRowsAndTakesNoFillerLines) {
+    const Table table = EngineTable("1\n2\n3\n4\n5\n", Options(2), 4096);
+    EXPECT_EQ(table.bytes, "1 2\n3 4\n5\n");
+    EXPECT_EQ(table.result.linesIn, 5);
+    EXPECT_EQ(table.result.linesOut, 3);
+}
+
+TEST(Table, TheCapCountsRows) {
+    CoreSetup setup;
+    setup.maxLines = 2;
+    const Table table = EngineTable("1\n2\n333\n4\n55555\n6\n", Options(2), 4096, setup);
+    // Only the rows written are measured: the fifth line's width is not among them.
+    EXPECT_EQ(table.bytes, "  1 2\n333 4\n");
+    EXPECT_TRUE(table.result.stoppedAtCap);
+}
+
+TEST(Table, DownFillsTheFirstColumnsWithALineMore) {
+    MergeOptions options = Options(3);
+    options.fillDown = true;
+    options.alignColumns = false;
+    const Table table = EngineTable("1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n", options, 4096);
+    EXPECT_EQ(table.bytes, "1 5 8\n2 6 9\n3 7 10\n4\n");
+    EXPECT_EQ(table.result.linesIn, 10);
+    EXPECT_EQ(table.result.linesOut, 4);
+    // The cap counts rows; the columns are those of every line.
+    CoreSetup setup;
+    setup.maxLines = 2;
+    const Table capped = EngineTable("1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n", options, 4096, setup);
+    EXPECT_EQ(capped.bytes, "1 5 8\n2 6 9\n");
+    EXPECT_TRUE(capped.result.stoppedAtCap);
+    EXPECT_EQ(capped.result.linesIn, 6);
+}
+
+TEST(Table, DownKeepsLongLinesAndManyLinesInOrder) {
+    // Far more lines than the places noted (one in 64), and a line longer than a cursor's block.
+    std::string text;
+    for (int i = 0; i < 5000; ++i) {
+        text += std::to_string(i) + "\n";
+    }
+    text += std::string(200000, 'x') + "\n";
+    MergeOptions options = Options(7);
+    options.fillDown = true;
+    EXPECT_EQ(EngineTable(text, options, 1000).bytes, ModelTable(text, options));
+}
+
+TEST(Table, WindowsLineEndsGiveCrLfRows) {
+    MergeOptions options = Options(2);
+    options.lineEnds = LineEnds::Automatic;
+    const Table table = EngineTable("a\r\nbbb\r\ncc\r\nd\r\n", options, 2);
+    EXPECT_EQ(table.bytes, "a  bbb\r\ncc d\r\n");
+}
+
+TEST(Table, ALongPieceStreamsThroughAndIsMeasuredWhole) {
+    const std::string longLine(100000, 'x');
+    const std::string text = longLine + "\ny\nz\nw\n";
+    const Table table = EngineTable(text, Options(2), 4096);
+    EXPECT_EQ(table.bytes, longLine + " y\nz" + std::string(99999, ' ') + " w\n");
+}
+
+// ---- Every line into one ------------------------------------------------------------------
+
+struct AllCase {
+    const char* name;
+    std::string text;
+    std::string joined;
+    std::int64_t linesIn;
+    std::int64_t linesOut;
+};
+
+TEST(AllLines, JoinEveryLineIntoOneAndFillNothing) {
+    const std::string longLine(100000, 'y');
+    const AllCase cases[] = {
+        {"three lines", "a\nb\nc\n", "a,b,c\n", 3, 1},
+        {"a last line without its line end", "a\nb", "a,b\n", 2, 1},
+        {"empty lines kept", "a\n\nb\n\n", "a,,b,\n", 4, 1},
+        {"one empty line", "\n", "\n", 1, 1},
+        {"no line", "", "", 0, 0},
+        {"a line longer than a block streams", "x\n" + longLine + "\nz\n", "x," + longLine + ",z\n",
+         3, 1},
+        {"CR LF lines", "a\r\nb\r\n", "a,b\r\n", 2, 1},
+    };
+    for (const AllCase& c : cases) {
+        MergeOptions options;
+        options.groupBy = GroupBy::All;
+        options.separator = ",";
+        options.classicLimits = false;
+        for (const std::size_t block : {std::size_t{0}, std::size_t{5}}) {
+            MemorySink sink;
+            RecordingProgress progress;
+            CoreSetup setup;
+            MergeCore core(options, setup, progress);
+            core.SetSink(sink);
+            ASSERT_TRUE(core.Start());
+            const std::size_t step = block == 0 ? std::max<std::size_t>(c.text.size(), 1) : block;
+            for (std::size_t at = 0; at < c.text.size(); at += step) {
+                ASSERT_TRUE(core.Feed(std::string_view(c.text).substr(at, step))) << c.name;
+            }
+            Expected<MergeResult> result = core.Finish();
+            ASSERT_TRUE(result) << c.name;
+            EXPECT_EQ(sink.bytes(), c.joined) << c.name << ", blocks of " << block;
+            EXPECT_EQ(result.value().linesIn, c.linesIn) << c.name;
+            EXPECT_EQ(result.value().linesOut, c.linesOut) << c.name;
+        }
+    }
+}
+
+TEST(AllLines, PadWithTheWidthAndShowAsOnePreviewRow) {
+    MergeOptions options;
+    options.groupBy = GroupBy::All;
+    options.padToWidth = true;
+    options.minWidth = 3;
+    Expected<Preview> preview = BuildPreview("a\r\nbb\r\n", options);
+    ASSERT_TRUE(preview);
+    ASSERT_EQ(preview.value().outputRows.size(), 1u);
+    EXPECT_EQ(preview.value().outputRows[0], "a   bb ");
+    EXPECT_EQ(preview.value().inputRows.size(), 2u);
+    // A last line without its line end may go on: the row is not shown.
+    Expected<Preview> unended = BuildPreview("a\r\nbb", options);
+    ASSERT_TRUE(unended);
+    EXPECT_TRUE(unended.value().outputRows.empty());
+}
+
+// ---- The input read twice -----------------------------------------------------------------
+
+// Reads `stream` to its end.
+std::string ReadAll(InputStream& stream) {
+    std::string all;
+    char block[7];
+    for (;;) {
+        Expected<std::size_t> got = stream.Read(block, sizeof block);
+        EXPECT_TRUE(got);
+        if (!got || got.value() == 0) {
+            return all;
+        }
+        all.append(block, got.value());
+    }
+}
+
+// Sets $TMPDIR for the length of a test.
+class TmpDirScope {
+  public:
+    explicit TmpDirScope(const std::string& folder) {
+        const char* old = std::getenv("TMPDIR");
+        had_ = old != nullptr;
+        old_ = had_ ? old : "";
+        setenv("TMPDIR", folder.c_str(), 1);
+    }
+    ~TmpDirScope() { had_ ? setenv("TMPDIR", old_.c_str(), 1) : unsetenv("TMPDIR"); }
+
+  private:
+    bool had_ = false;
+    std::string old_;
+};
+
+TEST(TwiceReadInput, AFileIsReadAgainAndAChangeBetweenThePassesFails) {
+    TempDir dir;
+    const std::string path = dir.Write("in.txt", "a\nb\n");
+    Expected<TwiceReadInput> twice = TwiceReadInput::Open(path);
+    ASSERT_TRUE(twice);
+    EXPECT_EQ(twice.value().FirstFilter(), nullptr);  // a file is not copied
+    EXPECT_EQ(ReadAll(twice.value().First()), "a\nb\n");
+    Expected<InputStream*> again = twice.value().Second();
+    ASSERT_TRUE(again);
+    EXPECT_EQ(ReadAll(*again.value()), "a\nb\n");
+    EXPECT_TRUE(twice.value().Unchanged());
+
+    Expected<TwiceReadInput> changed = TwiceReadInput::Open(path);
+    ASSERT_TRUE(changed);
+    EXPECT_EQ(ReadAll(changed.value().First()), "a\nb\n");
+    std::ofstream(path, std::ios::app) << "c\n";
+    Expected<InputStream*> refused = changed.value().Second();
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().kind, EngineError::Kind::InputFailed);
+    EXPECT_NE(refused.error().message.find("changed while it was read"), std::string::npos);
+}
+
+TEST(TwiceReadInput, APipeIsKeptAsideWhereNothingIsLeft) {
+    TempDir dir;
+    TmpDirScope tmp(dir.File(""));
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    ASSERT_EQ(write(fds[1], "x\ny\n", 4), 4);
+    close(fds[1]);
+    const std::string name = "/dev/fd/" + std::to_string(fds[0]);
+    {
+        Expected<TwiceReadInput> twice = TwiceReadInput::Open(name);
+        ASSERT_TRUE(twice);
+        BlockFilter* spool = twice.value().FirstFilter();
+        ASSERT_NE(spool, nullptr);
+        std::string first = ReadAll(twice.value().First());
+        ASSERT_TRUE(spool->Filter(std::span<char>(first.data(), first.size())));
+        Expected<InputStream*> again = twice.value().Second();
+        ASSERT_TRUE(again);
+        EXPECT_EQ(ReadAll(*again.value()), "x\ny\n");
+        EXPECT_TRUE(dir.Names().empty());  // the file has no name, even while it is open
+    }
+    close(fds[0]);
+    EXPECT_TRUE(dir.Names().empty());
+}
+
+// System calls whose writes fail as on a full file system.
+class FullDisk final : public SystemCalls {
+  public:
+    ssize_t Write(int, const void*, std::size_t) override {
+        errno = ENOSPC;
+        return -1;
+    }
+};
+
+TEST(InputSpool, FailuresNameTheFolderAndTheReason) {
+    TempDir dir;
+    {
+        TmpDirScope tmp(dir.File("missing"));
+        Expected<InputSpool> spool = InputSpool::Make("standard input");
+        ASSERT_FALSE(spool);
+        EXPECT_EQ(spool.error().kind, EngineError::Kind::InputFailed);
+        EXPECT_EQ(spool.error().message,
+                  "cannot keep standard input aside in a temporary file in '" +
+                      dir.File("missing") + "': No such file or directory");
+    }
+    TmpDirScope tmp(dir.File(""));
+    FullDisk full;
+    Expected<InputSpool> spool = InputSpool::Make("standard input", full);
+    ASSERT_TRUE(spool);
+    char bytes[] = "abc";
+    Expected<std::span<char>> kept = spool.value().Filter(std::span<char>(bytes, 3));
+    ASSERT_FALSE(kept);
+    EXPECT_NE(kept.error().message.find("No space left on device"), std::string::npos);
+}
+
+TEST(NumberScan, TellsNumbers) {
+    for (const char* number : {"0", "12", "-3", "+4", "1.5", "1.", ".5", "-0.25"}) {
+        EXPECT_TRUE(NumberScan::IsNumber(number)) << number;
+    }
+    for (const char* text : {"", "-", "+", ".", "1.2.3", "1-2", "--1", "1e5", " 1", "0x1", "١"}) {
+        EXPECT_FALSE(NumberScan::IsNumber(text)) << text;
+    }
+}
+
+}  // namespace
+}  // namespace tessimor
