@@ -7,7 +7,7 @@
 
 #include "engine/base/LineEnds.h"
 #include "engine/join/LineCopy.h"
-#include "engine/table/TableFrames.h"
+#include "engine/join/TableFrames.h"
 
 namespace tessimor {
 

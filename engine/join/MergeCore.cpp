@@ -9,7 +9,7 @@
 #include "engine/join/EndFinder.h"
 #include "engine/join/LineCopy.h"
 #include "engine/join/WindowJoin.h"
-#include "engine/table/TableFrames.h"
+#include "engine/join/TableFrames.h"
 #include "engine/text/Utf8Text.h"
 
 namespace tessimor {

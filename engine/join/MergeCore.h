@@ -49,7 +49,7 @@ struct CoreSetup {
     bool translate = false;
     std::size_t expectedInput = 0;  // the input's size when known (sizes the output block), or 0
     // Table hook: each output line is written as its pieces in frames for a table to lay out
-    // (see engine/table/TableFrames.h) instead of joined: no separator, no padding (the caller
+    // (see engine/join/TableFrames.h) instead of joined: no separator, no padding (the caller
     // gives options without padToWidth), and a last group of N is not filled up.
     bool framed = false;
 };

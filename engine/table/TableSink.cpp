@@ -5,7 +5,7 @@
 #include <new>
 
 #include "engine/base/MessageText.h"
-#include "engine/table/TableFrames.h"
+#include "engine/join/TableFrames.h"
 
 namespace tessimor {
 namespace {
