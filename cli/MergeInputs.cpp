@@ -154,34 +154,55 @@ class Runs {
         if (Status started = core.Start(); !started) {
             return started.error();
         }
+        std::optional<InputStream> stream;
+        std::span<char> first;
+        OutputSink* sink = nullptr;
+        Expected<bool> begun = Begin(input, stream, first, sink, output);
+        if (!begun) {
+            return begun.error();
+        }
+        if (!begun.value()) {
+            return MergeResult{};
+        }
+        core.SetSink(*sink);
+        // A preview needs only its first rows: no reading ahead for it.
+        reader_.StartReadingAhead(args_.preview ? ReadAhead::Never : ReadAhead::WhenItHelps);
+        return StreamMerge(reader_, first, core, plan.translateBlocks);
+    }
+
+  private:
+    // Opens `input` (standard input for "-") into `stream`, reads its first block into `first`
+    // and opens the output. Gives false with nothing to merge when the input is empty: an empty
+    // input gives no lines, as a filter that found nothing gives none (a new output file is made
+    // empty, an append adds nothing); the reader is stopped then, as after a failure.
+    [[nodiscard]] Expected<bool> Begin(const std::string& input, std::optional<InputStream>& stream,
+                                       std::span<char>& first, OutputSink*& sink,
+                                       const std::function<Expected<OutputSink*>()>& output) {
         Expected<InputStream> opened =
             input == "-" ? InputStream::FromDescriptor(STDIN_FILENO, InputName(input))
                          : InputStream::Open(input);
         if (!opened) {
             return opened.error();
         }
-        Expected<std::span<char>> first = reader_.First(opened.value());
-        if (!first) {
-            return first.error();
+        stream.emplace(std::move(opened.value()));
+        Expected<std::span<char>> read = reader_.First(*stream);
+        if (!read) {
+            return read.error();
         }
-        Expected<OutputSink*> sink = output();
-        if (!sink) {
+        Expected<OutputSink*> made = output();
+        if (!made) {
             reader_.Stop();
-            return sink.error();
+            return made.error();
         }
-        if (first.value().empty()) {
-            // An empty input gives no lines, as a filter that found nothing gives none: a new
-            // output file is made empty, an append adds nothing.
+        if (read.value().empty()) {
             reader_.Stop();
-            return MergeResult{};
+            return false;
         }
-        core.SetSink(*sink.value());
-        // A preview needs only its first rows: no reading ahead for it.
-        reader_.StartReadingAhead(args_.preview ? ReadAhead::Never : ReadAhead::WhenItHelps);
-        return StreamMerge(reader_, first.value(), core, plan.translateBlocks);
+        first = read.value();
+        sink = made.value();
+        return true;
     }
 
-  private:
     // Run for columns filled downwards: the input is read once, its lines kept aside, and the
     // rows written once it has ended.
     Expected<MergeResult> RunDown(const std::string& input, const MergeOptions& options,
@@ -191,27 +212,18 @@ class Runs {
             !checked) {
             return checked.error();
         }
-        Expected<InputStream> opened =
-            input == "-" ? InputStream::FromDescriptor(STDIN_FILENO, InputName(input))
-                         : InputStream::Open(input);
-        if (!opened) {
-            return opened.error();
+        std::optional<InputStream> stream;
+        std::span<char> first;
+        OutputSink* sink = nullptr;
+        Expected<bool> begun = Begin(input, stream, first, sink, output);
+        if (!begun) {
+            return begun.error();
         }
-        Expected<std::span<char>> first = reader_.First(opened.value());
-        if (!first) {
-            return first.error();
-        }
-        Expected<OutputSink*> sink = output();
-        if (!sink) {
-            reader_.Stop();
-            return sink.error();
-        }
-        if (first.value().empty()) {
-            reader_.Stop();
-            return MergeResult{};  // no lines, as for any run
+        if (!begun.value()) {
+            return MergeResult{};
         }
         reader_.StartReadingAhead(ReadAhead::WhenItHelps);
-        return DownMerge(reader_, first.value(), options, setup, silent_, *sink.value(),
+        return DownMerge(reader_, first, options, setup, silent_, *sink,
                          input == "-" ? InputName(input) : "'" + input + "'", translateTo);
     }
 
