@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -22,13 +23,19 @@
 #include "engine/output/OutputLock.h"
 #include "engine/output/OutputSink.h"
 #include "engine/run/RunPlan.h"
+#include "engine/run/PieceMerge.h"
 #include "engine/run/StreamMerge.h"
+#include "engine/sys/Processors.h"
 #include "engine/table/ColumnWidths.h"
 #include "engine/table/TableMerge.h"
 #include "engine/table/TwiceReadInput.h"
 
 namespace tessimor {
 namespace {
+
+// The most workers a run is shared among: beyond them the writes of the one output file, not
+// the join, set the pace.
+constexpr std::size_t kMostWorkers = 4;
 
 // An output of the call: the sink, and the file it is when it is one (for its undo's report).
 struct Output {
@@ -163,6 +170,17 @@ class Runs {
         }
         if (!begun.value()) {
             return MergeResult{};
+        }
+        if (!args_.preview && !stream->KnownToEnd() && PieceMergeServes(plan)) {
+            // An input longer than its first block is shared among workers where there are
+            // processors for them.
+            PieceSetup pieces;
+            pieces.workers = std::min<std::size_t>(UsableProcessors(), kMostWorkers);
+            if (pieces.workers >= 2) {
+                Expected<MergeResult> merged = PieceMerge(*stream, first, plan, *sink, pieces);
+                reader_.Stop();
+                return merged;
+            }
         }
         core.SetSink(*sink);
         // A preview needs only its first rows: no reading ahead for it.
