@@ -149,8 +149,8 @@ class Pieces {
     Status ReadPiece(Piece& p);
     [[nodiscard]] Expected<std::size_t> ReadInput(char* into, std::size_t capacity);
     void JoinPiece(Worker& worker, Piece& p, std::int64_t linesBefore);
-    // A block for a core to fill next; nullptr after a failure.
-    char* TakeBlock(std::unique_lock<std::mutex>& lock);
+    // A block for the core of piece `seq` to fill next; nullptr after a failure.
+    char* TakeBlock(std::unique_lock<std::mutex>& lock, std::uint64_t seq);
     // Writes the output that is ready, in order; with `aligned`, only up to the last MiB boundary
     // it reaches (nothing when it reaches none). False when nothing was written or passed.
     bool WriteOut(std::unique_lock<std::mutex>& lock, bool aligned);
@@ -219,7 +219,7 @@ Status Pieces::Worker::Write(std::string_view bytes) {
     // The core hands its blocks over; bytes written apart go in blocks of their own.
     while (!bytes.empty()) {
         std::unique_lock lock(pieces_.mutex_);
-        char* block = pieces_.TakeBlock(lock);
+        char* block = pieces_.TakeBlock(lock, piece->seq);
         if (block == nullptr) {
             return *pieces_.failure_;
         }
@@ -234,14 +234,14 @@ Status Pieces::Worker::Write(std::string_view bytes) {
 Expected<char*> Pieces::Worker::Hand(char* block, std::size_t length) {
     std::unique_lock lock(pieces_.mutex_);
     piece->out.push_back(Segment{block, length, 0});
-    char* next = pieces_.TakeBlock(lock);
+    char* next = pieces_.TakeBlock(lock, piece->seq);
     if (next == nullptr) {
         return *pieces_.failure_;
     }
     return next;
 }
 
-char* Pieces::TakeBlock(std::unique_lock<std::mutex>& lock) {
+char* Pieces::TakeBlock(std::unique_lock<std::mutex>& lock, std::uint64_t seq) {
     for (;;) {
         if (failure_) {
             return nullptr;
@@ -251,7 +251,14 @@ char* Pieces::TakeBlock(std::unique_lock<std::mutex>& lock) {
             free_.pop_back();
             return block;
         }
-        if (blocks_.size() < maxBlocks_) {
+        // All blocks are taken: what is ready is written, whatever its end, so that the piece
+        // written next goes on and frees the blocks the others wait for.
+        if (blocks_.size() >= maxBlocks_ && !writing_ && WriteOut(lock, false)) {
+            continue;
+        }
+        // The piece written next may always go on, even when later pieces hold every block:
+        // its own output is written as it comes, so it takes only a few more.
+        if (blocks_.size() < maxBlocks_ || (seq == nextWrite_ && !writing_)) {
             std::unique_ptr<char[]> made(new (std::nothrow) char[blockBytes_]);
             if (!made) {
                 Fail(NoMemory(blockBytes_));
@@ -259,11 +266,6 @@ char* Pieces::TakeBlock(std::unique_lock<std::mutex>& lock) {
             }
             blocks_.push_back(std::move(made));
             return blocks_.back().get();
-        }
-        // All blocks are taken: what is ready is written, whatever its end, so that the piece
-        // written next always goes on and frees the blocks the others wait for.
-        if (!writing_ && WriteOut(lock, false)) {
-            continue;
         }
         changed_.wait(lock);
     }
