@@ -5,6 +5,8 @@
 // the merge written out plainly (ReferenceJoin):
 //   - a run fails exactly when the pattern does not compile, or under the classic limits when
 //     N is 32767 or a line is longer than 32767 bytes; a failed run leaves the running total;
+//   - the workers that share a file (PieceMerge) give the same, whatever their number and
+//     the size of their pieces (drawn from the block size), for every pass they serve;
 //   - otherwise its bytes are exactly the reference's groups joined, each with its line end, and
 //     its counts and running total follow from them, whichever way of the vector join (plain,
 //     SSE2, AVX2, AVX-512) the text's size draws;
@@ -32,6 +34,8 @@
 #include "engine/join/MergeCore.h"
 #include "engine/join/WindowJoin.h"
 #include "engine/run/BuildPreview.h"
+#include "engine/run/PieceMerge.h"
+#include "engine/run/RunPlan.h"
 #include "engine/run/RunMerge.h"
 #include "engine/text/TranslateNonPrinting.h"
 #include "engine/text/Utf8Translation.h"
@@ -91,6 +95,7 @@ enum class Feed {
     Blocks,     // the core fed blocks of blockSize bytes
     ReadOnAsk,  // the block reader, every block read when asked
     ReadAhead,  // the block reader with its reading and writing threads
+    Pieces,     // workers that share the file in pieces of blockSize bytes (PieceMerge)
     Preview,    // BuildPreview on the buffer
 };
 
@@ -132,7 +137,7 @@ PassCase DecodePass(tessimor::FuzzInput& input) {
     // The threads cost a thousand single-threaded passes' time: one choice in sixteen.
     static const Feed kFeeds[] = {
         Feed::Whole,     Feed::Whole,     Feed::Whole,     Feed::Blocks,
-        Feed::Blocks,    Feed::Blocks,    Feed::Blocks,    Feed::Blocks,
+        Feed::Blocks,    Feed::Blocks,    Feed::Blocks,    Feed::Pieces,
         Feed::Blocks,    Feed::ReadOnAsk, Feed::ReadOnAsk, Feed::ReadOnAsk,
         Feed::ReadOnAsk, Feed::Preview,   Feed::Preview,   Feed::ReadAhead};
     pass.feed = input.Pick(kFeeds);
@@ -210,6 +215,12 @@ Outcome RunPass(const PassCase& pass, std::string_view raw, const std::string& t
             status = core.Feed(fed.substr(at, pass.blockSize));
         }
         done = status ? core.Finish() : tessimor::Expected<tessimor::MergeResult>(status.error());
+    } else if (pass.feed == Feed::Pieces &&
+               tessimor::PieceMergeServes(tessimor::RunPlan{options, setup, std::nullopt})) {
+        // The worker count is drawn from the block size, 2 to 8; pieces are of the block size.
+        const tessimor::PieceSetup pieces{2 + pass.blockSize % 7, pass.blockSize};
+        done = tessimor::PieceRun(fed, tessimor::RunPlan{options, setup, std::nullopt}, sink,
+                                  pieces);
     } else {
         const tessimor::ReadAhead mode =
             pass.feed == Feed::ReadAhead ? tessimor::ReadAhead::Always : tessimor::ReadAhead::Never;
