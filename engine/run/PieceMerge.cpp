@@ -31,6 +31,36 @@ constexpr std::size_t kWriteAlign = std::size_t{1} << 20;
 
 constexpr std::uint64_t kNone = std::numeric_limits<std::uint64_t>::max();
 
+// The set bits of masks[0..count).
+std::int64_t CountBitsPlain(const std::uint64_t* masks, std::size_t count) {
+    std::int64_t bits = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        bits += std::popcount(masks[i]);
+    }
+    return bits;
+}
+
+#if defined(__x86_64__)
+// The same with the processor's own instruction, where it has one.
+[[gnu::target("popcnt")]] std::int64_t CountBitsPopcnt(const std::uint64_t* masks,
+                                                        std::size_t count) {
+    std::int64_t bits = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        bits += __builtin_popcountll(masks[i]);
+    }
+    return bits;
+}
+
+std::int64_t CountBits(const std::uint64_t* masks, std::size_t count) {
+    static const bool popcnt = __builtin_cpu_supports("popcnt");
+    return popcnt ? CountBitsPopcnt(masks, count) : CountBitsPlain(masks, count);
+}
+#else
+std::int64_t CountBits(const std::uint64_t* masks, std::size_t count) {
+    return CountBitsPlain(masks, count);
+}
+#endif
+
 // How many bytes of data[0..size) are `target`.
 std::int64_t CountByte(const char* data, std::size_t size, char target) {
     constexpr std::size_t kMasks = 64;
@@ -40,9 +70,7 @@ std::int64_t CountByte(const char* data, std::size_t size, char target) {
     while (size - pos >= 64) {
         const std::size_t n = std::min(kMasks, (size - pos) / 64);
         LineEndMasks(data + pos, n, target, masks);
-        for (std::size_t i = 0; i < n; ++i) {
-            count += std::popcount(masks[i]);
-        }
+        count += CountBits(masks, n);
         pos += n * 64;
     }
     for (; pos < size; ++pos) {
@@ -163,7 +191,9 @@ class Pieces {
         if (!failure_) {
             failure_ = std::move(error);
         }
-        changed_.notify_all();
+        idle_.notify_all();
+        countedCv_.notify_all();
+        blocksFreed_.notify_all();
     }
     void Record(std::uint64_t seq, const MergeResult& result) {
         if (seq < resultSeq_) {
@@ -196,7 +226,11 @@ class Pieces {
 
     // Shared, under mutex_.
     std::mutex mutex_;
-    std::condition_variable changed_;
+    // Waits sleep on the one of these that their wake-up concerns, so that a step wakes only
+    // those it may let go on.
+    std::condition_variable idle_;         // a worker with nothing to do now
+    std::condition_variable countedCv_;    // a piece's line ends were counted
+    std::condition_variable blocksFreed_;  // blocks were written, or the next piece moved
     std::uint64_t nextRead_ = 0;
     std::uint64_t nextWrite_ = 0;
     std::uint64_t counted_ = 0;      // pieces whose line ends are in linesSoFar_
@@ -267,7 +301,7 @@ char* Pieces::TakeBlock(std::unique_lock<std::mutex>& lock, std::uint64_t seq) {
             blocks_.push_back(std::move(made));
             return blocks_.back().get();
         }
-        changed_.wait(lock);
+        blocksFreed_.wait(lock);
     }
 }
 
@@ -291,7 +325,12 @@ bool Pieces::Advance() {
         moved = true;
     }
     if (moved) {
-        changed_.notify_all();
+        blocksFreed_.notify_all();
+        if (Done()) {
+            idle_.notify_all();
+        } else {
+            idle_.notify_one();  // a slot is free for the next read
+        }
     }
     return moved;
 }
@@ -368,7 +407,7 @@ bool Pieces::WriteOut(std::unique_lock<std::mutex>& lock, bool aligned) {
         return true;
     }
     Advance();
-    changed_.notify_all();
+    blocksFreed_.notify_all();
     return true;
 }
 
@@ -474,6 +513,7 @@ void Pieces::JoinPiece(Worker& worker, Piece& p, std::int64_t linesBefore) {
         if (core.Complete()) {
             stopAt_ = std::min(stopAt_, p.seq);
             inputDone_ = true;  // the rest of the input would not be written: it is not read
+            idle_.notify_all();
         }
     }
 }
@@ -497,7 +537,7 @@ void Pieces::Work(Worker& worker) {
             const Status read = ReadPiece(p);
             lock.lock();
             reading_ = false;
-            changed_.notify_all();
+            idle_.notify_one();  // the next read may begin
             if (!read) {
                 Fail(read.error());
                 continue;
@@ -506,21 +546,23 @@ void Pieces::Work(Worker& worker) {
                 // Nothing cut: a line longer than a piece's buffer begins here.
                 restSeq_ = p.seq;
                 inputDone_ = true;
+                idle_.notify_all();
                 continue;
             }
             if (p.last) {
                 inputDone_ = true;
+                idle_.notify_all();
             }
             lock.unlock();
             const std::int64_t ends = CountByte(p.bytes.get(), p.length, unix_ ? '\n' : '\r');
             lock.lock();
             while (counted_ != p.seq && !failure_) {
-                changed_.wait(lock);
+                countedCv_.wait(lock);
             }
             const std::int64_t linesBefore = linesSoFar_;
             linesSoFar_ += ends;
             ++counted_;
-            changed_.notify_all();
+            countedCv_.notify_all();
             if (failure_) {
                 continue;
             }
@@ -531,14 +573,14 @@ void Pieces::Work(Worker& worker) {
             }
             lock.lock();
             p.joined = true;
-            changed_.notify_all();
+            // its worker writes it next, or the writer at work passes it
             continue;
         }
         if (!writing_ && (nextRead_ - nextWrite_ >= slots_ || inputDone_) &&
             WriteOut(lock, false)) {
             continue;
         }
-        changed_.wait(lock);
+        idle_.wait(lock);
     }
 }
 
