@@ -381,18 +381,15 @@ bool Pieces::WriteOut(std::unique_lock<std::mutex>& lock, bool aligned) {
     }
     writing_ = true;
     lock.unlock();
-    Status status;
-    std::size_t wrote = 0;
-    for (const std::string_view view : views) {
-        status = sink_.Write(view);
-        if (!status) {
-            break;
-        }
-        ++wrote;
-    }
+    // One call for the parts of several pieces: the file's inode lock is taken once for them.
+    const Status status = sink_.WriteGathered(views);
     lock.lock();
     writing_ = false;
-    for (std::size_t i = 0; i < wrote; ++i) {
+    if (!status) {
+        Fail(status.error());
+        return true;
+    }
+    for (std::size_t i = 0; i < parts.size(); ++i) {
         Piece& p = Slot(parts[i].seq);
         Segment& s = p.out[parts[i].index];
         s.done += parts[i].length;
@@ -401,10 +398,6 @@ bool Pieces::WriteOut(std::unique_lock<std::mutex>& lock, bool aligned) {
             free_.push_back(s.block);
             p.nextOut = parts[i].index + 1;
         }
-    }
-    if (!status) {
-        Fail(status.error());
-        return true;
     }
     Advance();
     blocksFreed_.notify_all();
