@@ -34,8 +34,8 @@ class PreviewLists {
     Q_DECLARE_TR_FUNCTIONS(PreviewLists)
 
   public:
-    // The size up to which a table is measured at once: at the measure's slowest (a narrow
-    // text filled downwards, some 300 MB/s) a few tens of milliseconds of the window's time.
+    // The size up to which a table is measured at once, on the window's thread: 8 MiB hold it
+    // some 6 to 15 ms (window_bench --tables), less than a frame or two.
     static constexpr std::uint64_t kMeasureAtOnce = std::uint64_t{8} << 20;
 
     // Works with the two number boxes and the two lists of `controls`, and measures with
