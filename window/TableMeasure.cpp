@@ -12,16 +12,15 @@ TableMeasure::~TableMeasure() {
     Cancel();
 }
 
-bool TableMeasure::Start(const LoadedText& text, const MergeOptions& options,
-                         LoadedPreview start) {
+bool TableMeasure::Start(const LoadedText& text, const MergeOptions& options, LoadedPreview start) {
     Cancel();
     auto job = std::make_unique<Job>();
     job->shown = std::move(start);
     Job* running = job.get();
     const std::uint64_t generation = ++generation_;
     QPointer<TableMeasure> self(this);
-    const bool started = StartWithSignalsBlocked(
-        job->thread, [running, &text, options, self, generation] {
+    const bool started =
+        StartWithSignalsBlocked(job->thread, [running, &text, options, self, generation] {
             running->laid = LayOutPreviewTable(text, options, running->shown, &running->stop);
             running->ended.store(true, std::memory_order_release);
             // The owner waits for this thread before it goes (Cancel), so it is alive here; the

@@ -10,18 +10,15 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMimeData>
-#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
-#include <QTimer>
 
 #include "TessimorVersion.h"
 #include "engine/base/InputBuffer.h"
 #include "engine/base/MergeOptions.h"
 #include "engine/join/MergeCore.h"
 #include "engine/run/LoadedPreview.h"
-#include "engine/text/TranslationChain.h"
 #include "help/AboutText.h"
 #include "platform/CheckBox.h"
 #include "platform/CounterBox.h"
@@ -32,7 +29,6 @@
 #include "platform/PlatformServices.h"
 #include "platform/QueuedInputFilter.h"
 #include "platform/RowGutter.h"
-#include "platform/SessionEnd.h"
 #include "platform/UpDown.h"
 #include "settings/LifeCycle.h"
 #include "settings/NumberBoxes.h"
@@ -50,7 +46,6 @@
 #include "window/MergeCommand.h"
 #include "window/OptionControls.h"
 #include "window/OptionsMenu.h"
-#include "window/OutputCopy.h"
 #include "window/PastedInput.h"
 #include "window/PreviewLists.h"
 #include "window/RecentFilesMenu.h"

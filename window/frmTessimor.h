@@ -6,8 +6,6 @@
 #include <string>
 #include <string_view>
 
-#include <QStringList>
-
 #include <QMainWindow>
 
 #include "engine/base/Expected.h"
@@ -17,7 +15,6 @@
 #include "engine/run/LoadedPreview.h"
 #include "engine/sys/SystemCalls.h"
 #include "platform/CommonDialog.h"
-#include "platform/SessionEnd.h"
 #include "platform/TwipsScale.h"
 #include "settings/LifeCycleWindow.h"
 #include "settings/MemorySettingsStore.h"
@@ -66,9 +63,10 @@ class WindowGeometry;
 // LoadedDocument, the options live in its controls (read whenever a preview or a run starts),
 // and one function (UpdateCommands) sets every command's enabled state from the document and
 // the run. Every control has its name as its object name. The loaded text is the input file kept
-// open (LoadedText): a load and a preview read only the start of it. A run merges it on a thread
-// of its own while the window goes on painting and answering; the start button reads "Stop"
-// meanwhile, and Escape does the same. The run's end arrives as a signal (RunEnded).
+// open (LoadedText): a load and a preview read only the start of it, except for a table's
+// preview, which a large text has measured on a thread of its own (TableMeasure, its end a
+// signal). A run (MergeCommand) merges it on a thread of its own while the window goes on
+// painting and answering; the start button reads "Stop" meanwhile, and Escape does the same.
 class frmTessimor : public QMainWindow, public LifeCycleWindow {
     Q_OBJECT
 
@@ -335,8 +333,8 @@ class frmTessimor : public QMainWindow, public LifeCycleWindow {
     std::unique_ptr<RunMessages> runMessages_;  // the messages and the question of a run
     std::unique_ptr<FileDropFilter> fileDrops_;
 
-    LoadedDocument document_;          // what is loaded, its total and its translations
-    mutable std::string inputCopy_;    // InputText's copy
+    LoadedDocument document_;        // what is loaded, its total and its translations
+    mutable std::string inputCopy_;  // InputText's copy
     SystemCalls* inputCalls_ = &RealSystemCalls();
     bool blnBusy = false;   // a preview is being built
     bool loading_ = false;  // the Input File command (its dialog, its load) is under way

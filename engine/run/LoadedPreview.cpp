@@ -30,8 +30,8 @@ bool PreviewIsTable(const MergeOptions& options) {
     return options.alignColumns || (options.fillDown && options.groupBy == GroupBy::Lines);
 }
 
-Status LayOutPreviewTable(const LoadedText& text, const MergeOptions& options,
-                          LoadedPreview& shown, const std::atomic<bool>* stop) {
+Status LayOutPreviewTable(const LoadedText& text, const MergeOptions& options, LoadedPreview& shown,
+                          const std::atomic<bool>* stop) {
     if (!PreviewIsTable(options)) {
         return {};
     }

@@ -22,9 +22,9 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QEventLoop>
 #include <QCheckBox>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -163,15 +163,15 @@ bool TablePreviewFigures(frmTessimor& window, FakePlatform& platform, const QTem
             QObject::connect(&window, &frmTessimor::PreviewMeasured, &measured, &QEventLoop::quit);
             const auto start = std::chrono::steady_clock::now();
             action->trigger();
-            held.push_back(std::chrono::duration<double, std::milli>(
-                               std::chrono::steady_clock::now() - start)
-                               .count());
+            held.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                    .count());
             if (window.Measuring()) {
                 measured.exec();
             }
-            shown.push_back(std::chrono::duration<double, std::milli>(
-                                std::chrono::steady_clock::now() - start)
-                                .count());
+            shown.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                    .count());
             action->trigger();  // off again
         }
         std::printf("%s, N = 256: the window held %8.1f ms, the rows shown after %8.1f ms\n",
@@ -219,8 +219,7 @@ bool TablePreviewFigures(frmTessimor& window, FakePlatform& platform, const QTem
             action->trigger();
             action->trigger();
         });
-        std::printf("%s, N = 2, %llu MiB measured at once: the window held %8.1f ms\n",
-                    item + 10,
+        std::printf("%s, N = 2, %llu MiB measured at once: the window held %8.1f ms\n", item + 10,
                     static_cast<unsigned long long>(PreviewLists::kMeasureAtOnce >> 20), held);
     }
     return true;
