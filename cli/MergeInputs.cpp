@@ -171,9 +171,11 @@ class Runs {
         if (!begun.value()) {
             return MergeResult{};
         }
-        if (!args_.preview && !stream->KnownToEnd() && PieceMergeServes(plan)) {
-            // An input longer than its first block is shared among workers where there are
-            // processors for them.
+        if (!args_.preview && stream->Regular() && !stream->KnownToEnd() &&
+            PieceMergeServes(plan)) {
+            // A file longer than its first block is shared among workers where there are
+            // processors for them. A pipe keeps the one core with its reader ahead: the
+            // workers' reads, one at a time, kept its producer waiting longer.
             PieceSetup pieces;
             pieces.workers = std::min<std::size_t>(UsableProcessors(), kMostWorkers);
             if (pieces.workers >= 2) {

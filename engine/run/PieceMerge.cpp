@@ -420,6 +420,7 @@ Status Pieces::ReadPiece(Piece& p) {
     carryLength_ = 0;
     p.last = false;
     p.rest = false;
+    std::size_t searched = 0;  // Automatic: the bytes seen to hold no line-end byte
     for (;;) {
         const std::size_t want = std::min(pieceBytes_, capacity_ - length);
         if (want == 0) {
@@ -435,13 +436,17 @@ Status Pieces::ReadPiece(Piece& p) {
             p.last = true;
             break;
         }
-        const std::size_t from = length;
         length += read.value();
+        if (length < pieceBytes_ && !input_.Regular() && firstUsed_ >= first_.size() &&
+            !input_.WouldWait()) {
+            continue;  // a pipe read gives what it holds: read on while more is there now
+        }
         if (!resolved_) {
             // Automatic: the first line-end byte tells (an LF, Unix; a CR, Windows).
             const char* data = p.bytes.get();
-            const char* hit = std::find_if(data + from, data + length,
+            const char* hit = std::find_if(data + searched, data + length,
                                            [](char c) { return c == '\r' || c == '\n'; });
+            searched = length;
             if (hit == data + length) {
                 continue;
             }
