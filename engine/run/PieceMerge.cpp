@@ -3,6 +3,8 @@
 #include <string.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <bit>
 #include <condition_variable>
 #include <cstdint>
@@ -187,10 +189,32 @@ class Pieces {
     [[nodiscard]] bool Done() const {
         return failure_ || (inputDone_ && !reading_ && nextWrite_ == std::min(nextRead_, restSeq_));
     }
+    // Waits on `wake` for a step of another worker: first a few microseconds awake, since a
+    // worker put to sleep costs the one that wakes it more than the wait (a step mostly comes
+    // within one piece's read or join).
+    void Pause(std::unique_lock<std::mutex>& lock, std::condition_variable& wake) {
+        const std::uint64_t seen = events_.load(std::memory_order_relaxed);
+        lock.unlock();
+        const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(50);
+        bool moved = false;
+        while (!moved && std::chrono::steady_clock::now() < until) {
+            for (int i = 0; i < 64 && !moved; ++i) {
+#if defined(__x86_64__)
+                __builtin_ia32_pause();
+#endif
+                moved = events_.load(std::memory_order_acquire) != seen;
+            }
+        }
+        lock.lock();
+        if (events_.load(std::memory_order_relaxed) == seen) {
+            wake.wait(lock);  // every step counts events_ under the lock: none is missed
+        }
+    }
     void Fail(EngineError error) {
         if (!failure_) {
             failure_ = std::move(error);
         }
+        events_.fetch_add(1, std::memory_order_release);
         idle_.notify_all();
         countedCv_.notify_all();
         blocksFreed_.notify_all();
@@ -231,6 +255,7 @@ class Pieces {
     std::condition_variable idle_;         // a worker with nothing to do now
     std::condition_variable countedCv_;    // a piece's line ends were counted
     std::condition_variable blocksFreed_;  // blocks were written, or the next piece moved
+    std::atomic<std::uint64_t> events_{0};  // the steps that idle_ and countedCv_ wake for
     std::uint64_t nextRead_ = 0;
     std::uint64_t nextWrite_ = 0;
     std::uint64_t counted_ = 0;      // pieces whose line ends are in linesSoFar_
@@ -327,8 +352,10 @@ bool Pieces::Advance() {
     if (moved) {
         blocksFreed_.notify_all();
         if (Done()) {
+            events_.fetch_add(1, std::memory_order_release);
             idle_.notify_all();
         } else {
+            events_.fetch_add(1, std::memory_order_release);
             idle_.notify_one();  // a slot is free for the next read
         }
     }
@@ -511,6 +538,7 @@ void Pieces::JoinPiece(Worker& worker, Piece& p, std::int64_t linesBefore) {
         if (core.Complete()) {
             stopAt_ = std::min(stopAt_, p.seq);
             inputDone_ = true;  // the rest of the input would not be written: it is not read
+            events_.fetch_add(1, std::memory_order_release);
             idle_.notify_all();
         }
     }
@@ -535,6 +563,7 @@ void Pieces::Work(Worker& worker) {
             const Status read = ReadPiece(p);
             lock.lock();
             reading_ = false;
+            events_.fetch_add(1, std::memory_order_release);
             idle_.notify_one();  // the next read may begin
             if (!read) {
                 Fail(read.error());
@@ -544,22 +573,25 @@ void Pieces::Work(Worker& worker) {
                 // Nothing cut: a line longer than a piece's buffer begins here.
                 restSeq_ = p.seq;
                 inputDone_ = true;
+                events_.fetch_add(1, std::memory_order_release);
                 idle_.notify_all();
                 continue;
             }
             if (p.last) {
                 inputDone_ = true;
+                events_.fetch_add(1, std::memory_order_release);
                 idle_.notify_all();
             }
             lock.unlock();
             const std::int64_t ends = CountByte(p.bytes.get(), p.length, unix_ ? '\n' : '\r');
             lock.lock();
             while (counted_ != p.seq && !failure_) {
-                countedCv_.wait(lock);
+                Pause(lock, countedCv_);
             }
             const std::int64_t linesBefore = linesSoFar_;
             linesSoFar_ += ends;
             ++counted_;
+            events_.fetch_add(1, std::memory_order_release);
             countedCv_.notify_all();
             if (failure_) {
                 continue;
@@ -578,7 +610,7 @@ void Pieces::Work(Worker& worker) {
             WriteOut(lock, false)) {
             continue;
         }
-        idle_.wait(lock);
+        Pause(lock, idle_);
     }
 }
 
