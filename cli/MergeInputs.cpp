@@ -33,9 +33,10 @@
 namespace tessimor {
 namespace {
 
-// The most workers a run is shared among: beyond them the writes of the one output file, not
-// the join, set the pace.
-constexpr std::size_t kMostWorkers = 4;
+// The most workers a run is shared among. Measured on 8 processors with other work running,
+// four were slower than two: each hand-over between workers waits for one to be woken, and the
+// writes of the one output file set the pace beyond two anyway.
+constexpr std::size_t kMostWorkers = 2;
 
 // An output of the call: the sink, and the file it is when it is one (for its undo's report).
 struct Output {
