@@ -33,10 +33,12 @@
 namespace tessimor {
 namespace {
 
-// The most workers a run is shared among. Measured on 8 processors with other work running,
-// four were slower than two: each hand-over between workers waits for one to be woken, and the
-// writes of the one output file set the pace beyond two anyway.
-constexpr std::size_t kMostWorkers = 2;
+// The processors on which a run is shared between two workers. Measured on an 8-processor
+// machine (whole-process medians, a 512 MiB file to a new file): on two processors two workers
+// took 0.91 of the time of the one core with a thread reading ahead and one writing behind; on
+// three, four and eight processors those three threads were 1.15 to 1.2 times faster than the
+// workers, whose hand-overs each wait for one to be woken, and four workers were slower still.
+constexpr std::size_t kSharedOnProcessors = 2;
 
 // An output of the call: the sink, and the file it is when it is one (for its undo's report).
 struct Output {
@@ -174,12 +176,12 @@ class Runs {
         }
         if (!args_.preview && stream->Regular() && !stream->KnownToEnd() &&
             PieceMergeServes(plan)) {
-            // A file longer than its first block is shared among workers where there are
-            // processors for them. A pipe keeps the one core with its reader ahead: the
-            // workers' reads, one at a time, kept its producer waiting longer.
-            PieceSetup pieces;
-            pieces.workers = std::min<std::size_t>(UsableProcessors(), kMostWorkers);
-            if (pieces.workers >= 2) {
+            // On two processors a file longer than its first block is shared between two
+            // workers (kSharedOnProcessors). A pipe keeps the one core with its reader ahead:
+            // the workers' reads, one at a time, kept its producer waiting longer.
+            if (UsableProcessors() == kSharedOnProcessors) {
+                PieceSetup pieces;
+                pieces.workers = 2;
                 Expected<MergeResult> merged = PieceMerge(*stream, first, plan, *sink, pieces);
                 reader_.Stop();
                 return merged;

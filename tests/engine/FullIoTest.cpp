@@ -55,12 +55,12 @@ TEST(FullIo, RetriesInterruptionsAndGoesOnAfterShortTransfers) {
     };
     for (const Case& c : cases) {
         char buffer[10] = {};
-        Scripted reads{c.answers};
+        Scripted reads{c.answers, 0, {}};
         const IoResult read =
             ReadFully([&](char*, std::size_t n, std::size_t) { return reads.Call(n); }, buffer, 10);
         EXPECT_EQ(read.done, c.done) << c.name;
         EXPECT_EQ(read.err, c.readErr) << c.name;
-        Scripted writes{c.answers};
+        Scripted writes{c.answers, 0, {}};
         const IoResult written = WriteFully(
             [&](const char*, std::size_t n) { return writes.Call(n); }, std::string(10, 'x'));
         EXPECT_EQ(written.done, c.done) << c.name;
@@ -79,7 +79,7 @@ TEST(FullIo, RetriesInterruptionsAndGoesOnAfterShortTransfers) {
         const std::string_view parts[] = {std::string_view(whole).substr(0, 3), {},
                                           std::string_view(whole).substr(3, 4),
                                           std::string_view(whole).substr(7)};
-        Scripted gathers{c.answers};
+        Scripted gathers{c.answers, 0, {}};
         std::string sent;
         const IoResult gathered = WriteFullyGathered(
             [&](const iovec* vector, int count, std::size_t bytes) {
