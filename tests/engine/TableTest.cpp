@@ -361,6 +361,43 @@ TEST(Table, DownKeepsLongLinesAndManyLinesInOrder) {
     EXPECT_EQ(EngineTable(text, options, 1000).bytes, ModelTable(text, options));
 }
 
+TEST(Table, ALargeMixedTextMatchesTheModel) {
+    // Enough lines of every length, some of them UTF-8 and one column of numbers, that pieces
+    // cross the blocks read, the blocks written and the cursors' buffers in every way.
+    std::string text;
+    std::uint32_t seed = 12345;
+    const auto next = [&seed] { return seed = seed * 1103515245u + 12345u, seed >> 16; };
+    for (int i = 0; i < 40000; ++i) {
+        if (i % 5 == 2) {
+            text += std::to_string(static_cast<int>(next() % 100000) - 50000) + "\n";
+            continue;
+        }
+        const std::size_t length = next() % (i % 97 == 0 ? 3000 : 90);
+        for (std::size_t k = 0; k < length; ++k) {
+            const unsigned pick = next() % 40;
+            text += pick == 0 ? "\u65e5" : pick == 1 ? "\u00e9" : std::string(1, 'a' + pick % 26);
+        }
+        text += "\n";
+    }
+    MergeOptions across = Options(5);
+    MergeOptions down = Options(5);
+    down.fillDown = true;
+    MergeOptions downPlain = down;
+    downPlain.alignColumns = false;
+    MergeOptions width = Options(5);
+    width.padToWidth = true;
+    width.minWidth = 20;
+    for (const MergeOptions& options : {across, down, downPlain, width}) {
+        for (const std::size_t block : {std::size_t{4096}, std::size_t{1} << 20}) {
+            const Table table = EngineTable(text, options, block);
+            EXPECT_EQ(table.failure, "");
+            EXPECT_TRUE(table.bytes == ModelTable(text, options))
+                << "down " << options.fillDown << ", aligned " << options.alignColumns
+                << ", -w " << options.padToWidth << ", blocks of " << block;
+        }
+    }
+}
+
 TEST(Table, WindowsLineEndsGiveCrLfRows) {
     MergeOptions options = Options(2);
     options.lineEnds = LineEnds::Automatic;
