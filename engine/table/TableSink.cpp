@@ -143,8 +143,8 @@ Status TableSink::Frames(std::string_view bytes) {
         }
         const void* hit = std::memchr(bytes.data() + pos, frameEnd_, size - pos);
         const std::size_t end =
-            hit == nullptr ? size : static_cast<std::size_t>(static_cast<const char*>(hit) -
-                                                             bytes.data());
+            hit == nullptr ? size
+                           : static_cast<std::size_t>(static_cast<const char*>(hit) - bytes.data());
         const std::string_view part = bytes.substr(pos, end - pos);
         TakePiece(part);
         if (out_ != nullptr && !holding_) {
@@ -238,11 +238,10 @@ void TableSink::MeasurePiece(std::string_view piece) {
     if (!measure_->Matters(column_, piece.size())) {
         return;
     }
-    const std::uint64_t width = encoding_ == Encoding::Utf8 && !IsAscii(piece)
-                                    ? Utf8Columns(piece)
-                                    : piece.size();
-    const bool number = !piece.empty() && measure_->MayBeNumeric(column_) &&
-                        NumberScan::IsNumber(piece);
+    const std::uint64_t width =
+        encoding_ == Encoding::Utf8 && !IsAscii(piece) ? Utf8Columns(piece) : piece.size();
+    const bool number =
+        !piece.empty() && measure_->MayBeNumeric(column_) && NumberScan::IsNumber(piece);
     measure_->Add(column_, width, number);
 }
 
@@ -260,8 +259,7 @@ bool TableSink::LayPiece(std::string_view piece, bool last, bool ascii, const ch
     // piece of a row only under padToWidth, or a number's.
     if (padAll_ || !last || (numeric && !piece.empty())) {
         const std::uint64_t wide = std::max(leastWidth_, widths_->Width(column_));
-        const std::uint64_t width =
-            ascii || IsAscii(piece) ? piece.size() : Utf8Columns(piece);
+        const std::uint64_t width = ascii || IsAscii(piece) ? piece.size() : Utf8Columns(piece);
         padding = wide > width ? wide - width : 0;
     }
     column_ = last ? 0 : column_ + 1;

@@ -76,7 +76,7 @@ class TableSink final : public OutputSink {
     // Lays out a whole piece, whose bytes may be read up to `readable`. False with the failure
     // kept (TakeFailure) when `out` fails: no Status is made for each piece.
     [[nodiscard]] bool LayPiece(std::string_view piece, bool last, bool ascii,
-                                  const char* readable);
+                                const char* readable);
     void TakePiece(std::string_view bytes);
     [[nodiscard]] Status EndPiece(bool last);
     [[nodiscard]] Status Put(std::string_view bytes);
@@ -99,7 +99,7 @@ class TableSink final : public OutputSink {
     ReadWith readWith_;
     std::string separator_;
     std::string lineEnd_;
-    char ends_[2][16] = {};  // the separator and the line end, for one 16-byte copy
+    char ends_[2][16] = {};         // the separator and the line end, for one 16-byte copy
     std::uint64_t leastWidth_ = 0;  // W
     bool padAll_ = false;           // pad the last piece of a row too
 
@@ -125,7 +125,6 @@ class TableSink final : public OutputSink {
     std::unique_ptr<BlockWriter> behind_;
     Status failure_;
     std::vector<unsigned char> high_;  // MarkHighWindows
-
 };
 
 }  // namespace tessimor

@@ -392,8 +392,8 @@ TEST(Table, ALargeMixedTextMatchesTheModel) {
             const Table table = EngineTable(text, options, block);
             EXPECT_EQ(table.failure, "");
             EXPECT_TRUE(table.bytes == ModelTable(text, options))
-                << "down " << options.fillDown << ", aligned " << options.alignColumns
-                << ", -w " << options.padToWidth << ", blocks of " << block;
+                << "down " << options.fillDown << ", aligned " << options.alignColumns << ", -w "
+                << options.padToWidth << ", blocks of " << block;
         }
     }
 }
