@@ -161,9 +161,8 @@ PassCase DecodePass(tessimor::FuzzInput& input) {
     options.groupBy = input.Pick(tessimor::kFuzzGroupings);
     options.groupPattern = input.Pick(tessimor::kFuzzPatterns);
     // A table now and then (an input grown before: mostly none, as its text's first byte says).
-    static const TableKind kTables[] = {TableKind::Align,     TableKind::Down,
-                                        TableKind::AlignDown, TableKind::All,
-                                        TableKind::AlignAll,  TableKind::Align};
+    static const TableKind kTables[] = {TableKind::Align, TableKind::Down,     TableKind::AlignDown,
+                                        TableKind::All,   TableKind::AlignAll, TableKind::Align};
     const std::uint8_t table = input.Byte();
     pass.table = table < 192 ? TableKind::None : kTables[table % 6];
     options.alignColumns = pass.table == TableKind::Align || pass.table == TableKind::AlignDown ||
@@ -414,8 +413,7 @@ void CheckTable(const PassCase& pass, const std::string& translated) {
         if (!widths) {
             done = widths.error();
         } else {
-            done = tessimor::WriteTable(translated, widths.value(), options, setup, progress,
-                                        sink);
+            done = tessimor::WriteTable(translated, widths.value(), options, setup, progress, sink);
         }
     }
     const bool fails =

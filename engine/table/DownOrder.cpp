@@ -8,6 +8,7 @@
 #include "engine/base/MessageText.h"
 #include "engine/join/EndFinder.h"
 #include "engine/join/TableFrames.h"
+#include "engine/output/BlockWriter.h"
 
 namespace tessimor {
 namespace {
@@ -15,6 +16,8 @@ namespace {
 constexpr std::size_t kHeld = std::size_t{1} << 20;
 constexpr std::size_t kCursorBytes = std::size_t{64} << 10;
 constexpr std::size_t kMostPlaces = (std::size_t{8} << 20) / sizeof(std::uint64_t);
+// The blocks of frames that a replay hands to the thread that lays them out.
+constexpr std::size_t kFramesBlock = std::size_t{256} << 10;
 
 // Reads the frames of one column from the spool, from a place on, 64 KiB at a time, finding
 // their ends 64 bytes at a time.
@@ -27,7 +30,8 @@ class Cursor {
     // by the buffer's end is moved to its start first, when it fills no more than half of it),
     // else as a frame in parts. False when it fails (Failure: the spool's failure or `to`'s, or
     // InputFailed when the spool ends inside a frame).
-    [[nodiscard]] bool Next(TableSink& to, bool last) {
+    template <class Target>
+    [[nodiscard]] bool Next(Target& to, bool last) {
         bool parted = false;
         for (;;) {
             if (at_ == size_ && !Fill(0)) {
@@ -94,7 +98,8 @@ class Cursor {
 
   private:
     // The last part of a piece given in parts, and its frame's end.
-    [[nodiscard]] bool EndParts(TableSink& to, std::string_view part, bool last) {
+    template <class Target>
+    [[nodiscard]] bool EndParts(Target& to, std::string_view part, bool last) {
         if (Status put = to.Write(part); !put) {
             return Succeeded(std::move(put));
         }
@@ -141,6 +146,70 @@ class Cursor {
     std::size_t size_ = 0;
     std::optional<EndFinder::Batch> batch_;
     std::optional<EndFinder> ends_;
+    Status failure_;
+};
+
+// The pieces as frames in blocks handed to a BlockWriter, whose thread gives them to the
+// TableSink behind it: the rows' layout then runs beside the cursors' reading.
+class Framer {
+  public:
+    Framer(BlockWriter& writer, char frameEnd) : writer_(writer), frameEnd_(frameEnd) {
+        own_.reset(new char[kFramesBlock]);
+        block_ = own_.get();
+    }
+
+    // A whole piece, at most half a cursor's buffer long (so it fits an empty block).
+    [[nodiscard]] bool Piece(std::string_view piece, bool last) {
+        if (piece.size() + 2 > kFramesBlock - used_ && !Hand()) {
+            return false;
+        }
+        char* at = block_ + used_;
+        std::memcpy(at, piece.data(), piece.size());
+        at[piece.size()] = frameEnd_;
+        at[piece.size() + 1] = last ? kRowEnds : kPieceFollows;
+        used_ += piece.size() + 2;
+        return true;
+    }
+    // Frame bytes as they are (a long piece's parts, its end): after the blocks before them.
+    [[nodiscard]] Status Write(std::string_view bytes) {
+        if (!Hand()) {
+            return TakeFailure();
+        }
+        return writer_.Write(bytes);
+    }
+    [[nodiscard]] Status TakeFailure() {
+        Status failure = std::move(failure_);
+        failure_ = {};
+        return failure;
+    }
+    // Hands the last block and waits until every block is given to the sink.
+    [[nodiscard]] Status Finish() {
+        if (!Hand()) {
+            return TakeFailure();
+        }
+        return writer_.Finish();
+    }
+
+  private:
+    bool Hand() {
+        if (used_ == 0) {
+            return true;
+        }
+        Expected<char*> next = writer_.Hand(block_, used_);
+        used_ = 0;
+        if (!next) {
+            failure_ = next.error();
+            return false;
+        }
+        block_ = next.value();
+        return true;
+    }
+
+    BlockWriter& writer_;
+    char frameEnd_;
+    std::unique_ptr<char[]> own_;
+    char* block_ = nullptr;
+    std::size_t used_ = 0;
     Status failure_;
 };
 
@@ -207,7 +276,27 @@ Status DownOrder::Commit() {
 }
 
 Expected<MergeResult> DownOrder::Replay(std::int64_t columns, std::int64_t maxRows, TableSink& to,
-                                        MergeProgress* progress) {
+                                        MergeProgress* progress, bool behind) {
+    if (behind && frames_ != 0) {
+        BlockWriter writer;
+        if (writer.Start(to, kFramesBlock)) {
+            Framer framer(writer, frameEnd_);
+            Expected<MergeResult> result = Rows(columns, maxRows, framer, progress);
+            if (!result) {
+                return result;  // the writer's thread ends with it, writing nothing more
+            }
+            if (Status finished = framer.Finish(); !finished) {
+                return finished.error();
+            }
+            return result;
+        }
+    }
+    return Rows(columns, maxRows, to, progress);
+}
+
+template <class Target>
+Expected<MergeResult> DownOrder::Rows(std::int64_t columns, std::int64_t maxRows, Target& to,
+                                      MergeProgress* progress) {
     MergeResult result;
     const std::int64_t lines = frames_;
     if (lines == 0) {

@@ -40,15 +40,21 @@ class DownOrder final : public OutputSink {
     // The lines kept.
     [[nodiscard]] std::int64_t Lines() const { return frames_; }
     // The rows of `columns` columns, as pieces, into `to`: at most `maxRows` rows, LineBuilt
-    // called on `progress` (when given) for each. The counts are those of the rows given.
-    // Fails with the spool's failure or `to`'s.
+    // called on `progress` (when given) for each. The counts are those of the rows given. With
+    // `behind`, `to` is given the rows as frames on a thread of its own (a BlockWriter), beside
+    // the cursors, where that thread can be had. Fails with the spool's failure or `to`'s.
     [[nodiscard]] Expected<MergeResult> Replay(std::int64_t columns, std::int64_t maxRows,
-                                               TableSink& to, MergeProgress* progress);
+                                               TableSink& to, MergeProgress* progress,
+                                               bool behind = false);
 
   private:
     DownOrder(InputSpool spool, ReadWith readWith)
         : spool_(std::move(spool)), readWith_(std::move(readWith)) {}
     [[nodiscard]] Status Spill();
+    // Replay's rows into `to`: a TableSink, or frames for one on another thread.
+    template <class Target>
+    [[nodiscard]] Expected<MergeResult> Rows(std::int64_t columns, std::int64_t maxRows, Target& to,
+                                             MergeProgress* progress);
 
     InputSpool spool_;
     ReadWith readWith_;

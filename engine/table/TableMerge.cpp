@@ -88,7 +88,7 @@ Expected<MergeResult> Down(const MergeOptions& options, CoreSetup setup, MergePr
         // The widths of every row a run writes, whatever the rows given here.
         const std::int64_t runRows = options.classicLimits ? kMaxOutputLines : kNoLineCap;
         Expected<MergeResult> measured =
-            order.Replay(options.linesPerOutput, runRows, measure, nullptr);
+            order.Replay(options.linesPerOutput, runRows, measure, nullptr, threaded);
         if (!measured) {
             return measured;
         }
@@ -97,7 +97,8 @@ Expected<MergeResult> Down(const MergeOptions& options, CoreSetup setup, MergePr
     if (threaded) {
         table.WriteBehind();
     }
-    Expected<MergeResult> written = order.Replay(options.linesPerOutput, maxRows, table, &progress);
+    Expected<MergeResult> written =
+        order.Replay(options.linesPerOutput, maxRows, table, &progress, threaded);
     if (!written) {
         return written;
     }

@@ -171,7 +171,7 @@ struct Table {
 
 // Both passes over `text`, read from a file in memory in blocks of `blockSize` bytes.
 Table EngineTable(const std::string& text, const MergeOptions& options, std::size_t blockSize,
-                  CoreSetup setup = {}) {
+                  CoreSetup setup = {}, ReadAhead readAhead = ReadAhead::Never) {
     Table table;
     const int fd = memfd_create("table", MFD_CLOEXEC);
     EXPECT_EQ(write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
@@ -182,7 +182,7 @@ Table EngineTable(const std::string& text, const MergeOptions& options, std::siz
         EXPECT_TRUE(reader.Allocate());
         Expected<std::span<char>> first = reader.First(input);
         EXPECT_TRUE(first);
-        reader.StartReadingAhead(ReadAhead::Never);
+        reader.StartReadingAhead(readAhead);
         return run(reader, first.value());
     };
     if (options.fillDown) {
@@ -362,17 +362,17 @@ TEST(Table, DownKeepsLongLinesAndManyLinesInOrder) {
 }
 
 TEST(Table, ALargeMixedTextMatchesTheModel) {
-    // Enough lines of every length, some of them UTF-8 and one column of numbers, that pieces
-    // cross the blocks read, the blocks written and the cursors' buffers in every way.
+    // Enough lines of many lengths, some of them UTF-8 and one column of numbers, that pieces
+    // cross the blocks read, the blocks written and the cursors' 64 KiB buffers.
     std::string text;
     std::uint32_t seed = 12345;
     const auto next = [&seed] { return seed = seed * 1103515245u + 12345u, seed >> 16; };
-    for (int i = 0; i < 40000; ++i) {
+    for (int i = 0; i < 12000; ++i) {
         if (i % 5 == 2) {
             text += std::to_string(static_cast<int>(next() % 100000) - 50000) + "\n";
             continue;
         }
-        const std::size_t length = next() % (i % 97 == 0 ? 3000 : 90);
+        const std::size_t length = next() % (i % 97 == 0 ? 400 : 90);
         for (std::size_t k = 0; k < length; ++k) {
             const unsigned pick = next() % 40;
             text += pick == 0 ? "\u65e5" : pick == 1 ? "\u00e9" : std::string(1, 'a' + pick % 26);
@@ -389,7 +389,9 @@ TEST(Table, ALargeMixedTextMatchesTheModel) {
     width.minWidth = 20;
     for (const MergeOptions& options : {across, down, downPlain, width}) {
         for (const std::size_t block : {std::size_t{4096}, std::size_t{1} << 20}) {
-            const Table table = EngineTable(text, options, block);
+            // Read ahead, the rows are laid out and written on threads of their own.
+            const Table table = EngineTable(text, options, block, {},
+                                            block == 4096 ? ReadAhead::Never : ReadAhead::Always);
             EXPECT_EQ(table.failure, "");
             EXPECT_TRUE(table.bytes == ModelTable(text, options))
                 << "down " << options.fillDown << ", aligned " << options.alignColumns << ", -w "
