@@ -1,6 +1,7 @@
 #include "engine/table/TablePreview.h"
 
 #include <algorithm>
+#include <atomic>
 #include <string>
 
 #include "engine/input/BlockReader.h"
@@ -51,16 +52,17 @@ class RowSink final : public OutputSink {
     std::size_t skip_ = 0;
 };
 
-// A stream of the whole loaded text, read ahead, each block translated as the text has been.
+// A stream of the whole loaded text, read ahead, each block translated as the text has been; a
+// stop asked for ends the pass at the next block.
 struct LoadedStream {
     BlockReader reader;
     InputStream stream;
     TranslatedBlocks translated;
     std::span<char> first;
 
-    explicit LoadedStream(const LoadedText& text)
+    LoadedStream(const LoadedText& text, const std::atomic<bool>* stop)
         : stream(text.Input().Stream()),
-          translated(text.Translations(), text.Translations().Layers().size()) {}
+          translated(text.Translations(), text.Translations().Layers().size(), stop) {}
     // Reads the first block and starts reading ahead. Fails with the read's failure or
     // OutOfMemory.
     [[nodiscard]] Status Open() {
@@ -95,8 +97,9 @@ CoreSetup PreviewRowsSetup() {
 
 }  // namespace
 
-Status DownPreviewRows(const LoadedText& text, const MergeOptions& options, LoadedPreview& shown) {
-    LoadedStream loaded(text);
+Status DownPreviewRows(const LoadedText& text, const MergeOptions& options, LoadedPreview& shown,
+                       const std::atomic<bool>* stop) {
+    LoadedStream loaded(text, stop);
     if (Status opened = loaded.Open(); !opened) {
         return opened;
     }
@@ -111,10 +114,11 @@ Status DownPreviewRows(const LoadedText& text, const MergeOptions& options, Load
     return {};
 }
 
-Status AlignPreviewRows(const LoadedText& text, const MergeOptions& options, LoadedPreview& shown) {
+Status AlignPreviewRows(const LoadedText& text, const MergeOptions& options, LoadedPreview& shown,
+                        const std::atomic<bool>* stop) {
     // The widths of every row a run writes.
     Expected<ColumnWidths> widths = [&]() -> Expected<ColumnWidths> {
-        LoadedStream loaded(text);
+        LoadedStream loaded(text, stop);
         if (Status opened = loaded.Open(); !opened) {
             return opened.error();
         }
