@@ -47,6 +47,7 @@
 #include "fuzz/FuzzPatterns.h"
 #include "fuzz/ReferenceJoin.h"
 #include "tests/support/MemorySink.h"
+#include "tests/support/PlainTable.h"
 #include "tests/support/ReaderRun.h"
 
 namespace {
@@ -319,19 +320,8 @@ std::string PlainTable(const tessimor::ReferenceJoin& reference,
     std::vector<std::vector<std::string_view>> rows;
     const std::vector<std::string_view>& lines = reference.Lines();
     if (options.fillDown) {
-        const std::size_t n = static_cast<std::size_t>(std::max(1, int{options.linesPerOutput}));
-        const std::size_t q = lines.size() / n;
-        const std::size_t r = lines.size() % n;
-        std::vector<std::size_t> starts;
-        for (std::size_t c = 0, at = 0; c < n; at += q + (c < r ? 1 : 0), ++c) {
-            starts.push_back(at);
-        }
-        for (std::size_t row = 0; row < q + (r != 0 ? 1 : 0); ++row) {
-            rows.emplace_back();
-            for (std::size_t c = 0; c < (row < q ? n : r); ++c) {
-                rows.back().push_back(lines[starts[c] + row]);
-            }
-        }
+        rows = tessimor::PlainDownRows(
+            lines, static_cast<std::size_t>(std::max(1, int{options.linesPerOutput})));
     } else {
         for (const tessimor::ReferenceJoin::Group& group : reference.Groups()) {
             rows.emplace_back();
@@ -343,46 +333,12 @@ std::string PlainTable(const tessimor::ReferenceJoin& reference,
         }
     }
     rows.resize(std::min(rows.size(), maxRows));
-    const auto width = [&](std::string_view piece) {
-        return options.encoding == Encoding::Utf8 ? tessimor::Utf8Columns(piece) : piece.size();
-    };
-    const bool padAll = options.padToWidth && options.minWidth > 0;
-    const std::size_t least = padAll ? static_cast<std::size_t>(options.minWidth) : 0;
-    std::vector<std::size_t> widths;
-    std::vector<bool> numeric;
-    for (const auto& row : rows) {
-        for (std::size_t k = 0; k < row.size(); ++k) {
-            if (widths.size() <= k) {
-                widths.push_back(0);
-                numeric.push_back(true);
-            }
-            if (!options.alignColumns) {
-                numeric[k] = false;  // each piece padded to W alone
-                continue;
-            }
-            widths[k] = std::max(widths[k], width(row[k]));
-            numeric[k] = numeric[k] && (row[k].empty() || PlainNumber(row[k]));
-        }
-    }
-    const std::string separator = options.spaceBetween ? options.separator : "";
-    const std::string_view lineEnd = tessimor::OutputLineEnd(reference.ReadWith());
-    std::string out;
-    for (const auto& row : rows) {
-        for (std::size_t k = 0; k < row.size(); ++k) {
-            const bool last = k + 1 == row.size();
-            const std::size_t wide = std::max(least, widths[k]);
-            const std::string spaces(wide - std::min(wide, width(row[k])), ' ');
-            if (numeric[k]) {
-                out += padAll || !last || !row[k].empty() ? spaces : "";
-                out += row[k];
-            } else {
-                out += row[k];
-                out += padAll || !last ? spaces : "";
-            }
-            out += last ? lineEnd : std::string_view(separator);
-        }
-    }
-    return out;
+    return tessimor::PlainLayout(
+        rows, options, tessimor::OutputLineEnd(reference.ReadWith()),
+        [&](std::string_view piece) {
+            return options.encoding == Encoding::Utf8 ? tessimor::Utf8Columns(piece) : piece.size();
+        },
+        PlainNumber);
 }
 
 // A table's run over the text translated already, with the core's output block (and so the

@@ -20,6 +20,7 @@
 #include "engine/table/NumberScan.h"
 #include "engine/table/TwiceReadInput.h"
 #include "tests/support/MemorySink.h"
+#include "tests/support/PlainTable.h"
 #include "tests/support/RecordingProgress.h"
 #include "tests/support/TempDir.h"
 
@@ -54,41 +55,28 @@ bool ModelNumber(const std::string& piece) {
 }
 
 // The rows of `text` (LF line ends) as options say: by N (the last row short), every line into
-// one, paragraphs, or rows starting at lines that begin with the pattern's text after '^'.
-std::vector<std::vector<std::string>> ModelRows(const std::string& text,
-                                                const MergeOptions& options) {
-    std::vector<std::string> lines;
+// one, paragraphs, or rows starting at lines that begin with the pattern's text after '^'; or
+// the lines filled down in N columns.
+std::vector<std::vector<std::string_view>> ModelRows(std::string_view text,
+                                                     const MergeOptions& options) {
+    std::vector<std::string_view> lines;
     for (std::size_t at = 0; at < text.size();) {
         const std::size_t end = std::min(text.find('\n', at), text.size());
         lines.push_back(text.substr(at, end - at));
         at = end + 1;
     }
-    std::vector<std::vector<std::string>> rows;
     if (options.fillDown) {
-        // N columns top to bottom: the first L mod N hold one line more.
-        const std::size_t n = static_cast<std::size_t>(options.linesPerOutput);
-        const std::size_t q = lines.size() / n;
-        const std::size_t r = lines.size() % n;
-        std::vector<std::size_t> starts;
-        for (std::size_t c = 0, at = 0; c < n; at += q + (c < r ? 1 : 0), ++c) {
-            starts.push_back(at);
-        }
-        for (std::size_t row = 0; row < q + (r != 0 ? 1 : 0); ++row) {
-            rows.emplace_back();
-            for (std::size_t c = 0; c < (row < q ? n : r); ++c) {
-                rows.back().push_back(lines[starts[c] + row]);
-            }
-        }
-        return rows;
+        return PlainDownRows(lines, static_cast<std::size_t>(options.linesPerOutput));
     }
-    std::vector<std::string> row;
+    std::vector<std::vector<std::string_view>> rows;
+    std::vector<std::string_view> row;
     const auto end = [&] {
         if (!row.empty()) {
             rows.push_back(row);
         }
         row.clear();
     };
-    for (const std::string& line : lines) {
+    for (const std::string_view line : lines) {
         switch (options.groupBy) {
             case GroupBy::Lines:
                 row.push_back(line);
@@ -108,7 +96,7 @@ std::vector<std::vector<std::string>> ModelRows(const std::string& text,
                 }
                 break;
             case GroupBy::Start:
-                if (line.rfind(options.groupPattern.substr(1), 0) == 0) {
+                if (line.starts_with(std::string_view(options.groupPattern).substr(1))) {
                     end();
                 }
                 row.push_back(line);
@@ -120,45 +108,10 @@ std::vector<std::vector<std::string>> ModelRows(const std::string& text,
 }
 
 std::string ModelTable(const std::string& text, const MergeOptions& options) {
-    const auto rows = ModelRows(text, options);
-    const std::uint64_t least =
-        options.padToWidth ? static_cast<std::uint64_t>(options.minWidth) : 0;
-    std::vector<std::uint64_t> widths;
-    std::vector<bool> numeric;
-    for (const auto& row : rows) {
-        for (std::size_t k = 0; k < row.size(); ++k) {
-            if (widths.size() <= k) {
-                widths.push_back(0);
-                numeric.push_back(true);
-            }
-            if (!options.alignColumns) {
-                numeric[k] = false;  // a plain join: each piece padded to W alone
-                continue;
-            }
-            widths[k] = std::max(widths[k], ModelWidth(row[k], options.encoding));
-            if (!row[k].empty() && !ModelNumber(row[k])) {
-                numeric[k] = false;
-            }
-        }
-    }
-    std::string out;
-    const std::string separator = options.spaceBetween ? options.separator : "";
-    for (const auto& row : rows) {
-        for (std::size_t k = 0; k < row.size(); ++k) {
-            const bool last = k + 1 == row.size();
-            const std::uint64_t wide = std::max(least, widths[k]);
-            const std::string spaces(wide - std::min(wide, ModelWidth(row[k], options.encoding)),
-                                     ' ');
-            const bool pad = options.padToWidth || !last;
-            if (numeric[k]) {
-                out += (pad || !row[k].empty() ? spaces : "") + row[k];
-            } else {
-                out += row[k] + (pad ? spaces : "");
-            }
-            out += last ? "\n" : separator;
-        }
-    }
-    return out;
+    return PlainLayout(
+        ModelRows(text, options), options, "\n",
+        [&](std::string_view piece) { return ModelWidth(std::string(piece), options.encoding); },
+        [](std::string_view piece) { return ModelNumber(std::string(piece)); });
 }
 
 // ---- The engine's table -------------------------------------------------------------------
