@@ -231,10 +231,6 @@ class Runs {
     Expected<MergeResult> RunDown(const std::string& input, const MergeOptions& options,
                                   const CoreSetup& setup, std::optional<char> translateTo,
                                   const std::function<Expected<OutputSink*>()>& output) {
-        if (Status checked = CheckLineCount(options.linesPerOutput, options.classicLimits);
-            !checked) {
-            return checked.error();
-        }
         std::optional<InputStream> stream;
         std::span<char> first;
         OutputSink* sink = nullptr;

@@ -201,6 +201,13 @@ TEST(Characters, ColumnsOfText) {
         {"\x01\x1b\x7f", 3},                          // control characters count one
         {"\xe3\x80\x80\xef\xbf\xa5", 4},              // ideographic space, fullwidth yen
         {"\xe1\x84\x80\xe1\x85\xa1", 3},              // a leading jamo (wide), a vowel jamo
+        // Invalid bytes count one each, wherever they stand among ASCII runs and sequences.
+        {"ab\xe9"
+         "cd\xff"
+         "ef\x80",
+         9},
+        {"\xe9\xe3\x80\x80\xc3", 4},  // a lone lead, an ideographic space, a cut sequence
+        {"\xf0\x9f\x98x caf\xc3\xa9 and seventeen more bytes \xa0", 36},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
