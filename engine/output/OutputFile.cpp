@@ -345,40 +345,49 @@ OutputFile::~OutputFile() {
     Undo();
 }
 
+template <typename Call>
+ssize_t OutputFile::GuardedWrite(std::size_t size, bool& ending, Call call) {
+    // A pipe or device may wait for its reader as long as it likes: nothing of it is undone.
+    const bool undoable = mode_ != Mode::Direct;
+    InterruptCleanup::SetLimit(append_.Number(),
+                               originalSize_ + written_ + static_cast<off_t>(size));
+    if (undoable && !InterruptCleanup::BeginOutputWrite()) {
+        ending = true;
+        errno = ECANCELED;
+        return -1;
+    }
+    const ssize_t n = call();
+    if (undoable) {
+        const int saved = errno;
+        InterruptCleanup::EndOutputWrite();
+        errno = saved;
+    }
+    written_ += n > 0 ? n : 0;
+    return n;
+}
+
+Status OutputFile::WriteEnded(int err, bool ending) {
+    if (ending) {
+        return OutputError("write", path_, EINTR);
+    }
+    if (err != 0) {
+        return UndoAndFail(OutputError("write", path_, err));
+    }
+    return {};
+}
+
 Status OutputFile::Write(std::string_view bytes) {
     if (finished_ || !file_) {
         return OutputError("write", path_, EBADF);
     }
-    // A file whose run a signal undoes is written only while no handler undoes it. A pipe or
-    // device may wait for its reader as long as it likes: nothing of it is undone.
-    const bool undoable = mode_ != Mode::Direct;
     bool ending = false;  // a handler has begun: the process ends by the signal now
     const IoResult result = WriteFully(
         [&](const char* from, std::size_t size) -> ssize_t {
-            InterruptCleanup::SetLimit(append_.Number(),
-                                       originalSize_ + written_ + static_cast<off_t>(size));
-            if (undoable && !InterruptCleanup::BeginOutputWrite()) {
-                ending = true;
-                errno = ECANCELED;
-                return -1;
-            }
-            const ssize_t n = calls_->Write(file_.get(), from, size);
-            if (undoable) {
-                const int saved = errno;
-                InterruptCleanup::EndOutputWrite();
-                errno = saved;
-            }
-            written_ += n > 0 ? n : 0;
-            return n;
+            return GuardedWrite(size, ending,
+                                [&] { return calls_->Write(file_.get(), from, size); });
         },
         bytes);
-    if (ending) {
-        return OutputError("write", path_, EINTR);
-    }
-    if (result.err != 0) {
-        return UndoAndFail(OutputError("write", path_, result.err));
-    }
-    return {};
+    return WriteEnded(result.err, ending);
 }
 
 Status OutputFile::WriteGathered(std::span<const std::string_view> parts) {
@@ -386,34 +395,14 @@ Status OutputFile::WriteGathered(std::span<const std::string_view> parts) {
         return OutputError("write", path_, EBADF);
     }
     // As Write, one writev(2) for as many parts as it takes.
-    const bool undoable = mode_ != Mode::Direct;
-    bool ending = false;  // a handler has begun: the process ends by the signal now
+    bool ending = false;
     const IoResult result = WriteFullyGathered(
         [&](const iovec* vector, int count, std::size_t size) -> ssize_t {
-            InterruptCleanup::SetLimit(append_.Number(),
-                                       originalSize_ + written_ + static_cast<off_t>(size));
-            if (undoable && !InterruptCleanup::BeginOutputWrite()) {
-                ending = true;
-                errno = ECANCELED;
-                return -1;
-            }
-            const ssize_t n = calls_->Writev(file_.get(), vector, count);
-            if (undoable) {
-                const int saved = errno;
-                InterruptCleanup::EndOutputWrite();
-                errno = saved;
-            }
-            written_ += n > 0 ? n : 0;
-            return n;
+            return GuardedWrite(size, ending,
+                                [&] { return calls_->Writev(file_.get(), vector, count); });
         },
         parts);
-    if (ending) {
-        return OutputError("write", path_, EINTR);
-    }
-    if (result.err != 0) {
-        return UndoAndFail(OutputError("write", path_, result.err));
-    }
-    return {};
+    return WriteEnded(result.err, ending);
 }
 
 Status OutputFile::Commit() {

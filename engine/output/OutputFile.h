@@ -103,6 +103,14 @@ class OutputFile final : public OutputSink {
     void CloseAll() noexcept;
     // Undoes the output, then gives `error` with what could not be restored.
     [[nodiscard]] EngineError UndoAndFail(EngineError error);
+    // One write call of `size` bytes made by `call`. A file whose run a signal undoes is written
+    // only while no handler undoes it: once a handler has begun, `ending` is set and the call
+    // fails with ECANCELED without writing.
+    template <typename Call>
+    ssize_t GuardedWrite(std::size_t size, bool& ending, Call call);
+    // The end of a write whose calls failed with `err` (0: none): a handler's end, or the file
+    // undone and the write's failure.
+    [[nodiscard]] Status WriteEnded(int err, bool ending);
     [[nodiscard]] Descriptor Own(int fd) const { return Descriptor(fd, *calls_); }
 
     SystemCalls* calls_ = nullptr;
