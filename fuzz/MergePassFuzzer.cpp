@@ -40,7 +40,6 @@
 #include "engine/join/WindowJoin.h"
 #include "engine/run/BuildPreview.h"
 #include "engine/run/PieceMerge.h"
-#include "engine/run/RunPlan.h"
 #include "engine/run/RunMerge.h"
 #include "engine/run/RunPlan.h"
 #include "engine/table/TableMerge.h"
@@ -243,8 +242,8 @@ Outcome RunPass(const PassCase& pass, std::string_view raw, const std::string& t
                tessimor::PieceMergeServes(tessimor::RunPlan{options, setup, std::nullopt})) {
         // The worker count is drawn from the block size, 2 to 8; pieces are of the block size.
         const tessimor::PieceSetup pieces{2 + pass.blockSize % 7, pass.blockSize};
-        done = tessimor::PieceRun(fed, tessimor::RunPlan{options, setup, std::nullopt}, sink,
-                                  pieces);
+        done =
+            tessimor::PieceRun(fed, tessimor::RunPlan{options, setup, std::nullopt}, sink, pieces);
     } else {
         const tessimor::ReadAhead mode =
             pass.feed == Feed::ReadAhead ? tessimor::ReadAhead::Always : tessimor::ReadAhead::Never;

@@ -8,8 +8,8 @@
 #include "engine/base/MessageText.h"
 #include "engine/join/EndFinder.h"
 #include "engine/join/LineCopy.h"
-#include "engine/join/WindowJoin.h"
 #include "engine/join/TableFrames.h"
+#include "engine/join/WindowJoin.h"
 #include "engine/text/Utf8Text.h"
 
 namespace tessimor {

@@ -289,7 +289,7 @@ class MergeCore {
     bool classic_ = true;
     std::int64_t maxLines_ = kNoLineCap;
     bool counted_ = true;  // groups of N lines; otherwise grouping_ tells where they end
-    bool all_ = false;     // GroupBy::All: one group of any number of lines, ended by the input's end
+    bool all_ = false;  // GroupBy::All: one group of any number of lines, ended by the input's end
     // Table hook: once the line ends are known, the frames' end byte goes into the separator
     // (the feeder's line end has it already).
     void Framed();

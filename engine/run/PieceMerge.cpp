@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <bit>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <cstring>
@@ -45,7 +45,7 @@ std::int64_t CountBitsPlain(const std::uint64_t* masks, std::size_t count) {
 #if defined(__x86_64__)
 // The same with the processor's own instruction, where it has one.
 [[gnu::target("popcnt")]] std::int64_t CountBitsPopcnt(const std::uint64_t* masks,
-                                                        std::size_t count) {
+                                                       std::size_t count) {
     std::int64_t bits = 0;
     for (std::size_t i = 0; i < count; ++i) {
         bits += __builtin_popcountll(masks[i]);
@@ -87,7 +87,8 @@ std::int64_t CountByte(const char* data, std::size_t size, char target) {
 std::size_t LastCut(const char* data, std::size_t size, bool unix) {
     if (unix) {
         const void* hit = ::memrchr(data, '\n', size);
-        return hit == nullptr ? 0 : static_cast<std::size_t>(static_cast<const char*>(hit) - data) + 1;
+        return hit == nullptr ? 0
+                              : static_cast<std::size_t>(static_cast<const char*>(hit) - data) + 1;
     }
     if (size < 2) {
         return 0;
@@ -130,8 +131,8 @@ struct Piece {
 
 class Pieces {
   public:
-    Pieces(InputStream& input, std::span<const char> first, const RunPlan& plan,
-           OutputSink& sink, const PieceSetup& setup)
+    Pieces(InputStream& input, std::span<const char> first, const RunPlan& plan, OutputSink& sink,
+           const PieceSetup& setup)
         : input_(input),
           first_(first),
           plan_(plan),
@@ -252,9 +253,9 @@ class Pieces {
     std::mutex mutex_;
     // Waits sleep on the one of these that their wake-up concerns, so that a step wakes only
     // those it may let go on.
-    std::condition_variable idle_;         // a worker with nothing to do now
-    std::condition_variable countedCv_;    // a piece's line ends were counted
-    std::condition_variable blocksFreed_;  // blocks were written, or the next piece moved
+    std::condition_variable idle_;          // a worker with nothing to do now
+    std::condition_variable countedCv_;     // a piece's line ends were counted
+    std::condition_variable blocksFreed_;   // blocks were written, or the next piece moved
     std::atomic<std::uint64_t> events_{0};  // the steps that idle_ and countedCv_ wake for
     std::uint64_t nextRead_ = 0;
     std::uint64_t nextWrite_ = 0;

@@ -73,7 +73,8 @@ template <class Write>
 // the parts go to the file in as few calls as they can; retries EINTR and goes on after a short
 // write. A write that takes nothing fails with EIO.
 template <class Writev>
-[[nodiscard]] IoResult WriteFullyGathered(Writev&& writev, std::span<const std::string_view> parts) {
+[[nodiscard]] IoResult WriteFullyGathered(Writev&& writev,
+                                          std::span<const std::string_view> parts) {
     constexpr std::size_t kMostParts = 64;
     IoResult result;
     std::size_t part = 0;    // the first part not written whole

@@ -76,7 +76,8 @@ TEST(FullIo, RetriesInterruptionsAndGoesOnAfterShortTransfers) {
         // The same ten bytes in parts (an empty one among them): a short write goes on inside
         // a part or at the next, with the bytes that follow what was taken.
         const std::string whole = "0123456789";
-        const std::string_view parts[] = {std::string_view(whole).substr(0, 3), {},
+        const std::string_view parts[] = {std::string_view(whole).substr(0, 3),
+                                          {},
                                           std::string_view(whole).substr(3, 4),
                                           std::string_view(whole).substr(7)};
         Scripted gathers{c.answers, 0, {}};

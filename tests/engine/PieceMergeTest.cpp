@@ -120,7 +120,8 @@ struct Input {
 };
 
 std::vector<Input> Inputs() {
-    std::string longLine = Lines(40, "\r\n", 3) + std::string(3000, 'x') + "\r\n" + Lines(40, "\r\n", 4);
+    std::string longLine =
+        Lines(40, "\r\n", 3) + std::string(3000, 'x') + "\r\n" + Lines(40, "\r\n", 4);
     return {
         {"crlf", Lines(300, "\r\n", 1)},
         {"lf", Lines(300, "\n", 2)},
@@ -151,8 +152,14 @@ std::vector<Mode> Modes() {
     for (int n : {1, 2, 7, 64}) {
         add("count", [n](MergeOptions& o) { o.linesPerOutput = n; });
     }
-    add("no separator", [](MergeOptions& o) { o.linesPerOutput = 9; o.spaceBetween = false; });
-    add("long separator", [](MergeOptions& o) { o.linesPerOutput = 3; o.separator = "<->"; });
+    add("no separator", [](MergeOptions& o) {
+        o.linesPerOutput = 9;
+        o.spaceBetween = false;
+    });
+    add("long separator", [](MergeOptions& o) {
+        o.linesPerOutput = 3;
+        o.separator = "<->";
+    });
     add("padded bytes", [](MergeOptions& o) {
         o.linesPerOutput = 4;
         o.padToWidth = true;
@@ -172,12 +179,23 @@ std::vector<Mode> Modes() {
         o.translateChar = '.';
         o.encoding = Encoding::Bytes;
     });
-    add("Unix line ends", [](MergeOptions& o) { o.linesPerOutput = 3; o.lineEnds = LineEnds::Unix; });
-    add("Windows line ends", [](MergeOptions& o) { o.linesPerOutput = 3; o.lineEnds = LineEnds::Windows; });
+    add("Unix line ends", [](MergeOptions& o) {
+        o.linesPerOutput = 3;
+        o.lineEnds = LineEnds::Unix;
+    });
+    add("Windows line ends", [](MergeOptions& o) {
+        o.linesPerOutput = 3;
+        o.lineEnds = LineEnds::Windows;
+    });
     add("every line into one", [](MergeOptions& o) { o.groupBy = GroupBy::All; });
-    add("the cap", [](MergeOptions& o) { o.linesPerOutput = 3; }, 11);
-    add("the cap at one line", [](MergeOptions& o) { o.linesPerOutput = 1; }, 1);
-    add("classic limits", [](MergeOptions& o) { o.linesPerOutput = 8; o.classicLimits = true; });
+    add(
+        "the cap", [](MergeOptions& o) { o.linesPerOutput = 3; }, 11);
+    add(
+        "the cap at one line", [](MergeOptions& o) { o.linesPerOutput = 1; }, 1);
+    add("classic limits", [](MergeOptions& o) {
+        o.linesPerOutput = 8;
+        o.classicLimits = true;
+    });
     return modes;
 }
 
@@ -190,7 +208,7 @@ TEST(PieceMerge, GivesTheOneCoresBytesWhateverTheWorkersAndPieces) {
             // Workers, piece size and first block: pieces of a byte or a few, which cut every
             // group, CR LF and run of lines, and larger ones.
             const std::size_t all = input.text.size();
-            const std::size_t ways[][3] = {{2, 1, 0}, {3, 3, 5}, {8, 7, 0},
+            const std::size_t ways[][3] = {{2, 1, 0},    {3, 3, 5},    {8, 7, 0},
                                            {2, 64, all}, {4, 4096, 5}, {8, 2, all}};
             for (const auto& [workers, piece, first] : ways) {
                 EXPECT_EQ(Shared(plan, input.text, workers, piece, first), expected)
@@ -207,7 +225,8 @@ TEST(PieceMerge, ALineTooLongForTheClassicLimitsFailsAsWithOneCore) {
     options.linesPerOutput = 2;
     const RunPlan plan = Plan(options);
     for (std::size_t length : {40000, 300000}) {
-        const std::string text = Lines(30, "\r\n", 8) + std::string(length, 'y') + "\r\n" + Lines(30, "\r\n", 9);
+        const std::string text =
+            Lines(30, "\r\n", 8) + std::string(length, 'y') + "\r\n" + Lines(30, "\r\n", 9);
         const Outcome expected = Sequential(plan, text);
         ASSERT_FALSE(expected.failure.empty());
         for (std::size_t piece : {100, 65536}) {
@@ -231,7 +250,8 @@ TEST(PieceMerge, AFailedWriteEndsTheRunAndWritesNothingAfterIt) {
         close(fd);
         ASSERT_FALSE(result) << failAfter;
         EXPECT_EQ(result.error().kind, EngineError::Kind::OutputFailed);
-        EXPECT_EQ(sink.bytes(), whole.bytes.substr(0, failAfter)) << "written in order, then nothing";
+        EXPECT_EQ(sink.bytes(), whole.bytes.substr(0, failAfter))
+            << "written in order, then nothing";
     }
 }
 
@@ -242,7 +262,8 @@ class FullAfter final : public OutputSink {
     FullAfter(OutputFile& file, std::size_t room) : file_(file), room_(room) {}
     Status Write(std::string_view bytes) override {
         if (bytes.size() > room_) {
-            return FileError(EngineError::Kind::OutputFailed, "write", "out", "No space left on device");
+            return FileError(EngineError::Kind::OutputFailed, "write", "out",
+                             "No space left on device");
         }
         room_ -= bytes.size();
         return file_.Write(bytes);
@@ -292,7 +313,8 @@ class WatchedSink final : public OutputSink {
     void Abandon() noexcept override {}
     bool WaitFor(std::size_t size) {
         std::unique_lock lock(mutex_);
-        return wrote_.wait_for(lock, std::chrono::seconds(20), [&] { return bytes_.size() >= size; });
+        return wrote_.wait_for(lock, std::chrono::seconds(20),
+                               [&] { return bytes_.size() >= size; });
     }
     std::string Bytes() {
         std::lock_guard lock(mutex_);
@@ -335,7 +357,8 @@ TEST(PieceMerge, AStreamedPipeGivesTheOneCoresBytes) {
     options.linesPerOutput = 5;
     options.classicLimits = false;
     const RunPlan plan = Plan(options);
-    const std::string text = Lines(5000, "\n", 12) + std::string(100000, 'L') + "\n" + Lines(500, "\n", 13);
+    const std::string text =
+        Lines(5000, "\n", 12) + std::string(100000, 'L') + "\n" + Lines(500, "\n", 13);
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
     std::thread producer([&] {
