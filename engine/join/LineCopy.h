@@ -137,14 +137,23 @@ inline HighBytes CopyShortLineSeeingHigh(char* dst, const char* src, std::size_t
     if (length <= kShortLine && static_cast<std::size_t>(srcEnd - src) >= kShortLine) {
         static_assert(kShortLine <= 128 && kShortLine % 16 == 0);
         const __m128i replacement = _mm_set1_epi8(to);
+        __m128i any = _mm_setzero_si128();
         for (std::size_t i = 0; i < kShortLine; i += 16) {
             __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
-            high.marks[i / 64] |= std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(v))}
-                                  << (i % 64);
+            any = _mm_or_si128(any, v);
             if (translate) {
                 v = Translate16(v, replacement);
             }
             _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), v);
+        }
+        high.marked = true;
+        if (_mm_movemask_epi8(any) == 0) {
+            return high;  // none in the bytes read, the line's and those after it
+        }
+        for (std::size_t i = 0; i < kShortLine; i += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+            high.marks[i / 64] |= std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(v))}
+                                  << (i % 64);
         }
         if (length < 64) {
             high.marks[0] &= (std::uint64_t{1} << length) - 1;
@@ -153,7 +162,6 @@ inline HighBytes CopyShortLineSeeingHigh(char* dst, const char* src, std::size_t
             high.marks[1] &= (std::uint64_t{1} << (length - 64)) - 1;
         }
         high.any = (high.marks[0] | high.marks[1]) != 0;
-        high.marked = true;
         return high;
     }
 #endif
