@@ -11,6 +11,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QStyle>
 #include <QUtf8StringView>
 
@@ -36,6 +37,30 @@ void ListBox::changeEvent(QEvent* event) {
     if (event->type() == QEvent::FontChange) {
         FitRowHeight();
     }
+}
+
+void ListBox::SetStatusText(const QString& text) {
+    if (text == status_) {
+        return;
+    }
+    if (status_.isEmpty()) {
+        description_ = accessibleDescription();
+    }
+    status_ = text;
+    setAccessibleDescription(status_.isEmpty() ? description_ : status_);
+    viewport()->update();
+}
+
+void ListBox::paintEvent(QPaintEvent* event) {
+    QListView::paintEvent(event);
+    if (status_.isEmpty() || model_->rowCount() > 0) {
+        return;
+    }
+    QPainter painter(viewport());
+    painter.setPen(palette().color(QPalette::Text));
+    const int margin = fontMetrics().averageCharWidth() / 2;
+    painter.drawText(viewport()->rect().adjusted(margin, 0, -margin, 0),
+                     Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, status_);
 }
 
 bool ListBox::viewportEvent(QEvent* event) {

@@ -43,9 +43,15 @@ class ListBox : public QListView {
     void CopySelection() const;
     // The selected rows as CopySelection gives them.
     QString SelectedText() const;
+    // A short text drawn, as plain text, in place of the rows while the list has none (what
+    // the list waits for), and given to a screen reader as the list's description meanwhile;
+    // an empty text shows none and gives the description back.
+    void SetStatusText(const QString& text);
+    [[nodiscard]] QString StatusText() const { return status_; }
 
   protected:
     void changeEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     bool viewportEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
@@ -53,6 +59,8 @@ class ListBox : public QListView {
     void FitRowHeight();
 
     ListBoxModel* model_;
+    QString status_;
+    QString description_;  // the description while no status is shown
 };
 
 }  // namespace tessimor

@@ -373,6 +373,18 @@
     </message>
 </context>
 <context>
+    <name>PreviewLists</name>
+    <message>
+        <source>no thread could be had to measure the file</source>
+        <translation>für das Vermessen der Datei war kein Thread zu bekommen</translation>
+    </message>
+    <message>
+        <source>Measuring the whole file...</source>
+        <extracomment>Shown in the output list while the whole file is read for the columns of the preview</extracomment>
+        <translation>Die ganze Datei wird vermessen...</translation>
+    </message>
+</context>
+<context>
     <name>RunMessages</name>
     <message>
         <source>The input file %1 has changed since it was loaded. Load it again and merge it?</source>
@@ -539,6 +551,23 @@
         <source>Next: </source>
         <extracomment>Before the title of the next help topic</extracomment>
         <translation>Weiter: </translation>
+    </message>
+</context>
+<context>
+    <name>tessimor::MergeCommand</name>
+    <message>
+        <source>The merged text cannot be copied</source>
+        <translation>Der zusammengeführte Text kann nicht kopiert werden</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <extracomment>The start button while a run is under way: a click stops it (bold, about 160 pixels)</extracomment>
+        <translation>Anhalten</translation>
+    </message>
+    <message>
+        <source>Merge Again</source>
+        <extracomment>The start button after a run</extracomment>
+        <translation>Erneut zusammenführen</translation>
     </message>
 </context>
 <context>
@@ -734,26 +763,12 @@
         <translation>Eingabefehler</translation>
     </message>
     <message>
-        <source>Merge Again</source>
-        <extracomment>The start button after a run</extracomment>
-        <translation>Erneut zusammenführen</translation>
-    </message>
-    <message>
-        <source>Stop</source>
-        <extracomment>The start button while a run is under way: a click stops it (bold, about 160 pixels)</extracomment>
-        <translation>Anhalten</translation>
-    </message>
-    <message>
         <source>The clipboard holds no text to take as the input.</source>
         <translation>Die Zwischenablage enthält keinen Text, der als Eingabe dienen kann.</translation>
     </message>
     <message>
         <source>The clipboard&apos;s text cannot be taken as the input</source>
         <translation>Der Text der Zwischenablage kann nicht als Eingabe dienen</translation>
-    </message>
-    <message>
-        <source>The merged text cannot be copied</source>
-        <translation>Der zusammengeführte Text kann nicht kopiert werden</translation>
     </message>
 </context>
 </TS>

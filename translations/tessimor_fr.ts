@@ -373,6 +373,18 @@
     </message>
 </context>
 <context>
+    <name>PreviewLists</name>
+    <message>
+        <source>no thread could be had to measure the file</source>
+        <translation>aucun thread n&apos;a pu être obtenu pour mesurer le fichier</translation>
+    </message>
+    <message>
+        <source>Measuring the whole file...</source>
+        <extracomment>Shown in the output list while the whole file is read for the columns of the preview</extracomment>
+        <translation>Mesure du fichier entier...</translation>
+    </message>
+</context>
+<context>
     <name>RunMessages</name>
     <message>
         <source>The input file %1 has changed since it was loaded. Load it again and merge it?</source>
@@ -539,6 +551,23 @@
         <source>Next: </source>
         <extracomment>Before the title of the next help topic</extracomment>
         <translation>Suivant : </translation>
+    </message>
+</context>
+<context>
+    <name>tessimor::MergeCommand</name>
+    <message>
+        <source>The merged text cannot be copied</source>
+        <translation>Le texte fusionné ne peut pas être copié</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <extracomment>The start button while a run is under way: a click stops it (bold, about 160 pixels)</extracomment>
+        <translation>Arrêter</translation>
+    </message>
+    <message>
+        <source>Merge Again</source>
+        <extracomment>The start button after a run</extracomment>
+        <translation>Fusionner à nouveau</translation>
     </message>
 </context>
 <context>
@@ -734,26 +763,12 @@
         <translation>Erreur d&apos;entrée</translation>
     </message>
     <message>
-        <source>Merge Again</source>
-        <extracomment>The start button after a run</extracomment>
-        <translation>Fusionner à nouveau</translation>
-    </message>
-    <message>
-        <source>Stop</source>
-        <extracomment>The start button while a run is under way: a click stops it (bold, about 160 pixels)</extracomment>
-        <translation>Arrêter</translation>
-    </message>
-    <message>
         <source>The clipboard holds no text to take as the input.</source>
         <translation>Le presse-papiers ne contient aucun texte à prendre comme entrée.</translation>
     </message>
     <message>
         <source>The clipboard&apos;s text cannot be taken as the input</source>
         <translation>Le texte du presse-papiers ne peut pas être pris comme entrée</translation>
-    </message>
-    <message>
-        <source>The merged text cannot be copied</source>
-        <translation>Le texte fusionné ne peut pas être copié</translation>
     </message>
 </context>
 </TS>

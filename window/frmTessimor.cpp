@@ -10,18 +10,15 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMimeData>
-#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
-#include <QTimer>
 
 #include "TessimorVersion.h"
 #include "engine/base/InputBuffer.h"
 #include "engine/base/MergeOptions.h"
 #include "engine/join/MergeCore.h"
 #include "engine/run/LoadedPreview.h"
-#include "engine/text/TranslationChain.h"
 #include "help/AboutText.h"
 #include "platform/CheckBox.h"
 #include "platform/CounterBox.h"
@@ -32,7 +29,6 @@
 #include "platform/PlatformServices.h"
 #include "platform/QueuedInputFilter.h"
 #include "platform/RowGutter.h"
-#include "platform/SessionEnd.h"
 #include "platform/UpDown.h"
 #include "settings/LifeCycle.h"
 #include "settings/NumberBoxes.h"
@@ -47,16 +43,15 @@
 #include "window/GroupLinesMenu.h"
 #include "window/LocalText.h"
 #include "window/MenuBarClock.h"
-#include "window/MergeRun.h"
+#include "window/MergeCommand.h"
 #include "window/OptionControls.h"
 #include "window/OptionsMenu.h"
-#include "window/OutputCopy.h"
 #include "window/PastedInput.h"
 #include "window/PreviewLists.h"
 #include "window/RecentFilesMenu.h"
 #include "window/ResizeRules.h"
 #include "window/RunMessages.h"
-#include "window/RunStopKeys.h"
+#include "window/TableMeasure.h"
 #include "window/WindowGeometry.h"
 
 namespace tessimor {
@@ -83,7 +78,6 @@ frmTessimor::frmTessimor(PlatformServices& platform, QWidget* parent)
       inputFilter_(new QueuedInputFilter(this)),
       dlgWinDialog(platform, this) {
     setObjectName(QStringLiteral("frmTessimor"));
-    copyLimit_ = OutputCopy::kLimit;
     setWindowTitle(QString::fromLatin1(version::kProductName));
     CreateControls();
     CreateMenus();
@@ -103,6 +97,8 @@ frmTessimor::frmTessimor(PlatformServices& platform, QWidget* parent)
 }
 
 frmTessimor::~frmTessimor() {
+    // The preview's measure reads the loaded text, which goes before the measure does.
+    preview_->CancelMeasure();
     // The controls outlive this class's part of the object by a little: QWidget's destructor
     // deletes them after ours has run. A box that has the focus then still sends
     // editingFinished on its way out; nothing from a control may reach this half-destroyed
@@ -205,20 +201,19 @@ void frmTessimor::AcceptFileDrops() {
 
 void frmTessimor::ConnectHandlers() {
     options_ = std::make_unique<OptionControls>(c_, mnuOptions, recentFiles_);
-    preview_ = std::make_unique<PreviewLists>(c_, *options_);
-    run_ = std::make_unique<MergeRun>(this, c_, *options_);
+    measure_ = new TableMeasure(this);
+    preview_ = std::make_unique<PreviewLists>(c_, *options_, *measure_);
     runMessages_ = std::make_unique<RunMessages>(platform_, this);
-    connect(run_.get(), &MergeRun::Ended, this, &frmTessimor::RunEnded);
-    copyWatch_ = new QTimer(this);
-    copyWatch_->setInterval(MergeRun::kShowIntervalMs);
-    connect(copyWatch_, &QTimer::timeout, this, [this] {
-        // Copy Output stops once its text is more than the clipboard is given.
-        if (run_state_ && run_state_->copy && !run_state_->tooLarge &&
-            run_state_->copy->BytesSoFar() > copyLimit_) {
-            run_state_->tooLarge = true;
-            run_->Stop();
-        }
-    });
+    MergeCommand::WindowHooks hooks;
+    hooks.commandsChanged = [this] { UpdateCommands(); };
+    hooks.previewAgain = [this] { PreviewForOption(); };
+    hooks.textChanging = [this] { preview_->CancelMeasure(); };
+    hooks.shutDown = [this] { return shutDown_; };
+    merge_ = new MergeCommand(this, platform_, c_, *options_, document_, *runMessages_,
+                              *inputFilter_, std::move(hooks));
+    connect(merge_, &MergeCommand::Finished, this, &frmTessimor::RunFinished);
+    // A table's rows measured on the measure's thread come into the output list.
+    connect(measure_, &TableMeasure::Measured, this, &frmTessimor::TableMeasured);
     connect(c_.cmdInputFile, &QPushButton::clicked, this, &frmTessimor::cmdInputFile_Click);
     connect(mnuFileInput, &QAction::triggered, this, &frmTessimor::cmdInputFile_Click);
     connect(c_.cmdOutputFile, &QPushButton::clicked, this, &frmTessimor::cmdOutputFile_Click);
@@ -233,8 +228,6 @@ void frmTessimor::ConnectHandlers() {
     });
     connect(mnuEdit, &EditMenu::PasteInputRequested, this, &frmTessimor::PasteInputCommand);
     connect(mnuEdit, &EditMenu::CopyOutputRequested, this, &frmTessimor::CopyOutputCommand);
-    stopKeys_ = new RunStopKeys(
-        this, c_.cmdStartTessimor, [this] { return Running(); }, [this] { StopCommand(); });
     // The program ending by another way (the session manager) stops a run first, too.
     connect(qApp, &QCoreApplication::aboutToQuit, this, &frmTessimor::StopRunForShutdown);
     connect(c_.cmdExit, &QPushButton::clicked, this, &frmTessimor::cmdExit_Click);
@@ -549,6 +542,21 @@ Status frmTessimor::ShowPreview() {
     return filled;
 }
 
+void frmTessimor::TableMeasured() {
+    if (Status shown = preview_->TakeMeasured(); !shown) {
+        ShowProblem(tr("The preview cannot be shown"), shown.error());
+    }
+    emit PreviewMeasured();
+}
+
+bool frmTessimor::Measuring() const {
+    return preview_->Measuring();
+}
+
+void frmTessimor::SetMeasureAtOnceLimit(std::uint64_t bytes) {
+    preview_->SetMeasureAtOnceLimit(bytes);
+}
+
 void frmTessimor::PreviewForOption() {
     if (Status shown = ShowPreview(); !shown) {
         ShowProblem(tr("The preview cannot be shown"), shown.error());
@@ -624,10 +632,11 @@ Status frmTessimor::LoadChosenFile(const QString& path, bool& taken) {
     }
     // Everything worked: the document is the new file.
     taken = true;
+    preview_->CancelMeasure();  // the measure reads the text loaded until now
     document_.TakeFile(std::move(chosen.value().text), path, localPath, chosen.value().outputName);
     recentFiles_->Add(QFileInfo(path).absoluteFilePath());
     dlgWinDialog.SetInitDir(QDir::toNativeSeparators(QDir::currentPath()));
-    ShowLoaded(preview.value());
+    ShowLoaded(std::move(preview).value());
     return {};
 }
 
@@ -647,7 +656,7 @@ Expected<std::optional<LoadedPreview>> frmTessimor::PreviewForLoad(const LoadedT
     return std::optional<LoadedPreview>(std::move(built).value());
 }
 
-void frmTessimor::ShowLoaded(const std::optional<LoadedPreview>& preview) {
+void frmTessimor::ShowLoaded(std::optional<LoadedPreview> preview) {
     c_.lblInputFileName->SetPath(document_.ShownName());
     ShowAutomaticLineEnds();
     SetCaption(document_.Caption());
@@ -657,11 +666,12 @@ void frmTessimor::ShowLoaded(const std::optional<LoadedPreview>& preview) {
     c_.txtLinesIn->clear();
     c_.txtLinesOut->clear();
     c_.txtTotalLinesOut->clear();
-    if (preview) {
-        preview_->Clear();
-        preview_->ShowRows(preview->preview);
-    }
     UpdateCommands();
+    if (preview) {
+        if (Status shown = preview_->Show(document_.Text(), std::move(*preview)); !shown) {
+            ShowProblem(tr("The preview cannot be shown"), shown.error());
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -697,8 +707,9 @@ void frmTessimor::PasteInputCommand() {
         if (!preview) {
             return preview.error();
         }
+        preview_->CancelMeasure();
         document_.TakeClipboard(std::move(kept).value(), name.value());
-        ShowLoaded(preview.value());
+        ShowLoaded(std::move(preview).value());
         return {};
     }();
     platform_.SetPointer(PointerShape::Default);
@@ -711,7 +722,7 @@ void frmTessimor::CopyOutputCommand() {
     if (Running() || loading_ || !document_.Loaded() || !InputUnchanged()) {
         return;
     }
-    BeginRun(RunKind::Clipboard);
+    merge_->Begin(MergeCommand::Kind::Clipboard);
 }
 
 std::int64_t frmTessimor::InputLength() const {
@@ -774,7 +785,7 @@ bool frmTessimor::eventFilter(QObject* watched, QEvent* event) {
     }
     // Events reach this filter from its installation on, before the stop keys exist (nothing
     // runs then).
-    if ((stopKeys_ != nullptr && stopKeys_->HandleEvent(watched, event)) ||
+    if ((merge_ != nullptr && merge_->HandleEvent(watched, event)) ||
         fileDrops_->HandleFileDrag(event)) {
         return true;
     }
@@ -812,17 +823,15 @@ void frmTessimor::StartCommand() {
                             platform_, this)) {
         return;  // the user keeps the input file
     }
-    BeginRun(RunKind::File);
+    merge_->Begin(MergeCommand::Kind::File);
 }
 
 bool frmTessimor::Running() const {
-    return run_state_ != nullptr;
+    return merge_ != nullptr && merge_->Running();
 }
 
 void frmTessimor::StopCommand() {
-    if (Running()) {
-        run_->Stop();
-    }
+    merge_->Stop();
 }
 
 bool frmTessimor::InputUnchanged() {
@@ -843,131 +852,13 @@ bool frmTessimor::InputUnchanged() {
     return taken;
 }
 
-void frmTessimor::BeginRun(RunKind kind) {
-    auto state = std::make_unique<RunUnderWay>();
-    state->kind = kind;
-    state->countersShown = {c_.txtLinesIn->text(), c_.txtLinesOut->text(),
-                            c_.txtTotalLinesOut->text()};
-    Expected<MergeOptions> read = run_->ReadOptions();
-    if (!read) {
-        ShowMergeFailure(read.error(), true, state->countersShown[2]);
-        return;
-    }
-    state->options = std::move(read).value();
-    if (kind == RunKind::Clipboard) {
-        // The text a run would write, into a folder of its own: new, whatever Append says.
-        state->copy = std::make_unique<OutputCopy>();
-        if (!state->copy->Valid()) {
-            runMessages_->Problem(tr("The merged text cannot be copied"), state->copy->Problem());
-            return;
-        }
-        state->options.outputPath = state->copy->OutputPath();
-        state->options.append = false;
-    }
-    // A run appending to the loaded file itself changes it: that change is the program's own.
-    state->appendsToInput =
-        state->options.append && document_.NamesInput(state->options.outputPath);
-    // The run's translation is one of the loaded text from now on, as a translation of a copy
-    // in memory would be (a stopped run takes it back).
-    state->translatedBefore = document_.BeginTranslation(state->options);
-    const std::int64_t totalBefore = kind == RunKind::File ? document_.TotalOut() : 0;
-    if (Status begun = run_->Begin(document_.Text(), state->options, totalBefore); !begun) {
-        document_.TakeBackTranslation(std::move(state->translatedBefore));
-        ShowMergeFailure(begun.error(), true, state->countersShown[2]);
-        return;
-    }
-    // A SIGTERM while the run lasts undoes its output and ends the program; once it has ended,
-    // one while its message is shown ends the session as usual (the settings saved).
-    state->scope.emplace();
-    run_state_ = std::move(state);
-    if (run_state_->copy) {
-        copyWatch_->start();
-    }
-    // The window answers during the run, and Stop ends it: the arrow with the hourglass says
-    // "working" where the hourglass alone would say the window does not answer.
-    platform_.SetPointer(PointerShape::ArrowHourglass);
-    //: The start button while a run is under way: a click stops it (bold, about 160 pixels)
-    SetStartCaption(tr("Stop"));
-    stopKeys_->SetShortcutEnabled(true);
-    UpdateCommands();
-}
-
-void frmTessimor::RunEnded() {
-    FinishRun(shutDown_);
-}
-
-void frmTessimor::FinishRun(bool quiet) {
-    if (!run_state_) {
-        return;
-    }
-    std::int64_t total = document_.TotalOut();
-    bool outputIntact = true;
-    const bool toClipboard = run_state_->kind == RunKind::Clipboard;
-    std::optional<Expected<MergeResult>> ended = run_->Finish(total, outputIntact, !toClipboard);
-    if (!ended) {
-        return;  // the run has not ended yet (an end signal of a run taken already)
-    }
-    const std::unique_ptr<RunUnderWay> state = std::move(run_state_);
-    copyWatch_->stop();
-    state->scope.reset();
-    const Expected<MergeResult>& merged = *ended;
-    stopKeys_->SetShortcutEnabled(false);
-    //: The start button after a run
-    SetStartCaption(tr("Merge Again"));
-    platform_.SetPointer(PointerShape::Default);
-    // Clicks and keys still queued from the run are not carried out now.
-    inputFilter_->DiscardInputMadeUntilNow();
-    const bool stopped = !merged && merged.error().kind == EngineError::Kind::Stopped;
-    // A copy does not change the document: its translation is taken back as a stop's is.
-    if (stopped || toClipboard) {
-        document_.TakeBackTranslation(state->translatedBefore);
-    }
-    if (!toClipboard && merged) {
-        document_.SetTotalOut(total);
-    }
-    if (state->appendsToInput && merged) {
-        document_.AcceptOwnAppend();
-    }
-    UpdateCommands();
-    if (!quiet) {
-        if (toClipboard) {
-            ShowCopyEnd(*state, merged);
-        } else {
-            if (state->options.translate && !stopped) {
-                PreviewForOption();  // the lists show the text as it now reads
-            }
-            if (stopped) {
-                run_->ForgetCounts(state->countersShown[2]);
-                runMessages_->Stopped(outputIntact, merged.error());
-            } else if (!merged) {
-                ShowMergeFailure(merged.error(), outputIntact, state->countersShown[2]);
-            } else if (merged.value().stoppedAtCap) {
-                runMessages_->StoppedAtCap(merged.value().linesIn);
-            }
-        }
-    }
-    emit RunFinished();
-}
-
-void frmTessimor::ShowCopyEnd(const RunUnderWay& state, const Expected<MergeResult>& merged) {
-    // The counters tell of the last run into a file: a copy leaves them as they were.
-    c_.txtLinesIn->setText(state.countersShown[0]);
-    c_.txtLinesOut->setText(state.countersShown[1]);
-    c_.txtTotalLinesOut->setText(state.countersShown[2]);
-    state.copy->Deliver(merged, state.tooLarge, copyLimit_, *runMessages_, platform_, this);
+void frmTessimor::SetClipboardLimit(std::uint64_t bytes) {
+    merge_->SetClipboardLimit(bytes);
 }
 
 void frmTessimor::StopRunForShutdown() {
-    if (Running()) {
-        run_->StopAndWait();
-        FinishRun(true);
-    }
-}
-
-void frmTessimor::ShowMergeFailure(const EngineError& error, bool outputIntact,
-                                   const QString& totalShown) {
-    run_->ForgetCounts(totalShown);
-    runMessages_->Failed(error, outputIntact);
+    merge_->StopForShutdown();
+    preview_->CancelMeasure();  // it reads the loaded text, which goes with the window
 }
 
 void frmTessimor::UpdateCommands() {
@@ -1000,10 +891,6 @@ void frmTessimor::ShowGrouping() {
     c_.lblGrouping->setText(shown);
     c_.lblGrouping->setAccessibleName(shown);
     c_.lblGrouping->setVisible(!byCount);
-}
-
-void frmTessimor::SetStartCaption(const QString& caption) {
-    c_.cmdStartTessimor->setText(caption);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -6,8 +6,6 @@
 #include <string>
 #include <string_view>
 
-#include <QStringList>
-
 #include <QMainWindow>
 
 #include "engine/base/Expected.h"
@@ -17,7 +15,6 @@
 #include "engine/run/LoadedPreview.h"
 #include "engine/sys/SystemCalls.h"
 #include "platform/CommonDialog.h"
-#include "platform/SessionEnd.h"
 #include "platform/TwipsScale.h"
 #include "settings/LifeCycleWindow.h"
 #include "settings/MemorySettingsStore.h"
@@ -41,7 +38,7 @@ class CheckBox;
 class CounterBox;
 class EditMenu;
 class FileDropFilter;
-class MergeRun;
+class MergeCommand;
 class ListBox;
 class OutputCopy;
 class MenuBarClock;
@@ -55,7 +52,7 @@ class RecentFilesMenu;
 class ResizeRules;
 class RowGutter;
 class RunMessages;
-class RunStopKeys;
+class TableMeasure;
 class SettingsStore;
 class UpDown;
 class WindowGeometry;
@@ -66,9 +63,10 @@ class WindowGeometry;
 // LoadedDocument, the options live in its controls (read whenever a preview or a run starts),
 // and one function (UpdateCommands) sets every command's enabled state from the document and
 // the run. Every control has its name as its object name. The loaded text is the input file kept
-// open (LoadedText): a load and a preview read only the start of it. A run merges it on a thread
-// of its own while the window goes on painting and answering; the start button reads "Stop"
-// meanwhile, and Escape does the same. The run's end arrives as a signal (RunEnded).
+// open (LoadedText): a load and a preview read only the start of it, except for a table's
+// preview, which a large text has measured on a thread of its own (TableMeasure, its end a
+// signal). A run (MergeCommand) merges it on a thread of its own while the window goes on
+// painting and answering; the start button reads "Stop" meanwhile, and Escape does the same.
 class frmTessimor : public QMainWindow, public LifeCycleWindow {
     Q_OBJECT
 
@@ -158,7 +156,13 @@ class frmTessimor : public QMainWindow, public LifeCycleWindow {
     // outlive the window (tests give calls that fail or wait).
     void SetInputCalls(SystemCalls& calls) { inputCalls_ = &calls; }
     // The most bytes Copy Output puts on the clipboard (OutputCopy::kLimit; tests take less).
-    void SetClipboardLimit(std::uint64_t bytes) { copyLimit_ = bytes; }
+    void SetClipboardLimit(std::uint64_t bytes);
+    // The largest text whose table (Align Columns, Fill Columns Down) the preview measures at
+    // once (PreviewLists::kMeasureAtOnce; tests take less): a larger one is measured on a
+    // thread of its own, and PreviewMeasured is emitted once its rows are shown.
+    void SetMeasureAtOnceLimit(std::uint64_t bytes);
+    // Whether the preview's table is being measured (its rows are still to come).
+    bool Measuring() const;
 
     // The working state, for checks.
     bool Busy() const { return blnBusy; }
@@ -175,6 +179,8 @@ class frmTessimor : public QMainWindow, public LifeCycleWindow {
   signals:
     // A run's end has been shown (its counts, its message): emitted once for each run begun.
     void RunFinished();
+    // A table's measure on its own thread has ended and its rows (or its failure) are shown.
+    void PreviewMeasured();
 
   protected:
     // A drag of files over any control goes to the window: one local regular file is accepted
@@ -210,8 +216,8 @@ class frmTessimor : public QMainWindow, public LifeCycleWindow {
     void mnuFileRecent_Chosen(const QString& path);
     void mnuHelpTopics_Click() { ShowHelpTopic(kTopicsTopic); }
     void mnuHelpAbout_Click() { ShowAbout(); }
-    // The run's thread has ended: its end is shown.
-    void RunEnded();
+    // The preview's table has been measured: its rows are shown.
+    void TableMeasured();
 
   private:
     static constexpr int kTopicsTopic = 1;
@@ -253,7 +259,7 @@ class frmTessimor : public QMainWindow, public LifeCycleWindow {
     Expected<std::optional<LoadedPreview>> PreviewForLoad(const LoadedText& text);
     // The document just taken is shown: input label, caption, proposed output name, start
     // button, counters and `preview` in the lists (when there is one).
-    void ShowLoaded(const std::optional<LoadedPreview>& preview);
+    void ShowLoaded(std::optional<LoadedPreview> preview);
     // Shows the "Input Error" message for `error` and `path`. The program goes on.
     void InputError(const EngineError& error, const QString& path);
     // Puts the document's proposed name into the output name box: it follows the line count
@@ -264,28 +270,16 @@ class frmTessimor : public QMainWindow, public LifeCycleWindow {
     void FollowLineCount();
     // ShowPreview for an option handler: a failure is shown in a message box.
     void PreviewForOption();
-    // Which run a run is: into the output file, or onto the clipboard (Copy Output).
-    enum class RunKind { File, Clipboard };
-    // Begins a run of `kind` of the loaded text with the options in the controls on the run's
-    // thread, translating it first when "Tran to" is on, and returns; RunEnded shows its end.
-    // A run that cannot begin is reported here.
-    void BeginRun(RunKind kind);
-    // Shows the end of the run that has ended: its counts, the total, the translation kept or
-    // taken back, and its message unless `quiet` (the window is closing).
-    void FinishRun(bool quiet);
     // The run asks first when the loaded file was changed in place since it was loaded: "The
     // input file ... has changed since it was loaded. Load it again and merge it?". True when
     // the run may go on: the file is unchanged, or Yes loaded it again; No merges nothing.
     bool InputUnchanged();
     // The window is closing or the session ends: a run under way is stopped, and its output
-    // undone, before anything else.
+    // undone, before anything else; so is the preview's measure.
     void StopRunForShutdown();
     // The caption of the "Automatic" item: with the convention the loaded text is read with
     // ("Automatic (Unix, LF)") while a text is loaded, plain "Automatic" otherwise.
     void ShowAutomaticLineEnds();
-    // After a failed run: empties the run's counters, shows `totalShown` as the total again and
-    // reports `error` (saying that the output was left as it was only when `outputIntact`).
-    void ShowMergeFailure(const EngineError& error, bool outputIntact, const QString& totalShown);
     // "Space", the character box and its label show exactly when "Tran to" is 1; then the
     // character box and label follow "Space".
     void ApplyTranslationVisibility();
@@ -297,8 +291,6 @@ class frmTessimor : public QMainWindow, public LifeCycleWindow {
     // shows which one in place of the count box ("Start: ^\d{4}-"); under Every N Lines the box
     // and its arrows show.
     void ShowGrouping();
-    // Sets the start button's caption and redraws it at once.
-    void SetStartCaption(const QString& caption);
     // Sets the window's caption to `text` exactly.
     void SetCaption(const QString& text);
     // Shows "<what>:" and the engine's message in a message box with the exclamation icon.
@@ -336,34 +328,16 @@ class frmTessimor : public QMainWindow, public LifeCycleWindow {
 
     std::unique_ptr<OptionControls> options_;   // the options as the controls hold them
     std::unique_ptr<PreviewLists> preview_;     // the preview in the two lists
-    std::unique_ptr<MergeRun> run_;             // a run with the options in the controls
+    TableMeasure* measure_ = nullptr;           // the preview's table, on its own thread
+    MergeCommand* merge_ = nullptr;             // Start Merge and Copy Output, begun to shown
     std::unique_ptr<RunMessages> runMessages_;  // the messages and the question of a run
     std::unique_ptr<FileDropFilter> fileDrops_;
 
-    LoadedDocument document_;          // what is loaded, its total and its translations
-    mutable std::string inputCopy_;    // InputText's copy
-    RunStopKeys* stopKeys_ = nullptr;  // Escape and Start's double click during a run
+    LoadedDocument document_;        // what is loaded, its total and its translations
+    mutable std::string inputCopy_;  // InputText's copy
     SystemCalls* inputCalls_ = &RealSystemCalls();
     bool blnBusy = false;   // a preview is being built
     bool loading_ = false;  // the Input File command (its dialog, its load) is under way
-
-    // The run under way, from BeginRun until FinishRun.
-    struct RunUnderWay {
-        RunKind kind = RunKind::File;
-        MergeOptions options;
-        TranslationChain translatedBefore;          // taken back when the run stops
-        bool appendsToInput = false;                // the run appends to the loaded file itself
-        QStringList countersShown;                  // lines in, lines out and total before the run
-        std::unique_ptr<OutputCopy> copy;           // Copy Output's destination
-        bool tooLarge = false;                      // Copy Output passed the clipboard's limit
-        std::optional<SessionEnd::RunScope> scope;  // a SIGTERM undoes the run meanwhile
-    };
-    std::unique_ptr<RunUnderWay> run_state_;
-    // The end of a Copy Output run `state` that gave `merged`: the text onto the clipboard, or
-    // the message why not; the counters as they were before.
-    void ShowCopyEnd(const RunUnderWay& state, const Expected<MergeResult>& merged);
-    QTimer* copyWatch_ = nullptr;  // Copy Output's size, looked at during its run
-    std::uint64_t copyLimit_ = 0;  // the most bytes Copy Output puts on the clipboard
 
     bool outputNameEdited_ = false;   // the user edited or chose the output name
     bool countPending_ = false;       // a typed count waits for the end of editing

@@ -26,7 +26,23 @@ std::size_t ThroughLastLineEnd(std::string_view text) {
 
 }  // namespace
 
-Expected<LoadedPreview> BuildLoadedPreview(const LoadedText& loaded, const MergeOptions& options) {
+bool PreviewIsTable(const MergeOptions& options) {
+    return options.alignColumns || (options.fillDown && options.groupBy == GroupBy::Lines);
+}
+
+Status LayOutPreviewTable(const LoadedText& text, const MergeOptions& options, LoadedPreview& shown,
+                          const std::atomic<bool>* stop) {
+    if (!PreviewIsTable(options)) {
+        return {};
+    }
+    // The rows laid out with the widths (and order) of the whole text.
+    const bool down = options.fillDown && options.groupBy == GroupBy::Lines;
+    return down ? DownPreviewRows(text, options, shown, stop)
+                : AlignPreviewRows(text, options, shown, stop);
+}
+
+Expected<LoadedPreview> BuildLoadedPreview(const LoadedText& loaded, const MergeOptions& options,
+                                           TableRows table) {
     const LoadedInput& input = loaded.Input();
     const TranslationChain& translations = loaded.Translations();
     // The file's start is read once, each step adding to what was read; a translation is made
@@ -80,12 +96,8 @@ Expected<LoadedPreview> BuildLoadedPreview(const LoadedText& loaded, const Merge
             if (translations.empty()) {
                 shown.text = std::move(raw);  // the rows' bytes stay where they are
             }
-            // Table hook: the rows laid out with the widths (and order) of the whole text.
-            const bool down = options.fillDown && options.groupBy == GroupBy::Lines;
-            if (down || options.alignColumns) {
-                if (Status laid = down ? DownPreviewRows(loaded, options, shown)
-                                       : AlignPreviewRows(loaded, options, shown);
-                    !laid) {
+            if (table == TableRows::Now) {
+                if (Status laid = LayOutPreviewTable(loaded, options, shown); !laid) {
                     return laid.error();
                 }
             }

@@ -12,12 +12,16 @@
 namespace tessimor {
 namespace {
 
-// Each block of the loaded text translated as the text has been.
+// Each block of the loaded text translated as the text has been; a stop asked for ends the
+// pass at the next block.
 class TranslatedBlocks final : public BlockFilter {
   public:
-    explicit TranslatedBlocks(const TranslationChain& chain)
-        : pass_(chain, chain.Layers().size()) {}
+    TranslatedBlocks(const TranslationChain& chain, const std::atomic<bool>* stop)
+        : pass_(chain, chain.Layers().size()), stop_(stop) {}
     Expected<std::span<char>> Filter(std::span<char> block) override {
+        if (stop_ != nullptr && stop_->load(std::memory_order_relaxed)) {
+            return EngineError{EngineError::Kind::Stopped, Gettext("the merge was stopped"), {}};
+        }
         try {
             return pass_.Block(block);
         } catch (const std::bad_alloc&) {
@@ -39,6 +43,7 @@ class TranslatedBlocks final : public BlockFilter {
                            {}};
     }
     TranslationChain::Pass pass_;
+    const std::atomic<bool>* stop_;
 };
 
 // The laid-out rows, cut into preview rows at the output line end: at its first byte, which no
@@ -83,7 +88,8 @@ class RowSink final : public OutputSink {
 
 }  // namespace
 
-Status DownPreviewRows(const LoadedText& text, const MergeOptions& options, LoadedPreview& shown) {
+Status DownPreviewRows(const LoadedText& text, const MergeOptions& options, LoadedPreview& shown,
+                       const std::atomic<bool>* stop) {
     BlockReader reader;
     if (Status allocated = reader.Allocate(); !allocated) {
         return allocated;
@@ -93,7 +99,7 @@ Status DownPreviewRows(const LoadedText& text, const MergeOptions& options, Load
     if (!first) {
         return first.error();
     }
-    TranslatedBlocks translated(text.Translations());
+    TranslatedBlocks translated(text.Translations(), stop);
     reader.StartReadingAhead();
     const std::string_view start = shown.text.view();
     const std::string_view lineEnd = OutputLineEnd(ResolveLineEnds(options.lineEnds, start));
@@ -113,7 +119,8 @@ Status DownPreviewRows(const LoadedText& text, const MergeOptions& options, Load
     return {};
 }
 
-Status AlignPreviewRows(const LoadedText& text, const MergeOptions& options, LoadedPreview& shown) {
+Status AlignPreviewRows(const LoadedText& text, const MergeOptions& options, LoadedPreview& shown,
+                        const std::atomic<bool>* stop) {
     // The widths of every row a run writes.
     BlockReader reader;
     if (Status allocated = reader.Allocate(); !allocated) {
@@ -124,7 +131,7 @@ Status AlignPreviewRows(const LoadedText& text, const MergeOptions& options, Loa
     if (!first) {
         return first.error();
     }
-    TranslatedBlocks translated(text.Translations());
+    TranslatedBlocks translated(text.Translations(), stop);
     reader.StartReadingAhead();
     Expected<ColumnWidths> widths =
         MeasureTable(reader, first.value(), options, CoreSetup{}, std::nullopt, &translated);

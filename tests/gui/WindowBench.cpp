@@ -2,9 +2,12 @@
 // dialogs: the time from the Input File command to the shown preview for INPUT and for a sparse
 // 10 GiB file, the Start command with N = 256 and with "Tran to" on against the batch command
 // (tessimor-merge, a process of its own, the same options) on the same file, N = 1000, preview
-// rebuilds, and the peak resident memory (VmHWM) after each step. INPUT defaults to a 1 GiB text
-// of random lines of 10 to 90 characters written to a temporary folder. Prints medians of five
-// runs, the window and the batch command taken in turns; never fails on a figure.
+// rebuilds, the table previews (how long the window's thread is held, when the rows show), and
+// the peak resident memory (VmHWM) after each step. INPUT defaults to a 1 GiB text of random
+// lines of 10 to 90 characters written to a temporary folder. Prints medians of five runs, the
+// window and the batch command taken in turns; never fails on a figure.
+//
+// window_bench --tables INPUT: the table previews alone, for INPUT.
 //
 // window_bench --run N INPUT OUTPUT: one run of the window as a process of its own (start, load
 // INPUT, line count N, Start into OUTPUT, end), to be timed from outside against the batch
@@ -17,17 +20,22 @@
 #include <utility>
 #include <vector>
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "platform/CheckBox.h"
 #include "tests/support/FakePlatform.h"
+#include "window/PreviewLists.h"
 #include "window/frmTessimor.h"
 
 namespace {
@@ -129,11 +137,108 @@ bool Batch(const QStringList& arguments) {
 
 }  // namespace
 
+// The figures of the table previews of `input` (loaded here): Align Columns and Fill Columns
+// Down at N = 256, then on the start of `input` of the size measured at once, at N = 2.
+bool TablePreviewFigures(frmTessimor& window, FakePlatform& platform, const QTemporaryDir& folder,
+                         const QString& input) {
+    auto* count = window.findChild<QLineEdit*>("txtQuorvalens");
+    auto load = [&](const QString& path) {
+        platform.Choose(path);
+        window.findChild<QPushButton*>("cmdInputFile")->click();
+    };
+    load(input);
+    if (!window.Document().Loaded() || !platform.messages.empty()) {
+        std::fprintf(stderr, "window_bench: cannot load %s\n", qPrintable(input));
+        return false;
+    }
+    // The table previews: the window's thread is held only for the start of the text; the
+    // rows come once the whole text is measured (on the measure's thread for a large text).
+    count->setText("256");
+    for (const char* item : {"mnuOptionsAlignColumns", "mnuOptionsFillDown"}) {
+        auto* action = window.findChild<QAction*>(QString::fromLatin1(item));
+        std::vector<double> held;
+        std::vector<double> shown;
+        for (int i = 0; i < 3; ++i) {
+            QEventLoop measured;
+            QObject::connect(&window, &frmTessimor::PreviewMeasured, &measured, &QEventLoop::quit);
+            const auto start = std::chrono::steady_clock::now();
+            action->trigger();
+            held.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                    .count());
+            if (window.Measuring()) {
+                measured.exec();
+            }
+            shown.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                    .count());
+            action->trigger();  // off again
+        }
+        std::printf("%s, N = 256: the window held %8.1f ms, the rows shown after %8.1f ms\n",
+                    item + 10, Median(held), Median(shown));
+    }
+    // A change of option while a measure is under way: the measure is stopped (at its next
+    // block) and another started.
+    {
+        auto* align = window.findChild<QAction*>(QStringLiteral("mnuOptionsAlignColumns"));
+        auto* down = window.findChild<QAction*>(QStringLiteral("mnuOptionsFillDown"));
+        std::vector<double> held;
+        for (int i = 0; i < 3; ++i) {
+            align->trigger();
+            QEventLoop quarter;
+            QTimer::singleShot(250, &quarter, &QEventLoop::quit);
+            quarter.exec();  // well into the measure
+            held.push_back(TimeMs([&] { down->trigger(); }));
+            QEventLoop measured;
+            QObject::connect(&window, &frmTessimor::PreviewMeasured, &measured, &QEventLoop::quit);
+            if (window.Measuring()) {
+                measured.exec();
+            }
+            down->trigger();
+            align->trigger();
+        }
+        std::printf("an option changed 250 ms into the measure: the window held %8.1f ms\n",
+                    Median(held));
+    }
+    // A text of the size measured at once: the window's thread is held for all of it.
+    const QString atOnce = folder.filePath("at-once.txt");
+    {
+        QFile from(input);
+        QFile to(atOnce);
+        if (!from.open(QIODevice::ReadOnly) || !to.open(QIODevice::WriteOnly) ||
+            to.write(from.read(PreviewLists::kMeasureAtOnce)) != PreviewLists::kMeasureAtOnce) {
+            std::fprintf(stderr, "window_bench: cannot write %s\n", qPrintable(atOnce));
+            return false;
+        }
+    }
+    load(atOnce);
+    for (const char* item : {"mnuOptionsAlignColumns", "mnuOptionsFillDown"}) {
+        auto* action = window.findChild<QAction*>(QString::fromLatin1(item));
+        count->setText("2");
+        const double held = MedianMs([&] {
+            action->trigger();
+            action->trigger();
+        });
+        std::printf("%s, N = 2, %llu MiB measured at once: the window held %8.1f ms\n", item + 10,
+                    static_cast<unsigned long long>(PreviewLists::kMeasureAtOnce >> 20), held);
+    }
+    return true;
+}
+
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication application(argc, argv);
+    if (argc == 3 && std::string_view(argv[1]) == "--tables") {
+        FakePlatform platform;
+        frmTessimor window(platform);
+        window.Startup();
+        window.show();
+        QTemporaryDir folder;
+        const QString input = QFileInfo(QString::fromLocal8Bit(argv[2])).absoluteFilePath();
+        return TablePreviewFigures(window, platform, folder, input) ? 0 : 1;
+    }
     if (argc == 5 && std::string_view(argv[1]) == "--run") {
         FakePlatform platform;
         frmTessimor window(platform);
@@ -240,6 +345,9 @@ int main(int argc, char** argv) {
             }
         });
         std::printf("preview rebuild, N = %-5s %8.2f ms\n", n, preview);
+    }
+    if (!TablePreviewFigures(window, platform, folder, input)) {
+        return 1;
     }
     std::printf("peak memory at the end: %.1f MiB\n", PeakMiB());
     return 0;
