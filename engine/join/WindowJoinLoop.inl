@@ -51,14 +51,15 @@ inline bool Utf8Window(const char* data, std::size_t size, std::size_t p, std::u
 
 // Joins 64-byte windows as WindowJoin says, stopping before the first window that holds the
 // end of a group, a line longer than job.maxLine, the end of the block or of the room.
-inline void RunWindows(WindowJoin& job, char* out) {
+// kUtf8: job.utf8, compiled apart so that the other joins carry none of its steps.
+template <bool kUtf8>
+inline void RunWindowsFor(WindowJoin& job, char* out) {
     // Everything in locals: the stores through `out` may alias the job, which would otherwise
     // be read again after each of them.
     const char* const data = job.data;
     const std::size_t size = job.size;
     const bool unix = job.unix;
     const bool translate = job.translate;
-    const bool utf8 = job.utf8;
     const char to = job.to;
     const bool separated = job.separated;
     const char separator = job.separator;
@@ -115,7 +116,7 @@ inline void RunWindows(WindowJoin& job, char* out) {
             drop |= ends;
         }
         std::uint64_t keep = 0;  // UTF-8: the bytes from 0x80 on that stay as they are
-        if (utf8) {
+        if constexpr (kUtf8) {
             if (const std::uint64_t high = High(v); high != 0) [[unlikely]] {
                 if (!Utf8Window(data, size, p, high, keepNext, dropNext, keep, drop)) {
                     break;
@@ -127,7 +128,7 @@ inline void RunWindows(WindowJoin& job, char* out) {
         if (translate) {
             const Block read = v;
             v = Translate(v, to);
-            if (keep != 0) {
+            if (kUtf8 && keep != 0) {
                 v = Select(v, read, keep);
             }
         }
@@ -173,4 +174,8 @@ inline void RunWindows(WindowJoin& job, char* out) {
     job.written = static_cast<std::size_t>(markOut - out);
     job.k = markK;
     job.lines = markLines;
+}
+
+inline void RunWindows(WindowJoin& job, char* out) {
+    job.utf8 ? RunWindowsFor<true>(job, out) : RunWindowsFor<false>(job, out);
 }
