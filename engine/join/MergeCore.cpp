@@ -329,7 +329,9 @@ template <bool kPlain, bool kColumns, bool kCount, bool kAsk>
     const std::size_t mark = c.used;  // where the separator and the line go
     char* dst = PutSeparator(c.out + mark, c.k, j.separatorLength);
     linecopy::HighBytes high;
-    if (kColumns || (translate && j.utf8)) {
+    if (!kColumns && !translate) {
+        CopyShortLine(dst, src, length, srcEnd, false, j.translateTo);
+    } else if (kColumns || j.utf8) {
         // Only a line with a byte from 0x80 on is decoded to count its columns, or translated
         // by the UTF-8 rules: copied by the byte rules, then its valid sequences put back, or
         // (a longer line, or one with a C1 control) translated again as a whole.
@@ -341,7 +343,7 @@ template <bool kPlain, bool kColumns, bool kCount, bool kAsk>
             }
         }
     } else {
-        CopyShortLine(dst, src, length, srcEnd, translate, j.translateTo);
+        CopyShortLine(dst, src, length, srcEnd, true, j.translateTo);
     }
     if constexpr (!kCount && !kAsk) {
         role = grouping_.Classify(dst, length);
