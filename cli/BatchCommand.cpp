@@ -363,10 +363,6 @@ std::optional<int> ReadOptions(const BatchArguments& args, MergeOptions& options
     }
     options.alignColumns = args.align;
     options.fillDown = args.down;
-    if (args.down && !args.groupings.empty()) {
-        return UsageError(FormatMessage(Gettext("%1 and %2 cannot be given together"),
-                                        {"--down", args.groupings[0]}));
-    }
     options.spaceBetween = !args.noSpace;
     if (args.separator) {
         options.separator = UnescapeSeparator(*args.separator);
@@ -406,7 +402,12 @@ std::optional<int> ReadOptions(const BatchArguments& args, MergeOptions& options
                           : which == "--paragraphs" ? GroupBy::Paragraphs
                                                     : GroupBy::All;
         options.groupPattern = args.groupPattern;
+        // The plan refuses columns filled down under a grouping; here it is named by its options.
         if (Expected<RunPlan> plan = PlanRun(options, RunPurpose::Stream); !plan) {
+            if (plan.error().kind == EngineError::Kind::OptionsConflict) {
+                return UsageError(FormatMessage(Gettext("%1 and %2 cannot be given together"),
+                                                {"--down", which}));
+            }
             return UsageError(FormatMessage("%1: %2", {which, plan.error().message}));
         }
     }

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -22,13 +23,22 @@
 #include "engine/output/OutputLock.h"
 #include "engine/output/OutputSink.h"
 #include "engine/run/RunPlan.h"
+#include "engine/run/PieceMerge.h"
 #include "engine/run/StreamMerge.h"
+#include "engine/sys/Processors.h"
 #include "engine/table/ColumnWidths.h"
 #include "engine/table/TableMerge.h"
 #include "engine/table/TwiceReadInput.h"
 
 namespace tessimor {
 namespace {
+
+// The processors on which a run is shared between two workers. Measured on an 8-processor
+// machine (whole-process medians, a 512 MiB file to a new file): on two processors two workers
+// took 0.91 of the time of the one core with a thread reading ahead and one writing behind; on
+// three, four and eight processors those three threads were 1.15 to 1.2 times faster than the
+// workers, whose hand-overs each wait for one to be woken, and four workers were slower still.
+constexpr std::size_t kSharedOnProcessors = 2;
 
 // An output of the call: the sink, and the file it is when it is one (for its undo's report).
 struct Output {
@@ -164,6 +174,19 @@ class Runs {
         if (!begun.value()) {
             return MergeResult{};
         }
+        if (!args_.preview && stream->Regular() && !stream->KnownToEnd() &&
+            PieceMergeServes(plan)) {
+            // On two processors a file longer than its first block is shared between two
+            // workers (kSharedOnProcessors). A pipe keeps the one core with its reader ahead:
+            // the workers' reads, one at a time, kept its producer waiting longer.
+            if (UsableProcessors() == kSharedOnProcessors) {
+                PieceSetup pieces;
+                pieces.workers = 2;
+                Expected<MergeResult> merged = PieceMerge(*stream, first, plan, *sink, pieces);
+                reader_.Stop();
+                return merged;
+            }
+        }
         core.SetSink(*sink);
         // A preview needs only its first rows: no reading ahead for it.
         reader_.StartReadingAhead(args_.preview ? ReadAhead::Never : ReadAhead::WhenItHelps);
@@ -208,10 +231,6 @@ class Runs {
     Expected<MergeResult> RunDown(const std::string& input, const MergeOptions& options,
                                   const CoreSetup& setup, std::optional<char> translateTo,
                                   const std::function<Expected<OutputSink*>()>& output) {
-        if (Status checked = CheckLineCount(options.linesPerOutput, options.classicLimits);
-            !checked) {
-            return checked.error();
-        }
         std::optional<InputStream> stream;
         std::span<char> first;
         OutputSink* sink = nullptr;

@@ -5,11 +5,18 @@
 // the merge written out plainly (ReferenceJoin):
 //   - a run fails exactly when the pattern does not compile, or under the classic limits when
 //     N is 32767 or a line is longer than 32767 bytes; a failed run leaves the running total;
+//   - the workers that share a file (PieceMerge) give the same, whatever their number and
+//     the size of their pieces (drawn from the block size), for every pass they serve;
 //   - otherwise its bytes are exactly the reference's groups joined, each with its line end, and
 //     its counts and running total follow from them, whichever way of the vector join (plain,
 //     SSE2, AVX2, AVX-512) the text's size draws;
 //   - the preview's output rows are the reference's first groups, cut to kPreviewRowBytes, and
-//     its input rows the lines read, each with its padding.
+//     its input rows the lines read, each with its padding;
+//   - a table (columns that line up, columns filled down, either with every line into one; one
+//     input in four draws one, or every line into one alone, which is a plain pass) is the
+//     reference's groups, or its lines in columns filled down, laid out as the table rules say,
+//     written plainly here (PlainTable), with the core's frames cut wherever the output block
+//     size draws.
 // The passes cross-checked against each other are fuzz_merge's.
 #include <algorithm>
 #include <cstdint>
@@ -32,13 +39,19 @@
 #include "engine/join/MergeCore.h"
 #include "engine/join/WindowJoin.h"
 #include "engine/run/BuildPreview.h"
+#include "engine/run/PieceMerge.h"
+#include "engine/run/RunPlan.h"
 #include "engine/run/RunMerge.h"
+#include "engine/run/RunPlan.h"
+#include "engine/table/TableMerge.h"
 #include "engine/text/TranslateNonPrinting.h"
+#include "engine/text/Utf8Text.h"
 #include "engine/text/Utf8Translation.h"
 #include "fuzz/FuzzInput.h"
 #include "fuzz/FuzzPatterns.h"
 #include "fuzz/ReferenceJoin.h"
 #include "tests/support/MemorySink.h"
+#include "tests/support/PlainTable.h"
 #include "tests/support/ReaderRun.h"
 
 namespace {
@@ -91,8 +104,12 @@ enum class Feed {
     Blocks,     // the core fed blocks of blockSize bytes
     ReadOnAsk,  // the block reader, every block read when asked
     ReadAhead,  // the block reader with its reading and writing threads
+    Pieces,     // workers that share the file in pieces of blockSize bytes (PieceMerge)
     Preview,    // BuildPreview on the buffer
 };
+
+// The table a pass makes, if any.
+enum class TableKind { None, Align, Down, AlignDown, All, AlignAll };
 
 // One pass, as the input's header chose it.
 struct PassCase {
@@ -101,6 +118,7 @@ struct PassCase {
     std::size_t blockSize = 1;
     bool translateInCore = false;  // the core translates as the blocks pass (else done first)
     bool smallOutput = false;      // the core's output block is sized to the input block
+    TableKind table = TableKind::None;
 };
 
 // Reads the header: one byte for each choice, in this order.
@@ -132,7 +150,7 @@ PassCase DecodePass(tessimor::FuzzInput& input) {
     // The threads cost a thousand single-threaded passes' time: one choice in sixteen.
     static const Feed kFeeds[] = {
         Feed::Whole,     Feed::Whole,     Feed::Whole,     Feed::Blocks,
-        Feed::Blocks,    Feed::Blocks,    Feed::Blocks,    Feed::Blocks,
+        Feed::Blocks,    Feed::Blocks,    Feed::Blocks,    Feed::Pieces,
         Feed::Blocks,    Feed::ReadOnAsk, Feed::ReadOnAsk, Feed::ReadOnAsk,
         Feed::ReadOnAsk, Feed::Preview,   Feed::Preview,   Feed::ReadAhead};
     pass.feed = input.Pick(kFeeds);
@@ -148,6 +166,17 @@ PassCase DecodePass(tessimor::FuzzInput& input) {
     // The grouping, and the pattern of Start and End (an input grown before: every N lines).
     options.groupBy = input.Pick(tessimor::kFuzzGroupings);
     options.groupPattern = input.Pick(tessimor::kFuzzPatterns);
+    // A table now and then (an input grown before: mostly none, as its text's first byte says).
+    static const TableKind kTables[] = {TableKind::Align, TableKind::Down,     TableKind::AlignDown,
+                                        TableKind::All,   TableKind::AlignAll, TableKind::Align};
+    const std::uint8_t table = input.Byte();
+    pass.table = table < 192 ? TableKind::None : kTables[table % 6];
+    options.alignColumns = pass.table == TableKind::Align || pass.table == TableKind::AlignDown ||
+                           pass.table == TableKind::AlignAll;
+    options.fillDown = pass.table == TableKind::Down || pass.table == TableKind::AlignDown;
+    if (pass.table == TableKind::All || pass.table == TableKind::AlignAll) {
+        options.groupBy = tessimor::GroupBy::All;
+    }
     return pass;
 }
 
@@ -210,6 +239,12 @@ Outcome RunPass(const PassCase& pass, std::string_view raw, const std::string& t
             status = core.Feed(fed.substr(at, pass.blockSize));
         }
         done = status ? core.Finish() : tessimor::Expected<tessimor::MergeResult>(status.error());
+    } else if (pass.feed == Feed::Pieces &&
+               tessimor::PieceMergeServes(tessimor::RunPlan{options, setup, std::nullopt})) {
+        // The worker count is drawn from the block size, 2 to 8; pieces are of the block size.
+        const tessimor::PieceSetup pieces{2 + pass.blockSize % 7, pass.blockSize};
+        done = tessimor::PieceRun(fed, tessimor::RunPlan{options, setup, std::nullopt}, sink,
+                                  pieces);
     } else {
         const tessimor::ReadAhead mode =
             pass.feed == Feed::ReadAhead ? tessimor::ReadAhead::Always : tessimor::ReadAhead::Never;
@@ -268,6 +303,102 @@ void CheckPreview(const tessimor::MergeOptions& options, const std::string& tran
     }
 }
 
+// Whether `piece` is a number as a table lines numbers up: an optional sign, then digits with
+// at most one decimal point among them, at least one digit.
+bool PlainNumber(std::string_view piece) {
+    std::size_t at = piece.empty() || (piece[0] != '+' && piece[0] != '-') ? 0 : 1;
+    bool digits = false;
+    bool point = false;
+    for (; at < piece.size(); ++at) {
+        if (piece[at] >= '0' && piece[at] <= '9') {
+            digits = true;
+        } else if (piece[at] == '.' && !point) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    return digits;
+}
+
+// The rows of a table made of the reference's groups (their lines, no fillers), or with
+// fillDown of its lines in N columns filled top to bottom (the first L mod N a line longer),
+// laid out: each piece padded with spaces to its column's widest (at least W with padding), on
+// the left in a column whose every non-empty piece is a number, the last of a row not at all
+// unless padding is on; the separator between pieces, the line end after each row.
+std::string PlainTable(const tessimor::ReferenceJoin& reference,
+                       const tessimor::MergeOptions& options, std::size_t maxRows) {
+    std::vector<std::vector<std::string_view>> rows;
+    const std::vector<std::string_view>& lines = reference.Lines();
+    if (options.fillDown) {
+        rows = tessimor::PlainDownRows(
+            lines, static_cast<std::size_t>(std::max(1, int{options.linesPerOutput})));
+    } else {
+        for (const tessimor::ReferenceJoin::Group& group : reference.Groups()) {
+            rows.emplace_back();
+            for (const std::size_t line : group.members) {
+                if (line != tessimor::ReferenceJoin::kFiller && !reference.IsSeparatorLine(line)) {
+                    rows.back().push_back(lines[line]);
+                }
+            }
+        }
+    }
+    rows.resize(std::min(rows.size(), maxRows));
+    return tessimor::PlainLayout(
+        rows, options, tessimor::OutputLineEnd(reference.ReadWith()),
+        [&](std::string_view piece) {
+            return options.encoding == Encoding::Utf8 ? tessimor::Utf8Columns(piece) : piece.size();
+        },
+        PlainNumber);
+}
+
+// A table's run over the text translated already, with the core's output block (and so the
+// frames the table is given) of the block size drawn, against PlainTable.
+void CheckTable(const PassCase& pass, const std::string& translated) {
+    tessimor::MergeOptions options = pass.options;
+    options.translate = false;  // translated already
+    options.append = false;
+    const bool counted = options.groupBy == tessimor::GroupBy::Lines;
+    if (options.fillDown && !counted) {
+        // Every driver's plan refuses it.
+        const tessimor::Expected<tessimor::RunPlan> plan =
+            tessimor::PlanRun(options, tessimor::RunPurpose::Stream);
+        Check(!plan && plan.error().kind == tessimor::EngineError::Kind::OptionsConflict);
+        return;
+    }
+    const tessimor::ReferenceJoin reference(translated, options, false);
+    tessimor::CoreSetup setup;
+    setup.expectedInput = pass.blockSize;
+    tessimor::MemorySink sink;
+    tessimor::MergeProgress progress;
+    tessimor::Expected<tessimor::MergeResult> done = tessimor::MergeResult{};
+    if (options.fillDown) {
+        done = tessimor::DownMerge(translated, options, setup, progress, sink);
+    } else {
+        tessimor::Expected<tessimor::ColumnWidths> widths =
+            tessimor::MeasureTable(translated, options, setup);
+        if (!widths) {
+            done = widths.error();
+        } else {
+            done = tessimor::WriteTable(translated, widths.value(), options, setup, progress, sink);
+        }
+    }
+    const bool fails =
+        !reference.PatternValid() ||
+        (options.classicLimits && ((counted && options.linesPerOutput == 32767) ||
+                                   reference.LongestLine() > tessimor::kMaxSegmentLength));
+    CheckSame(done.ok(), !fails);
+    if (!done) {
+        Check(!done.error().message.empty());
+        return;
+    }
+    const std::size_t maxRows = options.classicLimits
+                                    ? static_cast<std::size_t>(tessimor::kMaxOutputLines)
+                                    : static_cast<std::size_t>(-1);
+    const std::string expected = PlainTable(reference, options, maxRows);
+    CheckSame(sink.bytes(), expected);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -290,6 +421,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                            pass.feed != Feed::Whole && pass.feed != Feed::Preview;
     const std::string translated = Translated(raw, options);
 
+    if (options.alignColumns || options.fillDown) {
+        CheckTable(pass, translated);
+        return 0;
+    }
     if (pass.feed == Feed::Preview) {
         CheckPreview(options, translated);
         return 0;

@@ -21,6 +21,7 @@ struct EngineError {
         Stopped,            // the user stopped the run before it ended
         InvalidPattern,     // a grouping pattern that does not compile
         PatternFailed,      // the matcher gave up on a line (backtracking or stack limit)
+        OptionsConflict,    // options that cannot go together (columns filled down, a grouping)
     };
 
     Kind kind;

@@ -10,22 +10,9 @@
 
 #include "engine/base/MessageText.h"
 #include "engine/sys/HelperThread.h"
+#include "engine/sys/Processors.h"
 
 namespace tessimor {
-namespace {
-
-// The processors this process may run on.
-int UsableProcessors() {
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (::sched_getaffinity(0, sizeof set, &set) == 0) {
-        return CPU_COUNT(&set);
-    }
-    const long online = ::sysconf(_SC_NPROCESSORS_ONLN);
-    return online > 0 ? static_cast<int>(online) : 1;
-}
-
-}  // namespace
 
 BlockReader::BlockReader(std::size_t blockSize) : blockSize_(blockSize) {}
 

@@ -44,6 +44,8 @@ class InputStream {
     [[nodiscard]] bool WaitForInput(int wakeFd) const;
     // True when the input is known to have no more bytes: a file read to the size it had.
     [[nodiscard]] bool KnownToEnd() const { return sized_ && remaining_ == 0; }
+    // True for a regular file (whose reads never wait for a producer).
+    [[nodiscard]] bool Regular() const { return regular_; }
     const std::string& name() const { return name_; }
 
   private:

@@ -83,6 +83,13 @@ class LineFeeder {
         return data[0] == '\n' ? 1 : 0;
     }
 
+    // The next block begins a line: nothing is carried and no LF is pending.
+    void BeginAtLineStart() {
+        pendingLf_ = false;
+        carryLength_ = 0;
+        lastCarried_ = 0;
+    }
+
     // The carried line.
     [[nodiscard]] bool Carrying() const { return carryLength_ != 0; }
     [[nodiscard]] std::size_t CarriedLength() const { return carryLength_; }

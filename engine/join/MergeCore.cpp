@@ -975,6 +975,29 @@ Status MergeCore::FlushOutput() {
     return {};
 }
 
+void MergeCore::BeginPiece(const PieceStart& start) {
+    feeder_.BeginAtLineStart();
+    k_ = start.linesBefore % n_ + 1;
+    linesIn_ = start.linesBefore;
+    linesOut_ = start.linesOutBefore;
+    // A piece after others is no empty input: its end completes the group in progress.
+    fedAny_ = start.linesBefore > 0;
+    complete_ = false;
+    stoppedAtCap_ = false;
+    block_.SetUsed(0);
+    block_.SetLineStart(0);
+}
+
+Status MergeCore::EndPiece() {
+    if (failure_) {
+        return *failure_;
+    }
+    if (!Fail(block_.HandOn(block_.Used()))) {
+        return *failure_;
+    }
+    return {};
+}
+
 void MergeCore::Framed() {
     if (setup_.framed && feeder_.ReadWith() != LineEnds::Automatic) {
         separator16_[0] = separator_[0] = FrameEnd(feeder_.ReadWith());

@@ -61,6 +61,14 @@ struct MergeResult {
     bool stoppedAtCap = false;  // the run reached its last line before the input was exhausted
 };
 
+// Where a piece of the input begins when the input is cut at line ends into pieces that are
+// joined on their own (see engine/run/PieceMerge.h): the input lines and the output lines
+// before it.
+struct PieceStart {
+    std::int64_t linesBefore = 0;
+    std::int64_t linesOutBefore = 0;
+};
+
 // The most input lines a pass in Stop mode reads into one group before it ends without showing
 // that group (20 groups of the most lines a classic count joins never reach it).
 inline constexpr std::int64_t kMaxPreviewInputRows = 20 * 32766;
@@ -114,6 +122,19 @@ class MergeCore {
     // The input has ended: completes (Remainder) or drops (Stop) the last group and writes the
     // rest of the output block to the sink. Fails like Feed.
     [[nodiscard]] Expected<MergeResult> Finish();
+
+    // Pieces (groups of N lines, a run in Remainder mode): makes the core join a piece that
+    // begins at a line start after `start`, as if the lines before it had been fed: the next
+    // line's place in its group is linesBefore mod N, the cap counts from linesOutBefore. Only
+    // between pieces: after Start, or after EndPiece of a piece that ended at a line end (no
+    // line carried, none streamed). A Windows line end is not continued: the piece before
+    // ended with its CR LF, or its CR was followed by another byte.
+    void BeginPiece(const PieceStart& start);
+    // Ends a piece that ended at a line end: hands every byte of the output block to the sink,
+    // the group in progress too (the next piece goes on with it). Fails like Feed.
+    [[nodiscard]] Status EndPiece();
+    // The pass reached its last line with input left (valid once Complete()).
+    [[nodiscard]] bool StoppedAtCap() const { return stoppedAtCap_; }
 
     // The convention the input is read with: the setting, or for Automatic what the input has
     // shown so far (Windows until its first line-end byte is seen).

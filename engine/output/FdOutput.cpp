@@ -42,6 +42,16 @@ Status FdOutput::Write(std::string_view bytes) {
     return {};
 }
 
+Status FdOutput::WriteGathered(std::span<const std::string_view> parts) {
+    if (const IoResult written = WriteFullyGathered(fd_, parts); written.err != 0) {
+        EngineError error =
+            FileError(EngineError::Kind::OutputFailed, "write", name_, std::strerror(written.err));
+        error.systemError = written.err;
+        return error;
+    }
+    return {};
+}
+
 Status FdOutput::Commit() {
     if (closeOnCommit_ && ::close(fd_) != 0 && errno != EINTR) {
         return FileError(EngineError::Kind::OutputFailed, "close", name_, std::strerror(errno));

@@ -17,6 +17,7 @@ class FdOutput final : public OutputSink {
     FdOutput(int fd, std::string name, bool closeOnCommit);
 
     [[nodiscard]] Status Write(std::string_view bytes) override;
+    [[nodiscard]] Status WriteGathered(std::span<const std::string_view> parts) override;
     [[nodiscard]] Status Commit() override;
     void Abandon() noexcept override {}
 

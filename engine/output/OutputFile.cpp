@@ -381,6 +381,41 @@ Status OutputFile::Write(std::string_view bytes) {
     return {};
 }
 
+Status OutputFile::WriteGathered(std::span<const std::string_view> parts) {
+    if (finished_ || !file_) {
+        return OutputError("write", path_, EBADF);
+    }
+    // As Write, one writev(2) for as many parts as it takes.
+    const bool undoable = mode_ != Mode::Direct;
+    bool ending = false;  // a handler has begun: the process ends by the signal now
+    const IoResult result = WriteFullyGathered(
+        [&](const iovec* vector, int count, std::size_t size) -> ssize_t {
+            InterruptCleanup::SetLimit(append_.Number(),
+                                       originalSize_ + written_ + static_cast<off_t>(size));
+            if (undoable && !InterruptCleanup::BeginOutputWrite()) {
+                ending = true;
+                errno = ECANCELED;
+                return -1;
+            }
+            const ssize_t n = calls_->Writev(file_.get(), vector, count);
+            if (undoable) {
+                const int saved = errno;
+                InterruptCleanup::EndOutputWrite();
+                errno = saved;
+            }
+            written_ += n > 0 ? n : 0;
+            return n;
+        },
+        parts);
+    if (ending) {
+        return OutputError("write", path_, EINTR);
+    }
+    if (result.err != 0) {
+        return UndoAndFail(OutputError("write", path_, result.err));
+    }
+    return {};
+}
+
 Status OutputFile::Commit() {
     if (finished_) {
         return OutputError("close", path_, EBADF);

@@ -54,6 +54,8 @@ class OutputFile final : public OutputSink {
     // Writes all of `bytes`. On failure the output is abandoned at once and the message says
     // so when the file could not be restored.
     [[nodiscard]] Status Write(std::string_view bytes) override;
+    // Writes `parts` one after the other, in as few calls as they go in; fails like Write.
+    [[nodiscard]] Status WriteGathered(std::span<const std::string_view> parts) override;
     // Makes the output final and releases the lock. On failure the output is abandoned (the
     // target keeps its old content) and the message says so when it could not be restored.
     [[nodiscard]] Status Commit() override;

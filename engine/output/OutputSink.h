@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <string_view>
 
 #include "engine/base/Expected.h"
@@ -15,6 +16,16 @@ class OutputSink {
     virtual ~OutputSink() = default;
     // Writes all of `bytes`. A failure carries the destination and the system's reason.
     [[nodiscard]] virtual Status Write(std::string_view bytes) = 0;
+    // Writes `parts` one after the other, as Write would each (a sink may take them in one
+    // call). Fails like Write; what came before the failure may be written.
+    [[nodiscard]] virtual Status WriteGathered(std::span<const std::string_view> parts) {
+        for (const std::string_view part : parts) {
+            if (Status written = Write(part); !written) {
+                return written;
+            }
+        }
+        return {};
+    }
     // Hands over a block of output that the caller fills: writes its first `length` bytes and
     // gives the block the caller fills next. Here that is `block` itself, once written. A sink
     // that writes on a thread of its own gives another block instead, of the size it was made

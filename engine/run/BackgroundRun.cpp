@@ -1,9 +1,6 @@
 #include "engine/run/BackgroundRun.h"
 
-#include <new>
-
 #include "engine/base/MergeProgress.h"
-#include "engine/base/MessageText.h"
 #include "engine/input/BlockReader.h"
 #include "engine/input/InputStream.h"
 #include "engine/run/RunMerge.h"
@@ -28,44 +25,6 @@ class BackgroundRun::Progress final : public MergeProgress {
 
   private:
     BackgroundRun& run_;
-};
-
-// Each block read: counted, looked at for a stop, and translated by the earlier translations.
-class BackgroundRun::ReadFilter final : public BlockFilter {
-  public:
-    ReadFilter(BackgroundRun& run, const TranslationChain& chain, std::size_t layers)
-        : run_(run), pass_(chain, layers) {}
-
-    Expected<std::span<char>> Filter(std::span<char> block) override {
-        if (run_.stop_.load(std::memory_order_relaxed)) {
-            return EngineError{EngineError::Kind::Stopped, Gettext("the merge was stopped"), {}};
-        }
-        run_.bytesRead_.fetch_add(block.size(), std::memory_order_relaxed);
-        try {
-            return pass_.Block(block);
-        } catch (const std::bad_alloc&) {
-            return OutOfMemory();
-        }
-    }
-    Expected<std::span<char>> End() override {
-        if (run_.stop_.load(std::memory_order_relaxed)) {
-            return EngineError{EngineError::Kind::Stopped, Gettext("the merge was stopped"), {}};
-        }
-        try {
-            return pass_.End();
-        } catch (const std::bad_alloc&) {
-            return OutOfMemory();
-        }
-    }
-
-  private:
-    static EngineError OutOfMemory() {
-        return EngineError{EngineError::Kind::OutOfMemory,
-                           Gettext("not enough memory to translate the input"),
-                           {}};
-    }
-    BackgroundRun& run_;
-    TranslationChain::Pass pass_;
 };
 
 BackgroundRun::~BackgroundRun() {
@@ -99,7 +58,7 @@ void BackgroundRun::Body(const LoadedText& text, MergeOptions options) {
     Expected<RunPlan> planned =
         PlanRun(options, RunPurpose::Background, static_cast<std::size_t>(text.Input().size()));
     Progress progress(*this);
-    ReadFilter filter(*this, chain, earlier);
+    TranslatedBlocks filter(chain, earlier, &stop_, &bytesRead_);
     result_.emplace(Expected<MergeResult>(MergeResult{}));
     Expected<MergeResult> merged = MergeResult{};
     if (!planned) {
@@ -149,7 +108,7 @@ Expected<MergeResult> BackgroundRun::RunTable(BlockReader& reader, std::span<cha
                                               const MergeOptions& options, const CoreSetup& setup,
                                               MergeProgress& progress,
                                               std::optional<char> translateTo,
-                                              ReadFilter& measureFilter) {
+                                              TranslatedBlocks& measureFilter) {
     // Columns that line up: the text is measured, then read again (the bar shows each reading).
     Expected<ColumnWidths> widths =
         MeasureTable(reader, first, options, setup, translateTo, &measureFilter);
@@ -160,7 +119,7 @@ Expected<MergeResult> BackgroundRun::RunTable(BlockReader& reader, std::span<cha
         return ChangedWhileReadTwiceError(text.Input().name());
     }
     bytesRead_.store(0, std::memory_order_relaxed);
-    ReadFilter filter(*this, text.Translations(), earlier);
+    TranslatedBlocks filter(text.Translations(), earlier, &stop_, &bytesRead_);
     InputStream again = text.Input().Stream();
     Expected<std::span<char>> firstAgain = reader.First(again);
     if (!firstAgain) {

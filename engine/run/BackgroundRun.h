@@ -6,15 +6,15 @@
 #include <memory>
 #include <optional>
 #include <span>
-#include <span>
 #include <thread>
 
 #include "engine/base/Expected.h"
 #include "engine/base/MergeOptions.h"
+#include "engine/input/BlockReader.h"
 #include "engine/input/LoadedText.h"
 #include "engine/join/MergeCore.h"
-#include "engine/input/BlockReader.h"
 #include "engine/output/OutputFile.h"
+#include "engine/run/TranslatedBlocks.h"
 
 namespace tessimor {
 
@@ -66,14 +66,13 @@ class BackgroundRun {
 
   private:
     class Progress;
-    class ReadFilter;
     void Body(const LoadedText& text, MergeOptions options);
     // The run for columns that line up: a measuring pass, then the writing one.
     Expected<MergeResult> RunTable(BlockReader& reader, std::span<char> first,
                                    const LoadedText& text, std::size_t earlier,
                                    const MergeOptions& options, const CoreSetup& setup,
                                    MergeProgress& progress, std::optional<char> translateTo,
-                                   ReadFilter& measureFilter);
+                                   TranslatedBlocks& measureFilter);
 
     std::thread thread_;
     std::unique_ptr<OutputFile> output_;

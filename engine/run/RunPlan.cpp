@@ -3,6 +3,7 @@
 #include "engine/base/Encoding.h"
 #include "engine/base/GroupBy.h"
 #include "engine/base/MergeLimits.h"
+#include "engine/base/MessageText.h"
 #include "engine/grouping/Grouping.h"
 #include "engine/run/BuildPreview.h"
 
@@ -11,6 +12,11 @@ namespace {
 
 // The checks every pass makes before it touches its input or its output.
 Status CheckCountAndPattern(const MergeOptions& options) {
+    if (options.fillDown && options.groupBy != GroupBy::Lines) {
+        return EngineError{EngineError::Kind::OptionsConflict,
+                           Gettext("columns filled down need a count of lines, not a grouping"),
+                           {}};
+    }
     if (options.groupBy == GroupBy::Lines) {
         const int n = options.linesPerOutput < 1 ? 1 : options.linesPerOutput;
         return CheckLineCount(n, options.classicLimits);

@@ -30,9 +30,10 @@ struct RunPlan {
 
 // The plan of a pass for `purpose` with `options`, whose input has `inputSize` bytes when known
 // (0 otherwise). Every check of a line count or a pattern is made here, before anything is read
-// or written: fails with LineCountTooLarge (N above 32766 under the classic limits) or with
-// InvalidPattern for a pattern that does not compile. For StreamPreview, `rows`
-// says which of the preview's rows are written.
+// or written: fails with LineCountTooLarge (N above 32766 under the classic limits, columns
+// filled down included), with InvalidPattern for a pattern that does not compile, or with
+// OptionsConflict for columns filled down (fillDown) under a grouping other than a count. For
+// StreamPreview, `rows` says which of the preview's rows are written.
 [[nodiscard]] Expected<RunPlan> PlanRun(const MergeOptions& options, RunPurpose purpose,
                                         std::size_t inputSize = 0,
                                         CoreOutput rows = CoreOutput::Lines);

@@ -14,4 +14,10 @@ IoResult WriteFully(int fd, std::string_view bytes) {
                       bytes);
 }
 
+IoResult WriteFullyGathered(int fd, std::span<const std::string_view> parts) {
+    return WriteFullyGathered(
+        [fd](const iovec* vector, int count, std::size_t) { return ::writev(fd, vector, count); },
+        parts);
+}
+
 }  // namespace tessimor

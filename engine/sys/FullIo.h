@@ -1,9 +1,11 @@
 #pragma once
 
 #include <sys/types.h>
+#include <sys/uio.h>
 
 #include <cerrno>
 #include <cstddef>
+#include <span>
 #include <string_view>
 
 namespace tessimor {
@@ -66,8 +68,55 @@ template <class Write>
     return result;
 }
 
+// Writes all of `parts`, in order, through `writev(const iovec* parts, int count, std::size_t
+// bytes)` (a writev(2) of `count` parts holding `bytes` in all, returning -1 with errno), so that
+// the parts go to the file in as few calls as they can; retries EINTR and goes on after a short
+// write. A write that takes nothing fails with EIO.
+template <class Writev>
+[[nodiscard]] IoResult WriteFullyGathered(Writev&& writev, std::span<const std::string_view> parts) {
+    constexpr std::size_t kMostParts = 64;
+    IoResult result;
+    std::size_t part = 0;    // the first part not written whole
+    std::size_t offset = 0;  // what of it is written
+    for (;;) {
+        iovec vector[kMostParts];
+        int count = 0;
+        std::size_t bytes = 0;
+        for (std::size_t i = part; i < parts.size() && count < static_cast<int>(kMostParts); ++i) {
+            const std::size_t skip = i == part ? offset : 0;
+            if (parts[i].size() > skip) {
+                vector[count].iov_base = const_cast<char*>(parts[i].data() + skip);
+                vector[count].iov_len = parts[i].size() - skip;
+                bytes += vector[count].iov_len;
+                ++count;
+            }
+        }
+        if (count == 0) {
+            return result;
+        }
+        const ssize_t n = RetryOnEintr([&] { return writev(vector, count, bytes); });
+        if (n <= 0) {
+            result.err = n < 0 ? errno : EIO;
+            return result;
+        }
+        result.done += static_cast<std::size_t>(n);
+        for (std::size_t left = static_cast<std::size_t>(n); left > 0;) {
+            const std::size_t rest = parts[part].size() - offset;
+            if (left < rest) {
+                offset += left;
+                left = 0;
+            } else {
+                left -= rest;
+                ++part;
+                offset = 0;
+            }
+        }
+    }
+}
+
 // ReadFully and WriteFully on a descriptor, with read(2) and write(2).
 [[nodiscard]] IoResult ReadFully(int fd, char* into, std::size_t size);
 [[nodiscard]] IoResult WriteFully(int fd, std::string_view bytes);
+[[nodiscard]] IoResult WriteFullyGathered(int fd, std::span<const std::string_view> parts);
 
 }  // namespace tessimor

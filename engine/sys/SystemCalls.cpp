@@ -19,6 +19,9 @@ int SystemCalls::Fstat(int fd, struct stat* st) {
 ssize_t SystemCalls::Write(int fd, const void* data, std::size_t size) {
     return ::write(fd, data, size);
 }
+ssize_t SystemCalls::Writev(int fd, const iovec* parts, int count) {
+    return ::writev(fd, parts, count);
+}
 ssize_t SystemCalls::Pread(int fd, void* into, std::size_t size, off_t offset) {
     return ::pread(fd, into, size, offset);
 }

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <sys/uio.h>
 
 #include <cstddef>
 
@@ -19,6 +20,7 @@ class SystemCalls {
     virtual int Stat(const char* path, struct stat* st);
     virtual int Fstat(int fd, struct stat* st);
     virtual ssize_t Write(int fd, const void* data, std::size_t size);
+    virtual ssize_t Writev(int fd, const iovec* parts, int count);
     virtual ssize_t Pread(int fd, void* into, std::size_t size, off_t offset);
     virtual int Ftruncate(int fd, off_t length);
     virtual int Fdatasync(int fd);

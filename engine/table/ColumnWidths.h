@@ -35,6 +35,20 @@ class ColumnWidths {
         return column < columns_.size() && (columns_[column] & kText) == 0;
     }
     [[nodiscard]] std::size_t Count() const { return columns_.size(); }
+    // Whether a piece of `bytes` bytes in `column` may change what Add keeps: in a column no
+    // piece has reached, in one of numbers (unless empty), or longer than the widest so far
+    // (its width is at most its bytes).
+    [[nodiscard]] bool Matters(std::size_t column, std::uint64_t bytes) const {
+        if (column >= columns_.size()) {
+            return true;
+        }
+        const std::uint64_t kept = columns_[column];
+        return bytes > (kept & ~kText) || ((kept & kText) == 0 && bytes != 0);
+    }
+    // Whether a number added to `column` keeps it one of numbers: it is new, or one of numbers.
+    [[nodiscard]] bool MayBeNumeric(std::size_t column) const {
+        return column >= columns_.size() || (columns_[column] & kText) == 0;
+    }
 
   private:
     static constexpr std::uint64_t kText = std::uint64_t{1} << 63;

@@ -12,6 +12,7 @@
 #include "engine/join/MergeCore.h"
 #include "engine/output/OutputSink.h"
 #include "engine/table/InputSpool.h"
+#include "engine/table/TableSink.h"
 
 namespace tessimor {
 
@@ -21,7 +22,8 @@ namespace tessimor {
 // every line, CoreSetup::framed), the frames are kept aside in an InputSpool and counted, with
 // the place of every K-th frame (K grows so that the places stay within 8 MiB). Replay then
 // reads the spool with one cursor a column (64 KiB each) and gives the frames again in the
-// order of the rows, to a TableSink that measures or lays them out.
+// order of the rows, to a TableSink that measures or lays them out: each piece whole where it
+// lies whole in its cursor's buffer, as a frame's parts where it is too long for that.
 class DownOrder final : public OutputSink {
   public:
     using ReadWith = std::function<LineEnds()>;
@@ -37,22 +39,27 @@ class DownOrder final : public OutputSink {
 
     // The lines kept.
     [[nodiscard]] std::int64_t Lines() const { return frames_; }
-    // The rows of `columns` columns, in frames, into `to`: at most `maxRows` rows, LineBuilt
-    // called on `progress` (when given) for each. The counts are those of the rows given.
-    // Fails with the spool's failure or `to`'s.
+    // The rows of `columns` columns, as pieces, into `to`: at most `maxRows` rows, LineBuilt
+    // called on `progress` (when given) for each. The counts are those of the rows given. With
+    // `behind`, `to` is given the rows as frames on a thread of its own (a BlockWriter), beside
+    // the cursors, where that thread can be had. Fails with the spool's failure or `to`'s.
     [[nodiscard]] Expected<MergeResult> Replay(std::int64_t columns, std::int64_t maxRows,
-                                               OutputSink& to, MergeProgress* progress);
+                                               TableSink& to, MergeProgress* progress,
+                                               bool behind = false);
 
   private:
     DownOrder(InputSpool spool, ReadWith readWith)
         : spool_(std::move(spool)), readWith_(std::move(readWith)) {}
     [[nodiscard]] Status Spill();
+    // Replay's rows into `to`: a TableSink, or frames for one on another thread.
+    template <class Target>
+    [[nodiscard]] Expected<MergeResult> Rows(std::int64_t columns, std::int64_t maxRows, Target& to,
+                                             MergeProgress* progress);
 
     InputSpool spool_;
     ReadWith readWith_;
     char frameEnd_ = 0;
     bool known_ = false;
-    bool afterEnd_ = false;
     std::int64_t frames_ = 0;            // frames seen whole
     std::uint64_t offset_ = 0;           // bytes kept so far (the spool and held_)
     std::uint64_t every_ = 64;           // K

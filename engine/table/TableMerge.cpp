@@ -50,7 +50,7 @@ namespace {
 // The down order: every line into the spool through `feed`, then the rows given from it.
 template <class Feed>
 Expected<MergeResult> Down(const MergeOptions& options, CoreSetup setup, MergeProgress& progress,
-                           OutputSink& out, const std::string& name, Feed&& feed) {
+                           OutputSink& out, const std::string& name, bool threaded, Feed&& feed) {
     MergeOptions coreOptions = TableCoreOptions(options);
     coreOptions.groupBy = GroupBy::All;  // the order is made by the rows, not by the core
     CoreSetup spooling = setup;
@@ -88,13 +88,17 @@ Expected<MergeResult> Down(const MergeOptions& options, CoreSetup setup, MergePr
         // The widths of every row a run writes, whatever the rows given here.
         const std::int64_t runRows = options.classicLimits ? kMaxOutputLines : kNoLineCap;
         Expected<MergeResult> measured =
-            order.Replay(options.linesPerOutput, runRows, measure, nullptr);
+            order.Replay(options.linesPerOutput, runRows, measure, nullptr, threaded);
         if (!measured) {
             return measured;
         }
     }
     TableSink table(widths, options, out, resolved);
-    Expected<MergeResult> written = order.Replay(options.linesPerOutput, maxRows, table, &progress);
+    if (threaded) {
+        table.WriteBehind();
+    }
+    Expected<MergeResult> written =
+        order.Replay(options.linesPerOutput, maxRows, table, &progress, threaded);
     if (!written) {
         return written;
     }
@@ -113,14 +117,15 @@ Expected<MergeResult> DownMerge(BlockReader& reader, std::span<char> first,
                                 const MergeOptions& options, CoreSetup setup,
                                 MergeProgress& progress, OutputSink& out, const std::string& name,
                                 std::optional<char> translateTo, BlockFilter* filter) {
-    return Down(options, setup, progress, out, name, [&](MergeCore& core) {
+    // The rows are written on a thread of their own where the input was read on one.
+    return Down(options, setup, progress, out, name, reader.Threaded(), [&](MergeCore& core) {
         return StreamMerge(reader, first, core, translateTo, filter);
     });
 }
 
 Expected<MergeResult> DownMerge(std::string_view text, const MergeOptions& options, CoreSetup setup,
                                 MergeProgress& progress, OutputSink& out) {
-    return Down(options, setup, progress, out, "the lines",
+    return Down(options, setup, progress, out, "the lines", false,
                 [&](MergeCore& core) { return FeedText(core, text); });
 }
 
@@ -146,6 +151,9 @@ Expected<MergeResult> WriteTable(BlockReader& reader, std::span<char> first,
                                  std::optional<char> translateTo, BlockFilter* filter) {
     TableSink::ReadWith readWith;
     TableSink table(widths, options, out, [&readWith] { return readWith(); });
+    if (reader.Threaded()) {
+        table.WriteBehind();  // the layout on one thread, the writing on another
+    }
     return Pass(options, setup, progress, readWith, table, [&](MergeCore& core) {
         return StreamMerge(reader, first, core, translateTo, filter);
     });

@@ -1,50 +1,16 @@
 #include "engine/table/TablePreview.h"
 
 #include <algorithm>
-#include <new>
+#include <atomic>
 #include <string>
 
-#include "engine/base/MessageText.h"
 #include "engine/input/BlockReader.h"
 #include "engine/run/BuildPreview.h"
+#include "engine/run/TranslatedBlocks.h"
 #include "engine/table/TableMerge.h"
 
 namespace tessimor {
 namespace {
-
-// Each block of the loaded text translated as the text has been; a stop asked for ends the
-// pass at the next block.
-class TranslatedBlocks final : public BlockFilter {
-  public:
-    TranslatedBlocks(const TranslationChain& chain, const std::atomic<bool>* stop)
-        : pass_(chain, chain.Layers().size()), stop_(stop) {}
-    Expected<std::span<char>> Filter(std::span<char> block) override {
-        if (stop_ != nullptr && stop_->load(std::memory_order_relaxed)) {
-            return EngineError{EngineError::Kind::Stopped, Gettext("the merge was stopped"), {}};
-        }
-        try {
-            return pass_.Block(block);
-        } catch (const std::bad_alloc&) {
-            return OutOfMemory();
-        }
-    }
-    Expected<std::span<char>> End() override {
-        try {
-            return pass_.End();
-        } catch (const std::bad_alloc&) {
-            return OutOfMemory();
-        }
-    }
-
-  private:
-    static EngineError OutOfMemory() {
-        return EngineError{EngineError::Kind::OutOfMemory,
-                           Gettext("not enough memory to translate the input"),
-                           {}};
-    }
-    TranslationChain::Pass pass_;
-    const std::atomic<bool>* stop_;
-};
 
 // The laid-out rows, cut into preview rows at the output line end: at its first byte, which no
 // piece holds (a CR under Windows line ends, an LF under Unix).
@@ -86,33 +52,62 @@ class RowSink final : public OutputSink {
     std::size_t skip_ = 0;
 };
 
+// A stream of the whole loaded text, read ahead, each block translated as the text has been; a
+// stop asked for ends the pass at the next block.
+struct LoadedStream {
+    BlockReader reader;
+    InputStream stream;
+    TranslatedBlocks translated;
+    std::span<char> first;
+
+    LoadedStream(const LoadedText& text, const std::atomic<bool>* stop)
+        : stream(text.Input().Stream()),
+          translated(text.Translations(), text.Translations().Layers().size(), stop) {}
+    // Reads the first block and starts reading ahead. Fails with the read's failure or
+    // OutOfMemory.
+    [[nodiscard]] Status Open() {
+        if (Status allocated = reader.Allocate(); !allocated) {
+            return allocated;
+        }
+        Expected<std::span<char>> read = reader.First(stream);
+        if (!read) {
+            return read.error();
+        }
+        first = read.value();
+        reader.StartReadingAhead();
+        return {};
+    }
+};
+
+// A RowSink that makes the preview's output rows anew from the laid-out text.
+RowSink ClearedRows(const MergeOptions& options, LoadedPreview& shown) {
+    shown.preview.outputRows.clear();
+    shown.preview.outputLengths.clear();
+    return RowSink(shown.preview,
+                   OutputLineEnd(ResolveLineEnds(options.lineEnds, shown.text.view())));
+}
+
+// The setup of the rows a preview shows.
+CoreSetup PreviewRowsSetup() {
+    CoreSetup rows;
+    rows.mode = ScanMode::Stop;
+    rows.maxLines = kPreviewRows;
+    return rows;
+}
+
 }  // namespace
 
 Status DownPreviewRows(const LoadedText& text, const MergeOptions& options, LoadedPreview& shown,
                        const std::atomic<bool>* stop) {
-    BlockReader reader;
-    if (Status allocated = reader.Allocate(); !allocated) {
-        return allocated;
+    LoadedStream loaded(text, stop);
+    if (Status opened = loaded.Open(); !opened) {
+        return opened;
     }
-    InputStream stream = text.Input().Stream();
-    Expected<std::span<char>> first = reader.First(stream);
-    if (!first) {
-        return first.error();
-    }
-    TranslatedBlocks translated(text.Translations(), stop);
-    reader.StartReadingAhead();
-    const std::string_view start = shown.text.view();
-    const std::string_view lineEnd = OutputLineEnd(ResolveLineEnds(options.lineEnds, start));
-    shown.preview.outputRows.clear();
-    shown.preview.outputLengths.clear();
-    RowSink sink(shown.preview, lineEnd);
-    CoreSetup rows;
-    rows.mode = ScanMode::Stop;
-    rows.maxLines = kPreviewRows;
+    RowSink sink = ClearedRows(options, shown);
     MergeProgress silent;
     Expected<MergeResult> written =
-        DownMerge(reader, first.value(), options, rows, silent, sink,
-                  "'" + text.Input().name() + "'", std::nullopt, &translated);
+        DownMerge(loaded.reader, loaded.first, options, PreviewRowsSetup(), silent, sink,
+                  "'" + text.Input().name() + "'", std::nullopt, &loaded.translated);
     if (!written) {
         return written.error();
     }
@@ -122,33 +117,22 @@ Status DownPreviewRows(const LoadedText& text, const MergeOptions& options, Load
 Status AlignPreviewRows(const LoadedText& text, const MergeOptions& options, LoadedPreview& shown,
                         const std::atomic<bool>* stop) {
     // The widths of every row a run writes.
-    BlockReader reader;
-    if (Status allocated = reader.Allocate(); !allocated) {
-        return allocated;
-    }
-    InputStream stream = text.Input().Stream();
-    Expected<std::span<char>> first = reader.First(stream);
-    if (!first) {
-        return first.error();
-    }
-    TranslatedBlocks translated(text.Translations(), stop);
-    reader.StartReadingAhead();
-    Expected<ColumnWidths> widths =
-        MeasureTable(reader, first.value(), options, CoreSetup{}, std::nullopt, &translated);
+    Expected<ColumnWidths> widths = [&]() -> Expected<ColumnWidths> {
+        LoadedStream loaded(text, stop);
+        if (Status opened = loaded.Open(); !opened) {
+            return opened.error();
+        }
+        return MeasureTable(loaded.reader, loaded.first, options, CoreSetup{}, std::nullopt,
+                            &loaded.translated);
+    }();
     if (!widths) {
         return widths.error();
     }
     // The rows of the start that the preview read.
-    CoreSetup rows;
-    rows.mode = ScanMode::Stop;
-    rows.maxLines = kPreviewRows;
-    const std::string_view start = shown.text.view();
-    const std::string_view lineEnd = OutputLineEnd(ResolveLineEnds(options.lineEnds, start));
-    shown.preview.outputRows.clear();
-    shown.preview.outputLengths.clear();
-    RowSink sink(shown.preview, lineEnd);
+    RowSink sink = ClearedRows(options, shown);
     MergeProgress silent;
-    Expected<MergeResult> written = WriteTable(start, widths.value(), options, rows, silent, sink);
+    Expected<MergeResult> written =
+        WriteTable(shown.text.view(), widths.value(), options, PreviewRowsSetup(), silent, sink);
     if (!written) {
         return written.error();
     }

@@ -172,11 +172,19 @@ std::size_t Utf8Columns(std::string_view text) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
     const std::size_t size = text.size();
     while (i < size) {
-        if (bytes[i] < 0x80) {
-            // A run of ASCII, one column a byte: measured 16 bytes at a time.
+        const unsigned lead = bytes[i];
+        if (lead < 0x80) {
+            // A run of ASCII between sequences, 16 bytes at a time.
             const std::size_t run = AsciiPrefix(text.substr(i));
             columns += run;
             i += run;
+            continue;
+        }
+        // A byte that begins no sequence, or whose next byte continues none, is an invalid
+        // byte of one column, as ReadUtf8 would find.
+        if (lead < 0xC2 || lead > 0xF4 || i + 1 == size || (bytes[i + 1] & 0xC0) != 0x80) {
+            ++columns;
+            ++i;
             continue;
         }
         const Wide c = NonAsciiColumns(bmp, bytes, i, size);

@@ -721,6 +721,16 @@ TEST(BatchCommand, AllAndAlignUsageErrors) {
         EXPECT_EQ(run.status, 2) << args[0] << " " << args[1];
         EXPECT_NE(run.err.find("cannot be given together"), std::string::npos) << run.err;
     }
+    // The run plan refuses columns filled down under a grouping; the command names the options.
+    for (const auto& [args, message] : {std::pair<std::vector<std::string>, std::string>{
+                                            {"--down", "--paragraphs"}, "--down and --paragraphs"},
+                                        {{"--all", "--down"}, "--down and --all"},
+                                        {{"--down", "-A", "--end", "x"}, "--down and --end"}}) {
+        const Outcome run = RunMerge(dir, args, "a\n");
+        EXPECT_EQ(run.status, 2);
+        EXPECT_NE(run.err.find(message + " cannot be given together"), std::string::npos)
+            << run.err;
+    }
 }
 
 // A temporary folder that is missing, or a temporary file that cannot grow: an input failure

@@ -206,6 +206,13 @@ TEST(Characters, ColumnsOfText) {
         {"\xe4\xb8\xad seventeen bytes!!\xe4\xb8\xad and so on, past 32\xff", 42},
         {"\xf0\x9f\x98\x80x\xcc\x81\xe4\xb8", 5},
         {"\xed\xa0\x80\xe0\x80\x80" "ab", 8},
+        // Invalid bytes count one each, wherever they stand among ASCII runs and sequences.
+        {"ab\xe9"
+         "cd\xff"
+         "ef\x80",
+         9},
+        {"\xe9\xe3\x80\x80\xc3", 4},  // a lone lead, an ideographic space, a cut sequence
+        {"\xf0\x9f\x98x caf\xc3\xa9 and seventeen more bytes \xa0", 36},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

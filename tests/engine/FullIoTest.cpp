@@ -55,12 +55,12 @@ TEST(FullIo, RetriesInterruptionsAndGoesOnAfterShortTransfers) {
     };
     for (const Case& c : cases) {
         char buffer[10] = {};
-        Scripted reads{c.answers};
+        Scripted reads{c.answers, 0, {}};
         const IoResult read =
             ReadFully([&](char*, std::size_t n, std::size_t) { return reads.Call(n); }, buffer, 10);
         EXPECT_EQ(read.done, c.done) << c.name;
         EXPECT_EQ(read.err, c.readErr) << c.name;
-        Scripted writes{c.answers};
+        Scripted writes{c.answers, 0, {}};
         const IoResult written = WriteFully(
             [&](const char*, std::size_t n) { return writes.Call(n); }, std::string(10, 'x'));
         EXPECT_EQ(written.done, c.done) << c.name;
@@ -73,6 +73,29 @@ TEST(FullIo, RetriesInterruptionsAndGoesOnAfterShortTransfers) {
                 left -= static_cast<std::size_t>(c.answers[i].result);
             }
         }
+        // The same ten bytes in parts (an empty one among them): a short write goes on inside
+        // a part or at the next, with the bytes that follow what was taken.
+        const std::string whole = "0123456789";
+        const std::string_view parts[] = {std::string_view(whole).substr(0, 3), {},
+                                          std::string_view(whole).substr(3, 4),
+                                          std::string_view(whole).substr(7)};
+        Scripted gathers{c.answers, 0, {}};
+        std::string sent;
+        const IoResult gathered = WriteFullyGathered(
+            [&](const iovec* vector, int count, std::size_t bytes) {
+                std::string asked;
+                for (int i = 0; i < count; ++i) {
+                    asked.append(static_cast<const char*>(vector[i].iov_base), vector[i].iov_len);
+                }
+                EXPECT_EQ(asked.size(), bytes) << c.name;
+                EXPECT_EQ(asked, whole.substr(sent.size())) << c.name;
+                const ssize_t n = gathers.Call(bytes);
+                sent += asked.substr(0, n > 0 ? static_cast<std::size_t>(n) : 0);
+                return n;
+            },
+            parts);
+        EXPECT_EQ(gathered.done, c.done) << c.name;
+        EXPECT_EQ(gathered.err, c.writeErr) << c.name;
     }
 }
 

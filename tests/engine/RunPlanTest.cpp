@@ -24,6 +24,7 @@ TEST(RunPlan, RefusesCountsAndPatternsThatCannotBeUsed) {
         GroupBy by;
         std::string pattern;
         std::optional<EngineError::Kind> refused;
+        bool down = false;
     };
     const Case cases[] = {
         {"the most lines the classic limits join", 32766, true, GroupBy::Lines, "", std::nullopt},
@@ -36,6 +37,13 @@ TEST(RunPlan, RefusesCountsAndPatternsThatCannotBeUsed) {
         {"a count is not looked at under a pattern", 32767, true, GroupBy::Start, "^x",
          std::nullopt},
         {"paragraphs need no pattern", 2, true, GroupBy::Paragraphs, "(", std::nullopt},
+        {"columns filled down with a count", 3, true, GroupBy::Lines, "", std::nullopt, true},
+        {"columns filled down with too large a count", 32767, true, GroupBy::Lines, "",
+         EngineError::Kind::LineCountTooLarge, true},
+        {"columns filled down with a grouping", 3, true, GroupBy::Start, "^x",
+         EngineError::Kind::OptionsConflict, true},
+        {"columns filled down with every line into one", 3, true, GroupBy::All, "",
+         EngineError::Kind::OptionsConflict, true},
     };
     for (const Case& c : cases) {
         MergeOptions options;
@@ -43,6 +51,7 @@ TEST(RunPlan, RefusesCountsAndPatternsThatCannotBeUsed) {
         options.classicLimits = c.classic;
         options.groupBy = c.by;
         options.groupPattern = c.pattern;
+        options.fillDown = c.down;
         for (const RunPurpose purpose : {RunPurpose::Run, RunPurpose::Preview, RunPurpose::Stream,
                                          RunPurpose::StreamPreview, RunPurpose::Background}) {
             const Expected<RunPlan> plan = PlanRun(options, purpose);
@@ -78,12 +87,12 @@ TEST(RunPlan, TranslatesWhereThePurposeSays) {
         {"an LF under bytes too", RunPurpose::Background, Encoding::Bytes, '\n', "", false, '\n'},
         {"a preview of a stream", RunPurpose::StreamPreview, Encoding::Bytes, '\r', "", false,
          '\r'},
-        {"under UTF-8 the core translates any replacement", RunPurpose::Stream, Encoding::Utf8,
-         ' ', "\n", true, std::nullopt},
+        {"under UTF-8 the core translates any replacement", RunPurpose::Stream, Encoding::Utf8, ' ',
+         "\n", true, std::nullopt},
         // The byte replacement is not the one UTF-8 uses: a line-end byte there is no reason
         // to translate the blocks by the byte rules.
-        {"a byte CR left over under UTF-8", RunPurpose::Background, Encoding::Utf8, '\r', "x",
-         true, std::nullopt},
+        {"a byte CR left over under UTF-8", RunPurpose::Background, Encoding::Utf8, '\r', "x", true,
+         std::nullopt},
     };
     for (const Case& c : cases) {
         MergeOptions options;

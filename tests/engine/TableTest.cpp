@@ -20,6 +20,7 @@
 #include "engine/table/NumberScan.h"
 #include "engine/table/TwiceReadInput.h"
 #include "tests/support/MemorySink.h"
+#include "tests/support/PlainTable.h"
 #include "tests/support/RecordingProgress.h"
 #include "tests/support/TempDir.h"
 
@@ -54,41 +55,28 @@ bool ModelNumber(const std::string& piece) {
 }
 
 // The rows of `text` (LF line ends) as options say: by N (the last row short), every line into
-// one, paragraphs, or rows starting at lines that begin with the pattern's text after '^'.
-std::vector<std::vector<std::string>> ModelRows(const std::string& text,
-                                                const MergeOptions& options) {
-    std::vector<std::string> lines;
+// one, paragraphs, or rows starting at lines that begin with the pattern's text after '^'; or
+// the lines filled down in N columns.
+std::vector<std::vector<std::string_view>> ModelRows(std::string_view text,
+                                                     const MergeOptions& options) {
+    std::vector<std::string_view> lines;
     for (std::size_t at = 0; at < text.size();) {
         const std::size_t end = std::min(text.find('\n', at), text.size());
         lines.push_back(text.substr(at, end - at));
         at = end + 1;
     }
-    std::vector<std::vector<std::string>> rows;
     if (options.fillDown) {
-        // N columns top to bottom: the first L mod N hold one line more.
-        const std::size_t n = static_cast<std::size_t>(options.linesPerOutput);
-        const std::size_t q = lines.size() / n;
-        const std::size_t r = lines.size() % n;
-        std::vector<std::size_t> starts;
-        for (std::size_t c = 0, at = 0; c < n; at += q + (c < r ? 1 : 0), ++c) {
-            starts.push_back(at);
-        }
-        for (std::size_t row = 0; row < q + (r != 0 ? 1 : 0); ++row) {
-            rows.emplace_back();
-            for (std::size_t c = 0; c < (row < q ? n : r); ++c) {
-                rows.back().push_back(lines[starts[c] + row]);
-            }
-        }
-        return rows;
+        return PlainDownRows(lines, static_cast<std::size_t>(options.linesPerOutput));
     }
-    std::vector<std::string> row;
+    std::vector<std::vector<std::string_view>> rows;
+    std::vector<std::string_view> row;
     const auto end = [&] {
         if (!row.empty()) {
             rows.push_back(row);
         }
         row.clear();
     };
-    for (const std::string& line : lines) {
+    for (const std::string_view line : lines) {
         switch (options.groupBy) {
             case GroupBy::Lines:
                 row.push_back(line);
@@ -108,7 +96,7 @@ std::vector<std::vector<std::string>> ModelRows(const std::string& text,
                 }
                 break;
             case GroupBy::Start:
-                if (line.rfind(options.groupPattern.substr(1), 0) == 0) {
+                if (line.starts_with(std::string_view(options.groupPattern).substr(1))) {
                     end();
                 }
                 row.push_back(line);
@@ -120,45 +108,10 @@ std::vector<std::vector<std::string>> ModelRows(const std::string& text,
 }
 
 std::string ModelTable(const std::string& text, const MergeOptions& options) {
-    const auto rows = ModelRows(text, options);
-    const std::uint64_t least =
-        options.padToWidth ? static_cast<std::uint64_t>(options.minWidth) : 0;
-    std::vector<std::uint64_t> widths;
-    std::vector<bool> numeric;
-    for (const auto& row : rows) {
-        for (std::size_t k = 0; k < row.size(); ++k) {
-            if (widths.size() <= k) {
-                widths.push_back(0);
-                numeric.push_back(true);
-            }
-            if (!options.alignColumns) {
-                numeric[k] = false;  // a plain join: each piece padded to W alone
-                continue;
-            }
-            widths[k] = std::max(widths[k], ModelWidth(row[k], options.encoding));
-            if (!row[k].empty() && !ModelNumber(row[k])) {
-                numeric[k] = false;
-            }
-        }
-    }
-    std::string out;
-    const std::string separator = options.spaceBetween ? options.separator : "";
-    for (const auto& row : rows) {
-        for (std::size_t k = 0; k < row.size(); ++k) {
-            const bool last = k + 1 == row.size();
-            const std::uint64_t wide = std::max(least, widths[k]);
-            const std::string spaces(wide - std::min(wide, ModelWidth(row[k], options.encoding)),
-                                     ' ');
-            const bool pad = options.padToWidth || !last;
-            if (numeric[k]) {
-                out += (pad || !row[k].empty() ? spaces : "") + row[k];
-            } else {
-                out += row[k] + (pad ? spaces : "");
-            }
-            out += last ? "\n" : separator;
-        }
-    }
-    return out;
+    return PlainLayout(
+        ModelRows(text, options), options, "\n",
+        [&](std::string_view piece) { return ModelWidth(std::string(piece), options.encoding); },
+        [](std::string_view piece) { return ModelNumber(std::string(piece)); });
 }
 
 // ---- The engine's table -------------------------------------------------------------------
@@ -171,7 +124,7 @@ struct Table {
 
 // Both passes over `text`, read from a file in memory in blocks of `blockSize` bytes.
 Table EngineTable(const std::string& text, const MergeOptions& options, std::size_t blockSize,
-                  CoreSetup setup = {}) {
+                  CoreSetup setup = {}, ReadAhead readAhead = ReadAhead::Never) {
     Table table;
     const int fd = memfd_create("table", MFD_CLOEXEC);
     EXPECT_EQ(write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
@@ -182,7 +135,7 @@ Table EngineTable(const std::string& text, const MergeOptions& options, std::siz
         EXPECT_TRUE(reader.Allocate());
         Expected<std::span<char>> first = reader.First(input);
         EXPECT_TRUE(first);
-        reader.StartReadingAhead(ReadAhead::Never);
+        reader.StartReadingAhead(readAhead);
         return run(reader, first.value());
     };
     if (options.fillDown) {
@@ -359,6 +312,45 @@ TEST(Table, DownKeepsLongLinesAndManyLinesInOrder) {
     MergeOptions options = Options(7);
     options.fillDown = true;
     EXPECT_EQ(EngineTable(text, options, 1000).bytes, ModelTable(text, options));
+}
+
+TEST(Table, ALargeMixedTextMatchesTheModel) {
+    // Enough lines of many lengths, some of them UTF-8 and one column of numbers, that pieces
+    // cross the blocks read, the blocks written and the cursors' 64 KiB buffers.
+    std::string text;
+    std::uint32_t seed = 12345;
+    const auto next = [&seed] { return seed = seed * 1103515245u + 12345u, seed >> 16; };
+    for (int i = 0; i < 12000; ++i) {
+        if (i % 5 == 2) {
+            text += std::to_string(static_cast<int>(next() % 100000) - 50000) + "\n";
+            continue;
+        }
+        const std::size_t length = next() % (i % 97 == 0 ? 400 : 90);
+        for (std::size_t k = 0; k < length; ++k) {
+            const unsigned pick = next() % 40;
+            text += pick == 0 ? "\u65e5" : pick == 1 ? "\u00e9" : std::string(1, 'a' + pick % 26);
+        }
+        text += "\n";
+    }
+    MergeOptions across = Options(5);
+    MergeOptions down = Options(5);
+    down.fillDown = true;
+    MergeOptions downPlain = down;
+    downPlain.alignColumns = false;
+    MergeOptions width = Options(5);
+    width.padToWidth = true;
+    width.minWidth = 20;
+    for (const MergeOptions& options : {across, down, downPlain, width}) {
+        for (const std::size_t block : {std::size_t{4096}, std::size_t{1} << 20}) {
+            // Read ahead, the rows are laid out and written on threads of their own.
+            const Table table = EngineTable(text, options, block, {},
+                                            block == 4096 ? ReadAhead::Never : ReadAhead::Always);
+            EXPECT_EQ(table.failure, "");
+            EXPECT_TRUE(table.bytes == ModelTable(text, options))
+                << "down " << options.fillDown << ", aligned " << options.alignColumns << ", -w "
+                << options.padToWidth << ", blocks of " << block;
+        }
+    }
 }
 
 TEST(Table, WindowsLineEndsGiveCrLfRows) {

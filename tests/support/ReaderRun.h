@@ -10,6 +10,8 @@
 #include "engine/input/BlockReader.h"
 #include "engine/input/InputStream.h"
 #include "engine/join/MergeCore.h"
+#include "engine/run/PieceMerge.h"
+#include "engine/run/RunPlan.h"
 #include "engine/run/StreamMerge.h"
 
 namespace tessimor {
@@ -37,6 +39,21 @@ inline Expected<MergeResult> ReaderRun(std::string_view text, std::size_t blockS
         reader.StartReadingAhead(mode);
         return StreamMerge(reader, first.value(), core);
     }();
+    close(fd);
+    return result;
+}
+
+// Merges `text` as the batch command shares a file among workers: from a file in memory,
+// through PieceMerge with `plan` (which it must serve) and `setup`, into `sink`.
+inline Expected<MergeResult> PieceRun(std::string_view text, const RunPlan& plan, OutputSink& sink,
+                                      const PieceSetup& setup) {
+    const int fd = memfd_create("piece-run", MFD_CLOEXEC);
+    if (fd < 0 || write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size()) ||
+        lseek(fd, 0, SEEK_SET) != 0) {
+        return EngineError{EngineError::Kind::InputFailed, "no file in memory", {}};
+    }
+    InputStream input = InputStream::FromDescriptor(fd, "memory");
+    Expected<MergeResult> result = PieceMerge(input, {}, plan, sink, setup);
     close(fd);
     return result;
 }
