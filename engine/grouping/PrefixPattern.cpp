@@ -130,6 +130,10 @@ PrefixPattern PrefixPattern::Parse(std::string_view p) {
     std::size_t i = 1;
     std::size_t count = 0;
     while (i < p.size()) {
+        if (p[i] == '$' && i + 1 == p.size() && count != 0) {
+            result.whole_ = true;  // the line is the run and nothing more
+            break;
+        }
         ByteClass set;
         if (!ParseAtom(p, i, set)) {
             return {};
@@ -184,6 +188,14 @@ bool PrefixPattern::Verify(const std::function<bool(std::string_view)>& matches)
                matches(longer) == Matches(longer.data(), longer.size());
     };
     bool agree = matches(line) && same(line) && same(line.substr(0, length_ - 1));
+    // The end of a whole line: the matching line with each byte after it, and with a line feed
+    // and more.
+    for (int b = 0; agree && whole_ && b < 256; ++b) {
+        const std::string probe = line + static_cast<char>(b);
+        const std::string more = probe + "x";
+        agree = matches(probe) == Matches(probe.data(), probe.size()) &&
+                matches(more) == Matches(more.data(), more.size());
+    }
     for (std::size_t i = 0; agree && i < length_; ++i) {
         std::string probe = line;
         for (int b = 0; agree && b < 256; ++b) {
@@ -194,6 +206,7 @@ bool PrefixPattern::Verify(const std::function<bool(std::string_view)>& matches)
     if (!agree) {
         length_ = 0;
         ranges_ = false;
+        whole_ = false;
     }
     return agree;
 }

@@ -14,11 +14,11 @@ namespace tessimor {
 
 // A pattern that only asks for a fixed run of single-byte classes at the start of a line, such
 // as `^\d{4}-\d\d-\d\d ` or `^>`, matched without the regular-expression engine: a line matches
-// when it is at least as long as the run and each of its first bytes is in its class.
+// when it is at least as long as the run (with `$`, exactly as long) and each of its first bytes is in its class.
 //
 // Only a narrow form is taken: `^`, then ASCII literals, `\d`, `\t`, an escaped ASCII punctuation
 // character, or a class in brackets of ASCII literals, ranges and `\d`, each with an optional
-// `{n}`. Anything else (alternation, groups, other quantifiers, negated classes, option
+// `{n}`, and at most a `$` at the end (the line is the run alone, such as `^\tat frame 3$`). Anything else (alternation, groups, other quantifiers, negated classes, option
 // settings, bytes outside printable ASCII) is no prefix pattern. A pattern that is taken is then
 // checked against the real matcher byte by byte at every position (see Verify), so that it is
 // used only where it answers exactly as the matcher does.
@@ -49,6 +49,9 @@ class PrefixPattern {
     [[nodiscard, gnu::always_inline]] bool Matches(const char* line, std::size_t length) const {
         if (length < length_) {
             return false;
+        }
+        if (whole_ && length != length_ && !(length == length_ + 1 && line[length_] == '\n')) {
+            return false;  // more than the run (the matcher's `$` also takes a last line feed)
         }
 #if defined(__SSE2__)
         if (ranges_ && length >= 16) {
@@ -85,6 +88,7 @@ class PrefixPattern {
     void FindRanges();
 
     std::size_t length_ = 0;
+    bool whole_ = false;  // ended by `$`: the line holds the run alone
     bool ranges_ = false;
     // Each class as a range: its lowest byte and the bytes above it that it takes. Past the
     // pattern's length, every byte (0 and 255).

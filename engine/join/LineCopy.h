@@ -120,34 +120,54 @@ inline bool IsAscii(const char* data, std::size_t size) {
     return true;
 }
 
-// CopyShortLine that also tells whether the line as copied has a byte from 0x80 on, which its
-// display columns need decoding for: told by the 16-byte pieces the copy stores anyway.
-inline bool CopyShortLineSeeingHigh(char* dst, const char* src, std::size_t length,
-                                    const char* srcEnd, bool translate, char to) {
+// Which bytes of a line as read (before any translation) are from 0x80 on.
+struct HighBytes {
+    bool any = false;     // the line has such a byte
+    bool marked = false;  // `marks` has a bit for each of them: bit i of marks[i / 64]
+    std::uint64_t marks[2] = {0, 0};
+};
+
+// CopyShortLine that also tells which bytes of the line are from 0x80 on, which its display
+// columns or its UTF-8 translation need decoding for: told by the 16-byte pieces the copy loads
+// anyway (a longer line is only told whether it has one).
+inline HighBytes CopyShortLineSeeingHigh(char* dst, const char* src, std::size_t length,
+                                         const char* srcEnd, bool translate, char to) {
+    HighBytes high;
 #if defined(__SSE2__)
     if (length <= kShortLine && static_cast<std::size_t>(srcEnd - src) >= kShortLine) {
         static_assert(kShortLine <= 128 && kShortLine % 16 == 0);
         const __m128i replacement = _mm_set1_epi8(to);
-        std::uint64_t high[2] = {0, 0};  // a bit for each byte stored from 0x80 on
+        __m128i any = _mm_setzero_si128();
         for (std::size_t i = 0; i < kShortLine; i += 16) {
             __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+            any = _mm_or_si128(any, v);
             if (translate) {
                 v = Translate16(v, replacement);
             }
             _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), v);
-            high[i / 64] |= std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(v))} << (i % 64);
+        }
+        high.marked = true;
+        if (_mm_movemask_epi8(any) == 0) {
+            return high;  // none in the bytes read, the line's and those after it
+        }
+        for (std::size_t i = 0; i < kShortLine; i += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+            high.marks[i / 64] |= std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(v))}
+                                  << (i % 64);
         }
         if (length < 64) {
-            high[0] &= (std::uint64_t{1} << length) - 1;
-            high[1] = 0;
+            high.marks[0] &= (std::uint64_t{1} << length) - 1;
+            high.marks[1] = 0;
         } else {
-            high[1] &= (std::uint64_t{1} << (length - 64)) - 1;
+            high.marks[1] &= (std::uint64_t{1} << (length - 64)) - 1;
         }
-        return (high[0] | high[1]) != 0;
+        high.any = (high.marks[0] | high.marks[1]) != 0;
+        return high;
     }
 #endif
     CopyLine(dst, src, length, srcEnd, translate, to);
-    return !IsAscii(dst, length);
+    high.any = !IsAscii(src, length);
+    return high;
 }
 
 // Writes `count` spaces; may write up to kShortLine bytes (or 15 past the end of a longer run).

@@ -18,7 +18,6 @@ namespace {
 using linecopy::CopyLine;
 using linecopy::CopyShortLine;
 using linecopy::CopyShortLineSeeingHigh;
-using linecopy::IsAscii;
 using linecopy::kSlack;
 using linecopy::PutSpacesAt;
 
@@ -279,6 +278,7 @@ MergeCore::JoinConstants MergeCore::Constants() const {
     j.width = width_;
     j.n = n_;
     j.translate = bytesTranslate_;
+    j.utf8 = utf8Lines_;
     j.translateTo = translateTo_;
     return j;
 }
@@ -328,12 +328,22 @@ template <bool kPlain, bool kColumns, bool kCount, bool kAsk>
     const bool translate = !kAsk && j.translate;
     const std::size_t mark = c.used;  // where the separator and the line go
     char* dst = PutSeparator(c.out + mark, c.k, j.separatorLength);
-    bool high = false;
-    if constexpr (kColumns) {
-        // Only a line with a byte from 0x80 on is decoded to count its columns.
+    linecopy::HighBytes high;
+    if (!kColumns && !translate) {
+        CopyShortLine(dst, src, length, srcEnd, false, j.translateTo);
+    } else if (kColumns || j.utf8) {
+        // Only a line with a byte from 0x80 on is decoded to count its columns, or translated
+        // by the UTF-8 rules: copied by the byte rules, then its valid sequences put back, or
+        // (a longer line, or one with a C1 control) translated again as a whole.
         high = CopyShortLineSeeingHigh(dst, src, length, srcEnd, translate, j.translateTo);
+        if (translate && j.utf8 && high.any) [[unlikely]] {
+            if (!high.marked || !RestoreUtf8Sequences(dst, src, length, high.marks)) {
+                length = TranslateLineUtf8(src, length, dst);
+                high.marked = false;
+            }
+        }
     } else {
-        CopyShortLine(dst, src, length, srcEnd, translate, j.translateTo);
+        CopyShortLine(dst, src, length, srcEnd, true, j.translateTo);
     }
     if constexpr (!kCount && !kAsk) {
         role = grouping_.Classify(dst, length);
@@ -373,7 +383,14 @@ template <bool kPlain, bool kColumns, bool kCount, bool kAsk>
     }
     std::uint64_t padding = 0;
     if constexpr (kColumns) {
-        padding = Padding(high ? Utf8Columns(std::string_view(dst, length)) : length, j.width);
+        std::size_t columns = length;
+        if (high.any) {
+            // The marks of the bytes read hold those of the line as copied (a translation keeps
+            // or replaces each of them with an ASCII byte, in place).
+            columns = high.marked ? Utf8ColumnsMarked(std::string_view(dst, length), high.marks)
+                                  : Utf8Columns(std::string_view(dst, length));
+        }
+        padding = Padding(columns, j.width);
     } else {
         padding = Padding(length, j.width);
     }
@@ -411,6 +428,7 @@ template <bool kPlain, bool kColumns, bool kCount, bool kAsk>
 void MergeCore::JoinOne(const char* line, std::size_t length, std::string_view row, bool more) {
     JoinConstants j = Constants();
     j.translate = false;  // a carried line was translated as it was carried
+    j.utf8 = false;
     Cursor c = Load();
     // `line` is the carry, or any readable bytes for an empty line: both are readable for the
     // copy's fixed stores.
@@ -465,7 +483,7 @@ void MergeCore::ScanJoin(const char* data, std::size_t pos, std::size_t size) {
         e = finder.Following();
     }
     Keep(c);
-    Carry(data, pos, size);
+    CarryRest(data, pos, size);
 }
 
 template <bool kUnix>
@@ -477,6 +495,7 @@ template <bool kUnix>
     job.size = size;
     job.unix = kUnix;
     job.translate = bytesTranslate_;
+    job.utf8 = utf8Lines_;
     job.to = translateTo_;
     job.separated = !separator_.empty();
     job.separator = job.separated ? separator_[0] : ' ';
@@ -514,6 +533,32 @@ void MergeCore::ScanJoinFor(const char* data, std::size_t pos, std::size_t size)
 // before padding. A line that begins a group moves to after the line end of the group it ends.
 bool MergeCore::JoinLongLine(const char* src, std::size_t length, const char* srcEnd,
                              bool translate, std::string_view row, bool more) {
+    if (translate && utf8Lines_) {
+        // Translated first by the UTF-8 rules, which may shorten it, then joined as it stands.
+        std::string copy(translator_->MaxOutput(length) + kSlack, '\0');
+        copy.resize(TranslateLineUtf8(src, length, copy.data()));
+        const char* const copyEnd = copy.data() + copy.capacity();
+        if (copy.size() <= kMaxSegmentLength) {
+            JoinConstants j = Constants();
+            j.translate = false;
+            j.utf8 = false;
+            Cursor c = Load();
+            const bool goOn =
+                counted_ ? columns_ ? JoinLine<false, true, true>(c, j, copy.data(), copy.size(),
+                                                                  copyEnd, row, more)
+                                    : JoinLine<false, false, true>(c, j, copy.data(), copy.size(),
+                                                                   copyEnd, row, more)
+                : columns_ ? JoinLine<false, true, false>(c, j, copy.data(), copy.size(), copyEnd,
+                                                          row, more)
+                           : JoinLine<false, false, false>(c, j, copy.data(), copy.size(),
+                                                           copyEnd, row, more);
+            if (goOn) {
+                Keep(c);
+            }
+            return goOn;
+        }
+        return JoinLongLine(copy.data(), copy.size(), copyEnd, false, row, more);
+    }
     if (classic_) {
         return Fail(SegmentTooLongError(length, linesIn_ + 1));
     }
@@ -750,29 +795,100 @@ Status MergeCore::Feed(std::string_view block) {
     if (!translator_) {
         return FeedBlock(block);
     }
-    if (asciiTranslate_ && !translator_->Holding() && IsAscii(block.data(), block.size())) {
-        // Translated as the lines are copied, with no block of its own.
-        bytesTranslate_ = true;
-        Status fed = FeedBlock(block);
-        bytesTranslate_ = false;
-        return fed;
+    if (asciiTranslate_ && !translator_->Holding()) {
+        return FeedLinesTranslated(block);
     }
     return FeedTranslated(block, false);
 }
 
-Status MergeCore::FeedTranslated(std::string_view block, bool last) {
-    const std::size_t need = translator_->MaxOutput(block.size());
+Status MergeCore::FeedLinesTranslated(std::string_view block) {
+    // Translated as the lines are copied, with no block of its own: each line by the byte rules
+    // (the same as the UTF-8 rules for ASCII with this replacement), a line with a byte from 0x80
+    // on again by the UTF-8 rules. A sequence never continues past a line end (CR and LF are
+    // ASCII), so the lines give what the whole block would; only the lines at the block's edges
+    // are translated apart, as the block's translation would cut them.
+    bytesTranslate_ = true;
+    utf8Lines_ = true;
+    Status fed = FeedBlock(block);
+    bytesTranslate_ = false;
+    utf8Lines_ = false;
+    return fed;
+}
+
+bool MergeCore::TranslatedRoom(std::size_t size) {
+    const std::size_t need = translator_->MaxOutput(size);
     if (need > translatedCapacity_) {
         translated_.reset(new (std::nothrow) char[need]);
         translatedCapacity_ = translated_ ? need : 0;
         if (!translated_) {
-            Fail(EngineError{EngineError::Kind::OutOfMemory,
-                             FormatMessage(Gettext("not enough memory to translate the input: %1 "
-                                                   "bytes are needed"),
-                                           {std::to_string(need)}),
-                             {}});
-            return *failure_;
+            return Fail(EngineError{
+                EngineError::Kind::OutOfMemory,
+                FormatMessage(Gettext("not enough memory to translate the input: %1 "
+                                      "bytes are needed"),
+                              {std::to_string(need)}),
+                {}});
         }
+    }
+    return true;
+}
+
+std::size_t MergeCore::TranslateLineUtf8(const char* src, std::size_t length, char* out) {
+    // The translator holds nothing between blocks here (else the block is translated whole),
+    // and Finish leaves it so: what it holds of a sequence cut by the line's end is invalid
+    // bytes, as the line end after them makes them in the block.
+    const std::size_t written = translator_->Translate(std::string_view(src, length), out);
+    return written + translator_->Finish(out + written);
+}
+
+void MergeCore::CarryRest(const char* data, std::size_t from, std::size_t size) {
+    if (!utf8Lines_ || from >= size) {
+        Carry(data, from, size);
+        return;
+    }
+    if (!TranslatedRoom(size - from)) {
+        return;
+    }
+    const std::size_t length =
+        translator_->Translate(std::string_view(data + from, size - from), translated_.get());
+    bytesTranslate_ = false;
+    utf8Lines_ = false;
+    Carry(translated_.get(), 0, length);
+    bytesTranslate_ = true;
+    utf8Lines_ = true;
+}
+
+bool MergeCore::TakeFirstLineTranslated(const char* data, std::size_t& pos, std::size_t size) {
+    const void* hit = std::memchr(data + pos, feeder_.Target(), size - pos);
+    if (hit == nullptr) {
+        CarryRest(data, pos, size);
+        pos = size;
+        return !failure_;
+    }
+    // The line's bytes translated, then its line end and the byte after it as they are (what
+    // ends a line and what follows it are no part of a sequence).
+    const auto e = static_cast<std::size_t>(static_cast<const char*>(hit) - data);
+    const std::size_t after = std::min<std::size_t>(size - e, 2);
+    if (!TranslatedRoom(e - pos + after)) {
+        return false;
+    }
+    char* const line = translated_.get();
+    const std::size_t length = TranslateLineUtf8(data + pos, e - pos, line);
+    std::memcpy(line + length, data + e, after);
+    const std::size_t lineSize = length + after;
+    std::size_t at = 0;
+    bytesTranslate_ = false;
+    utf8Lines_ = false;
+    const bool taken = stream_.Active() ? TakeStreamedLine(line, at, lineSize)
+                                        : TakeCarriedLine(line, at, lineSize);
+    bytesTranslate_ = true;
+    utf8Lines_ = true;
+    pos = e + (at - length);
+    return taken;
+}
+
+Status MergeCore::FeedTranslated(std::string_view block, bool last) {
+    if (!TranslatedRoom(block.size())) {
+        return *failure_;
     }
     const std::size_t length = last ? translator_->Finish(translated_.get())
                                     : translator_->Translate(block, translated_.get());
@@ -799,12 +915,19 @@ Status MergeCore::FeedBlock(std::string_view block) {
     }
     if (feeder_.ReadWith() == LineEnds::Automatic) {
         if (!feeder_.ResolveFrom(block.substr(pos))) {
-            Carry(data, pos, size);
+            CarryRest(data, pos, size);
             return failure_ ? Status(*failure_) : Status{};
         }
         Framed();
     }
-    if (stream_.Active()) {
+    if (utf8Lines_ && (stream_.Active() || feeder_.Carrying())) {
+        if (!TakeFirstLineTranslated(data, pos, size)) {
+            return *failure_;
+        }
+        if (complete_ || pos >= size) {
+            return {};
+        }
+    } else if (stream_.Active()) {
         if (!TakeStreamedLine(data, pos, size)) {
             return *failure_;
         }

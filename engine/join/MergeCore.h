@@ -172,6 +172,9 @@ class MergeCore {
         std::size_t width = 0;  // pad to this many bytes or columns; 0 pads nothing
         std::int64_t n = 1;
         bool translate = false;
+        // With `translate`: a line with a byte from 0x80 on is translated by the UTF-8 rules
+        // (its length may shrink), every other line by the byte rules, which are then the same.
+        bool utf8 = false;
         char translateTo = ' ';
     };
     [[nodiscard]] Cursor Load() const { return Cursor{block_.Data(), block_.Used(), k_, linesIn_}; }
@@ -266,6 +269,20 @@ class MergeCore {
     // Completes the carried line with the bytes of a block up to its line end and joins it.
     bool TakeCarriedLine(const char* data, std::size_t& pos, std::size_t size);
 
+    // The rest of a block from `from`, the start of a line it does not end: carried, translated
+    // first by the UTF-8 rules when the block's lines are (a sequence cut by the block's end is
+    // held back for the next block).
+    void CarryRest(const char* data, std::size_t from, std::size_t size);
+    // UTF-8 translation of a block's lines as they are copied: the block's first line, when it
+    // continues a carried or streamed line, is translated on its own and completed from that.
+    bool TakeFirstLineTranslated(const char* data, std::size_t& pos, std::size_t size);
+    // Translates the `length` bytes at `src` by the UTF-8 rules into `out` (room for
+    // translator_->MaxOutput(length)) as a whole: a sequence cut by its end is invalid bytes.
+    // Gives the bytes written.
+    std::size_t TranslateLineUtf8(const char* src, std::size_t length, char* out);
+    // Room for the translation of `size` bytes in translated_; false (recorded) when out of memory.
+    bool TranslatedRoom(std::size_t size);
+    [[nodiscard]] Status FeedLinesTranslated(std::string_view block);
     void FinishCounted();
     void FinishGrouped();
     [[nodiscard]] Status FeedBlock(std::string_view block);
@@ -299,7 +316,10 @@ class MergeCore {
     std::size_t width_ = 0;      // pad to this many bytes or columns; 0 pads nothing
     char translateTo_ = ' ';
     bool bytesTranslate_ = false;  // translate bytes while copying lines
-    bool asciiTranslate_ = false;  // UTF-8: an ASCII block is translated while its lines are copied
+    // UTF-8 with a one-byte ASCII replacement: a block's lines are translated as they are
+    // copied (asciiTranslate_ the setting, utf8Lines_ while such a block is fed).
+    bool asciiTranslate_ = false;
+    bool utf8Lines_ = false;
     bool columns_ = false;         // pad to display columns
     bool windows_ = false;         // a run's groups may go through the vector join
     std::unique_ptr<Utf8Translator> translator_;  // UTF-8: translates each block first

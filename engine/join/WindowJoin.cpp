@@ -11,6 +11,7 @@
 
 #include "engine/join/LineEndMasks.h"
 #include "engine/text/TranslateNonPrinting.h"
+#include "engine/text/Utf8Text.h"
 
 namespace tessimor {
 namespace {
@@ -34,6 +35,24 @@ inline std::uint64_t Mask(const Block& v, char c) {
         mask |= static_cast<std::uint64_t>(v.b[i] == c) << i;
     }
     return mask;
+}
+
+// A bit for each byte from 0x80 on.
+inline std::uint64_t High(const Block& v) {
+    std::uint64_t mask = 0;
+    for (int i = 0; i < 64; ++i) {
+        mask |= static_cast<std::uint64_t>(static_cast<unsigned char>(v.b[i]) >> 7) << i;
+    }
+    return mask;
+}
+
+// The bytes of `v`, but those of `from` where `mask` has a bit.
+inline Block Select(Block v, const Block& from, std::uint64_t mask) {
+    for (; mask != 0; mask &= mask - 1) {
+        const int i = std::countr_zero(mask);
+        v.b[i] = from.b[i];
+    }
+    return v;
 }
 
 inline Block Translate(Block v, char to) {
@@ -92,6 +111,14 @@ inline std::uint64_t Mask(const Block& b, char c) {
     return mask;
 }
 
+inline std::uint64_t High(const Block& b) {
+    std::uint64_t mask = 0;
+    for (int i = 0; i < 4; ++i) {
+        mask |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(b.v[i]))} << (16 * i);
+    }
+    return mask;
+}
+
 // Codes below 32 as signed bytes are 0-31 and 128-255, of which LF, CR and SUB stay.
 inline Block Translate(Block b, char to) {
     const __m128i replacement = _mm_set1_epi8(to);
@@ -124,6 +151,8 @@ inline void Store(char* dst, const Block& b) {
 inline void Copy64(char* dst, const char* src) {
     Store(dst, Load(src));
 }
+
+#include "engine/join/WindowJoinSelect.inl"
 
 #include "engine/join/WindowJoinCompact.inl"
 
@@ -160,6 +189,11 @@ inline std::uint64_t Mask(const Block& b, char c) {
     return low | std::uint64_t{high} << 32;
 }
 
+inline std::uint64_t High(const Block& b) {
+    return static_cast<std::uint32_t>(_mm256_movemask_epi8(b.v[0])) |
+           std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(b.v[1]))} << 32;
+}
+
 inline Block Translate(Block b, char to) {
     const __m256i replacement = _mm256_set1_epi8(to);
     for (__m256i& v : b.v) {
@@ -191,6 +225,8 @@ inline void Store(char* dst, const Block& b) {
 inline void Copy64(char* dst, const char* src) {
     Store(dst, Load(src));
 }
+
+#include "engine/join/WindowJoinSelect.inl"
 
 #include "engine/join/WindowJoinCompact.inl"
 
@@ -227,6 +263,14 @@ inline Block Load(const char* src) {
 
 inline std::uint64_t Mask(const Block& b, char c) {
     return _mm512_cmpeq_epi8_mask(b.v, _mm512_set1_epi8(c));
+}
+
+inline std::uint64_t High(const Block& b) {
+    return _mm512_movepi8_mask(b.v);
+}
+
+inline Block Select(Block v, const Block& from, std::uint64_t mask) {
+    return Block{_mm512_mask_mov_epi8(v.v, mask, from.v)};
 }
 
 inline Block Translate(Block b, char to) {

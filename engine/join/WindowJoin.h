@@ -17,6 +17,10 @@ struct WindowJoin {
     bool unix = false;       // LF line ends (else CR, CR LF)
     bool translate = false;  // non-printing bytes become `to`
     char to = ' ';
+    // With `translate`: the bytes from 0x80 on are translated by the UTF-8 rules (a valid
+    // sequence stays, a C1 control and each invalid byte become `to`) instead of the byte
+    // rules. It stops before a window that holds a sequence cut by the block's end.
+    bool utf8 = false;
     bool separated = true;  // `separator` between lines, else nothing
     char separator = ' ';
     std::size_t maxLine = 0;  // stop before a line longer than this (0: no limit)

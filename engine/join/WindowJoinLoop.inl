@@ -3,9 +3,57 @@
 // inside the region compiled for it). No include guard: it is meant to be included more than
 // once.
 
+// The UTF-8 rules for the bytes from 0x80 on (`high`) of the window at `p`: adds the bytes of
+// valid sequences to `keep` and the second bytes of C1 controls to `drop`; `keepNext` and
+// `dropNext` say it of the bytes that continue a sequence from the last window, and are set
+// for the next one. Each other byte from 0x80 on is invalid (replaced). False when a sequence
+// is cut by the block's end, which only the next block can decide.
+inline bool Utf8Window(const char* data, std::size_t size, std::size_t p, std::uint64_t high,
+                       std::uint64_t& keepNext, std::uint64_t& dropNext, std::uint64_t& keep,
+                       std::uint64_t& drop) {
+    keep = keepNext;
+    drop |= dropNext;
+    std::uint64_t nextKeep = 0;
+    std::uint64_t nextDrop = 0;
+    for (std::uint64_t todo = high & ~(keepNext | dropNext); todo != 0;) {
+        const auto i = static_cast<unsigned>(std::countr_zero(todo));
+        const Utf8Sequence c =
+            ReadUtf8(reinterpret_cast<const unsigned char*>(data) + p + i, size - p - i);
+        if (c.incomplete) {
+            return false;
+        }
+        if (!c.valid) {
+            todo &= todo - 1;
+            continue;
+        }
+        const auto length = static_cast<unsigned>(c.length);
+        // The sequence's bytes, in this window and past its end.
+        const std::uint64_t here = ((std::uint64_t{1} << length) - 1) << i;
+        const std::uint64_t past =
+            i + length > 64 ? (std::uint64_t{1} << (i + length - 64)) - 1 : 0;
+        if (c.codePoint <= 0x9F) {
+            // A C1 control (two bytes): the lead becomes the replacement, its second byte goes.
+            if (i == 63) {
+                nextDrop |= 1;
+            } else {
+                drop |= std::uint64_t{1} << (i + 1);
+            }
+        } else {
+            keep |= here;
+            nextKeep |= past;
+        }
+        todo &= ~here;
+    }
+    keepNext = nextKeep;
+    dropNext = nextDrop;
+    return true;
+}
+
 // Joins 64-byte windows as WindowJoin says, stopping before the first window that holds the
 // end of a group, a line longer than job.maxLine, the end of the block or of the room.
-inline void RunWindows(WindowJoin& job, char* out) {
+// kUtf8: job.utf8, compiled apart so that the other joins carry none of its steps.
+template <bool kUtf8>
+inline void RunWindowsFor(WindowJoin& job, char* out) {
     // Everything in locals: the stores through `out` may alias the job, which would otherwise
     // be read again after each of them.
     const char* const data = job.data;
@@ -38,6 +86,10 @@ inline void RunWindows(WindowJoin& job, char* out) {
     std::int64_t markLines = lines;
     std::size_t lineStart = p;
     std::uint64_t crBefore = 0;  // Windows: the last window ended with a CR
+    // UTF-8: the bytes of this window that continue a sequence begun in the last one, to keep
+    // or (the second byte of a C1 control) to drop.
+    std::uint64_t keepNext = 0;
+    std::uint64_t dropNext = 0;
     while (p + 64 < size && static_cast<std::size_t>(o - out) < room) {
         Block v = Load(data + p);
         const std::uint64_t ends = Mask(v, target);
@@ -63,8 +115,22 @@ inline void RunWindows(WindowJoin& job, char* out) {
         if (!separated) {
             drop |= ends;
         }
+        std::uint64_t keep = 0;  // UTF-8: the bytes from 0x80 on that stay as they are
+        if constexpr (kUtf8) {
+            if (const std::uint64_t high = High(v); high != 0) [[unlikely]] {
+                if (!Utf8Window(data, size, p, high, keepNext, dropNext, keep, drop)) {
+                    break;
+                }
+            } else {
+                keepNext = dropNext = 0;
+            }
+        }
         if (translate) {
+            const Block read = v;
             v = Translate(v, to);
+            if (kUtf8 && keep != 0) {
+                v = Select(v, read, keep);
+            }
         }
         v = Blend(v, target, separator);
         char* const base = o;
@@ -108,4 +174,8 @@ inline void RunWindows(WindowJoin& job, char* out) {
     job.written = static_cast<std::size_t>(markOut - out);
     job.k = markK;
     job.lines = markLines;
+}
+
+inline void RunWindows(WindowJoin& job, char* out) {
+    job.utf8 ? RunWindowsFor<true>(job, out) : RunWindowsFor<false>(job, out);
 }

@@ -103,7 +103,64 @@ const BmpColumns& Bmp() {
     return table;
 }
 
+// The columns of the character that begins with the byte from 0x80 on at bytes[i], and its
+// length in bytes.
+struct Wide {
+    std::size_t columns;
+    std::size_t length;
+};
+
+[[gnu::always_inline]] inline Wide NonAsciiColumns(const BmpColumns& bmp,
+                                                   const unsigned char* bytes, std::size_t i,
+                                                   std::size_t size) {
+    const unsigned lead = bytes[i];
+    // The two- and three-byte forms of the BMP, decoded here; the rest by ReadUtf8.
+    if (lead >= 0xC2 && lead <= 0xDF && i + 1 < size && (bytes[i + 1] & 0xC0) == 0x80) {
+        return {static_cast<std::size_t>(bmp[(lead & 0x1Fu) << 6 | (bytes[i + 1] & 0x3Fu)]), 2};
+    }
+    const unsigned low = lead == 0xE0 ? 0xA0 : 0x80;   // no overlong form
+    const unsigned high = lead == 0xED ? 0x9F : 0xBF;  // no surrogate
+    if (lead >= 0xE0 && lead <= 0xEF && i + 2 < size && bytes[i + 1] >= low &&
+        bytes[i + 1] <= high && (bytes[i + 2] & 0xC0) == 0x80) {
+        return {static_cast<std::size_t>(bmp[(lead & 0x0Fu) << 12 | (bytes[i + 1] & 0x3Fu) << 6 |
+                                             (bytes[i + 2] & 0x3Fu)]),
+                3};
+    }
+    if (lead < 0xC2 || lead > 0xF4) {
+        return {1, 1};  // a byte that begins no sequence
+    }
+    const Utf8Sequence c = ReadUtf8(bytes + i, size - i);
+    const std::size_t columns = !c.valid ? 1
+                                : c.codePoint < 0x10000
+                                    ? static_cast<std::size_t>(bmp[c.codePoint])
+                                    : static_cast<std::size_t>(CodePointColumns(c.codePoint));
+    return {columns, static_cast<std::size_t>(c.length)};
+}
+
 }  // namespace
+
+std::size_t Utf8ColumnsMarked(std::string_view text, const std::uint64_t marks[2]) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t size = text.size();
+    std::size_t columns = size;
+    std::size_t next = 0;  // the first byte that no character taken so far holds
+    const BmpColumns* bmp = nullptr;
+    for (std::size_t word = 0; word < 2; ++word) {
+        for (std::uint64_t m = marks[word]; m != 0; m &= m - 1) {
+            const std::size_t i = word * 64 + static_cast<std::size_t>(__builtin_ctzll(m));
+            if (i < next || i >= size || bytes[i] < 0x80) {
+                continue;  // a byte of the character before, or no byte of the text's own
+            }
+            if (bmp == nullptr) {
+                bmp = &Bmp();
+            }
+            const Wide c = NonAsciiColumns(*bmp, bytes, i, size);
+            columns = columns - c.length + c.columns;
+            next = i + c.length;
+        }
+    }
+    return columns;
+}
 
 std::size_t Utf8Columns(std::string_view text) {
     std::size_t i = AsciiPrefix(text);
@@ -130,27 +187,9 @@ std::size_t Utf8Columns(std::string_view text) {
             ++i;
             continue;
         }
-        // The two- and three-byte forms of the BMP, decoded here; the rest by ReadUtf8.
-        if (lead >= 0xC2 && lead <= 0xDF && i + 1 < size && (bytes[i + 1] & 0xC0) == 0x80) {
-            columns += static_cast<std::size_t>(bmp[(lead & 0x1Fu) << 6 | (bytes[i + 1] & 0x3Fu)]);
-            i += 2;
-            continue;
-        }
-        const unsigned low = lead == 0xE0 ? 0xA0 : 0x80;   // no overlong form
-        const unsigned high = lead == 0xED ? 0x9F : 0xBF;  // no surrogate
-        if (lead >= 0xE0 && lead <= 0xEF && i + 2 < size && bytes[i + 1] >= low &&
-            bytes[i + 1] <= high && (bytes[i + 2] & 0xC0) == 0x80) {
-            columns += static_cast<std::size_t>(
-                bmp[(lead & 0x0Fu) << 12 | (bytes[i + 1] & 0x3Fu) << 6 | (bytes[i + 2] & 0x3Fu)]);
-            i += 3;
-            continue;
-        }
-        const Utf8Sequence c = ReadUtf8(bytes + i, size - i);
-        columns += !c.valid ? 1
-                   : c.codePoint < 0x10000
-                       ? static_cast<std::size_t>(bmp[c.codePoint])
-                       : static_cast<std::size_t>(CodePointColumns(c.codePoint));
-        i += static_cast<std::size_t>(c.length);
+        const Wide c = NonAsciiColumns(bmp, bytes, i, size);
+        columns += c.columns;
+        i += c.length;
     }
     return columns;
 }

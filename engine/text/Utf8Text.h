@@ -32,6 +32,11 @@ struct Utf8Sequence {
 // text that is pure ASCII has as many columns as bytes, found without decoding.
 [[nodiscard]] std::size_t Utf8Columns(std::string_view text);
 
+// Utf8Columns of a text of at most 128 bytes whose bytes from 0x80 on are known: bit i of
+// marks[i / 64] is set for each of them (a set bit on a byte below 0x80 is ignored). Only those
+// bytes are decoded; the rest count one column each.
+[[nodiscard]] std::size_t Utf8ColumnsMarked(std::string_view text, const std::uint64_t marks[2]);
+
 // The first character of `text` (valid sequence or single byte), empty for an empty text.
 [[nodiscard]] std::string_view FirstUtf8Character(std::string_view text);
 

@@ -163,6 +163,30 @@ std::size_t Utf8Translator::Finish(char* out) {
     return static_cast<std::size_t>(out - begin);
 }
 
+bool RestoreUtf8Sequences(char* dst, const char* src, std::size_t length,
+                          const std::uint64_t marks[2]) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(src);
+    std::size_t next = 0;  // the first byte that no sequence put back so far holds
+    for (std::size_t word = 0; word < 2; ++word) {
+        for (std::uint64_t m = marks[word]; m != 0; m &= m - 1) {
+            const std::size_t i = word * 64 + static_cast<std::size_t>(__builtin_ctzll(m));
+            if (i < next || i >= length) {
+                continue;
+            }
+            const Utf8Sequence c = ReadUtf8(bytes + i, length - i);
+            if (!c.valid) {
+                continue;  // an invalid byte: replaced already
+            }
+            if (c.codePoint <= 0x9F) {
+                return false;  // a C1 control: two bytes become one
+            }
+            std::memcpy(dst + i, src + i, static_cast<std::size_t>(c.length));
+            next = i + static_cast<std::size_t>(c.length);
+        }
+    }
+    return true;
+}
+
 Expected<InputBuffer> TranslateNonPrintingUtf8(std::string_view text, std::string_view replacement,
                                                const std::function<void(std::int64_t)>& progress) {
     constexpr std::size_t kChunk = 6400;  // a multiple of 100

@@ -47,6 +47,15 @@ class Utf8Translator {
     std::size_t heldLength_ = 0;
 };
 
+// For a line of at most 128 bytes that was copied from `src` to `dst` with every non-printing
+// byte replaced by a one-byte ASCII replacement (the byte rules: each byte from 0x80 on
+// replaced too), puts back the valid sequences the UTF-8 rules keep, which makes `dst` the
+// line's UTF-8 translation. `marks` has a bit for each byte of the line from 0x80 on (bit i of
+// marks[i / 64]). A sequence cut by the line's end is invalid bytes. False, with `dst` left
+// unfinished, when the line holds a C1 control, whose translation is shorter than it.
+[[nodiscard]] bool RestoreUtf8Sequences(char* dst, const char* src, std::size_t length,
+                                        const std::uint64_t marks[2]);
+
 // Translates the whole `text` as the translator does into a new buffer. Calls progress(i) for
 // every position i of the text divisible by 100 once the text up to i is translated (none for a
 // text shorter than 100 bytes). Fails with OutOfMemory (nothing is then changed anywhere).

@@ -201,6 +201,11 @@ TEST(Characters, ColumnsOfText) {
         {"\x01\x1b\x7f", 3},                          // control characters count one
         {"\xe3\x80\x80\xef\xbf\xa5", 4},              // ideographic space, fullwidth yen
         {"\xe1\x84\x80\xe1\x85\xa1", 3},              // a leading jamo (wide), a vowel jamo
+        // ASCII runs between characters, across 16-byte pieces; a character and an invalid
+        // byte at each end; a sequence cut short, a surrogate and an overlong form.
+        {"\xe4\xb8\xad seventeen bytes!!\xe4\xb8\xad and so on, past 32\xff", 42},
+        {"\xf0\x9f\x98\x80x\xcc\x81\xe4\xb8", 5},
+        {"\xed\xa0\x80\xe0\x80\x80" "ab", 8},
         // Invalid bytes count one each, wherever they stand among ASCII runs and sequences.
         {"ab\xe9"
          "cd\xff"
@@ -212,6 +217,20 @@ TEST(Characters, ColumnsOfText) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(Utf8Columns(c.text), c.columns);
+        // Told which bytes are from 0x80 on (and some others, which it skips), the count is
+        // the same.
+        const std::string_view text(c.text);
+        if (text.size() <= 128) {
+            std::uint64_t high[2] = {0, 0};
+            std::uint64_t more[2] = {0, 0};
+            for (std::size_t i = 0; i < text.size(); ++i) {
+                const std::uint64_t bit = std::uint64_t{1} << (i % 64);
+                high[i / 64] |= static_cast<unsigned char>(text[i]) >= 0x80 ? bit : 0;
+                more[i / 64] |= static_cast<unsigned char>(text[i]) >= 0x80 || i % 3 == 0 ? bit : 0;
+            }
+            EXPECT_EQ(Utf8ColumnsMarked(text, high), c.columns);
+            EXPECT_EQ(Utf8ColumnsMarked(text, more), c.columns);
+        }
     }
     EXPECT_EQ(FirstUtf8Character("\xc2\xb7x"), "\xc2\xb7");
     EXPECT_EQ(FirstUtf8Character("\xffx"), "\xff");

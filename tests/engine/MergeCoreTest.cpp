@@ -16,6 +16,7 @@
 #include "engine/base/MergeOptions.h"
 #include "engine/base/MergeProgress.h"
 #include "engine/grouping/Grouping.h"
+#include "engine/join/WindowJoin.h"
 #include "engine/input/BlockReader.h"
 #include "engine/output/DeriveOutputName.h"
 #include "engine/output/OutputSink.h"
@@ -242,6 +243,107 @@ TEST(MergeCore, BlockBoundariesChangeNothing) {
             }
         }
     }
+}
+
+// A reproducible UTF-8 text with what the UTF-8 rules tell apart: ASCII and its controls,
+// characters of two to four bytes (wide, combining), C1 controls, invalid bytes, a surrogate,
+// an overlong form and sequences cut short, in lines of 0 to `longest` bytes.
+std::string RandomUtf8Lines(std::uint64_t seed, std::size_t lines, std::size_t longest) {
+    static const char* const kPieces[] = {
+        "a", "b", "c", "d", " ", "\t", "\x01", "\x7f", "\x1a", "\xc3\xa9", "\xe4\xb8\xad",
+        "\xf0\x9f\x98\x80", "\xcc\x81", "\xe2\x80\x8b", "\xc2\x85", "\xc2\x9f", "\xc2\xa0", "\xff",
+        "\x80", "\xe4\xb8", "\xf0\x9f\x98", "\xc3", "\xed\xa0\x80", "\xe0\x80\x80", "\xf4\x90\x80\x80"};
+    static const char* const kEnds[] = {"\r\n", "\r\n", "\n", "\r", "\r\r\n"};
+    std::string text;
+    const auto next = [&seed] {
+        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        return seed >> 33;
+    };
+    for (std::size_t i = 0; i < lines; ++i) {
+        const std::size_t length = next() % (longest + 1);
+        std::string line;
+        while (line.size() < length) {
+            // Mostly ASCII, as text is, with long enough runs for whole windows.
+            const auto pick = next() % 40;
+            line += pick < 25 ? kPieces[pick % 4] : kPieces[4 + pick % 21];
+        }
+        text += line + kEnds[next() % 5];
+    }
+    return text;
+}
+
+// Translated by the UTF-8 rules on the way, a stream gives the bytes of its whole text
+// translated first, whatever its blocks (a sequence cut by a block's edge, the first and last
+// lines of a block), for each way of the vector join: a character or a C1 control across a
+// 64-byte window's edge, an ASCII run over many windows, invalid bytes, wide characters padded
+// to a width, a line that the translation brings under the classic limit or keeps over it.
+TEST(MergeCore, Utf8TranslationOnTheWayIsThatOfTheWholeText) {
+    const std::string mixed = RandomUtf8Lines(5, 250, 150);
+    // A character at each place around a window's edge, wherever the join's windows begin.
+    std::string edges;
+    for (const char* piece : {"\xe4\xb8\xad", "\xf0\x9f\x98\x80", "\xc2\x85", "\xe4\xb8", "\xff"}) {
+        for (std::size_t before = 56; before < 72; ++before) {
+            edges += std::string(before, 'a') + piece + std::string(90, 'b') + "\r\n";
+        }
+    }
+    // 32766 bytes and a C1 control: 32767 once translated; with a character, one over.
+    const std::string shrinks = "x\r\n" + std::string(32766, 'x') + "\xc2\x85\r\ny\r\n";
+    const std::string over = "x\r\n" + std::string(32767, 'x') + "\xc3\xa9\r\ny\r\n";
+    MergeOptions tab = Options(9, true, false, 0);
+    tab.separator = "\t";
+    MergeOptions classic = Options(2, true, true, 10);
+    classic.classicLimits = true;
+    struct Case {
+        const char* name;
+        const std::string& text;
+        MergeOptions options;
+    };
+    const Case cases[] = {
+        {"one a line", mixed, Options(1, false, false, 0)},
+        {"three, padded", mixed, Options(3, true, true, 80)},
+        {"groups for the vector join", mixed, Options(256, true, false, 0)},
+        {"nothing between", mixed, Options(64, false, false, 0)},
+        {"a tab between", mixed, tab},
+        {"unix", mixed, Options(100, true, false, 0, LineEnds::Unix)},
+        {"automatic, padded", mixed, Options(2, true, true, 30, LineEnds::Automatic)},
+        {"start lines", mixed, Grouped(GroupBy::Start, "^[ab]")},
+        {"paragraphs", mixed, Grouped(GroupBy::Paragraphs, "")},
+        {"window edges", edges, Options(200, true, false, 0)},
+        {"window edges, padded", edges, Options(5, true, true, 120)},
+        {"shrinks under the classic limit", shrinks, classic},
+        {"stays over the classic limit", over, classic},
+        {"over the limit, streamed", over, Options(2, true, true, 10)},
+    };
+    const WindowJoinWay ways[] = {WindowJoinWay::Plain, WindowJoinWay::Baseline,
+                                  WindowJoinWay::Avx2, WindowJoinWay::Avx512};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MergeOptions options = c.options;
+        options.encoding = Encoding::Utf8;
+        options.translateCharUtf8 = ".";
+        Expected<InputBuffer> translated = TranslateNonPrintingUtf8(c.text, ".");
+        ASSERT_TRUE(translated.ok());
+        MergeOptions asTranslated = options;
+        const Pass whole = RunInBlocks(translated.value().view(), asTranslated, 0);
+        CoreSetup setup;
+        setup.translate = true;
+        for (const WindowJoinWay way : ways) {
+            UseWindowJoin(way);
+            SCOPED_TRACE(static_cast<int>(way));
+            for (const std::size_t block : {0, 1, 2, 3, 5, 63, 64, 65, 127, 4096, 65536}) {
+                if (block != 0 && block < 63 && c.text.size() > 25000) {
+                    continue;  // the long lines alone: blocks of a few bytes add nothing there
+                }
+                SCOPED_TRACE("blocks of " + std::to_string(block));
+                const Pass pass = RunInBlocks(c.text, options, block, setup);
+                EXPECT_EQ(pass, whole);
+                if (block == 0 || block == 65536) {
+                    EXPECT_EQ(pass.message, whole.message);  // the line's length too
+                }
+            }
+        }
+    }
+    UseWindowJoin(WindowJoinWay::Best);
 }
 
 TEST(MergeCore, FailuresNameTheLineAndItsLength) {

@@ -56,7 +56,11 @@ TEST(PrefixPattern, TakesOnlyAFixedRunOfClassesAtTheStart) {
         {"^\\s", 0},
         {"^\\Qa\\E", 0},
         {"^.", 0},
-        {"^a$", 0},
+        {"^a$", 1},  // the line is the run alone
+        {"^\\tat frame 3$", 11},
+        {"^$", 0},
+        {"^a$b", 0},
+        {"^a$$", 0},
         {"^\xc3\xa9", 0},  // not ASCII
         {"^\\", 0},
     };
@@ -101,8 +105,10 @@ TEST(PrefixPattern, TheGroupingAnswersAsTheMatcherDoes) {
         {"^[a-]x", "-x"},
         {"^a{20}", "aaaaaaaaaaaaaaaaaaaaaaaa"},
         {"^[ac-e][0-9a]{3}", "d9a0"},
+        {"^\\tat frame 3$", "\tat frame 3"},
+        {"^\\d{2}$", "42"},
     };
-    const std::string bytes = "0123456789aAfFxz-: >\t.\xb2\xc3\xa9\xff\x80\r";
+    const std::string bytes = "0123456789aAfFxz-: >\t.\xb2\xc3\xa9\xff\x80\r\n";
     std::mt19937 random(7);
     for (const Encoding encoding : {Encoding::Utf8, Encoding::Bytes}) {
         for (const Case& c : cases) {
