@@ -14,14 +14,16 @@ namespace tessimor {
 
 // A pattern that only asks for a fixed run of single-byte classes at the start of a line, such
 // as `^\d{4}-\d\d-\d\d ` or `^>`, matched without the regular-expression engine: a line matches
-// when it is at least as long as the run (with `$`, exactly as long) and each of its first bytes is in its class.
+// when it is at least as long as the run (with `$`, exactly as long) and each of its first bytes is
+// in its class.
 //
 // Only a narrow form is taken: `^`, then ASCII literals, `\d`, `\t`, an escaped ASCII punctuation
 // character, or a class in brackets of ASCII literals, ranges and `\d`, each with an optional
-// `{n}`, and at most a `$` at the end (the line is the run alone, such as `^\tat frame 3$`). Anything else (alternation, groups, other quantifiers, negated classes, option
-// settings, bytes outside printable ASCII) is no prefix pattern. A pattern that is taken is then
-// checked against the real matcher byte by byte at every position (see Verify), so that it is
-// used only where it answers exactly as the matcher does.
+// `{n}`, and at most a `$` at the end (the line is the run alone, such as `^\tat frame 3$`).
+// Anything else (alternation, groups, other quantifiers, negated classes, option settings, bytes
+// outside printable ASCII) is no prefix pattern. A pattern that is taken is then checked against
+// the real matcher byte by byte at every position (see Verify), so that it is used only where it
+// answers exactly as the matcher does.
 class PrefixPattern {
   public:
     // The most classes a prefix pattern may have.

@@ -544,14 +544,14 @@ bool MergeCore::JoinLongLine(const char* src, std::size_t length, const char* sr
             j.utf8 = false;
             Cursor c = Load();
             const bool goOn =
-                counted_ ? columns_ ? JoinLine<false, true, true>(c, j, copy.data(), copy.size(),
+                counted_   ? columns_ ? JoinLine<false, true, true>(c, j, copy.data(), copy.size(),
                                                                   copyEnd, row, more)
-                                    : JoinLine<false, false, true>(c, j, copy.data(), copy.size(),
+                                      : JoinLine<false, false, true>(c, j, copy.data(), copy.size(),
                                                                    copyEnd, row, more)
-                : columns_ ? JoinLine<false, true, false>(c, j, copy.data(), copy.size(), copyEnd,
+                  : columns_ ? JoinLine<false, true, false>(c, j, copy.data(), copy.size(), copyEnd,
                                                           row, more)
-                           : JoinLine<false, false, false>(c, j, copy.data(), copy.size(),
-                                                           copyEnd, row, more);
+                           : JoinLine<false, false, false>(c, j, copy.data(), copy.size(), copyEnd,
+                                                           row, more);
             if (goOn) {
                 Keep(c);
             }
@@ -821,12 +821,12 @@ bool MergeCore::TranslatedRoom(std::size_t size) {
         translated_.reset(new (std::nothrow) char[need]);
         translatedCapacity_ = translated_ ? need : 0;
         if (!translated_) {
-            return Fail(EngineError{
-                EngineError::Kind::OutOfMemory,
-                FormatMessage(Gettext("not enough memory to translate the input: %1 "
-                                      "bytes are needed"),
-                              {std::to_string(need)}),
-                {}});
+            return Fail(
+                EngineError{EngineError::Kind::OutOfMemory,
+                            FormatMessage(Gettext("not enough memory to translate the input: %1 "
+                                                  "bytes are needed"),
+                                          {std::to_string(need)}),
+                            {}});
         }
     }
     return true;

@@ -320,8 +320,8 @@ class MergeCore {
     // copied (asciiTranslate_ the setting, utf8Lines_ while such a block is fed).
     bool asciiTranslate_ = false;
     bool utf8Lines_ = false;
-    bool columns_ = false;         // pad to display columns
-    bool windows_ = false;         // a run's groups may go through the vector join
+    bool columns_ = false;                        // pad to display columns
+    bool windows_ = false;                        // a run's groups may go through the vector join
     std::unique_ptr<Utf8Translator> translator_;  // UTF-8: translates each block first
     std::unique_ptr<char[]> translated_;
     std::size_t translatedCapacity_ = 0;

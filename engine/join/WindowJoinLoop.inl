@@ -99,7 +99,8 @@ inline void RunWindowsFor(WindowJoin& job, char* out) {
             break;  // the group's last line ends in this window
         }
         if (maxLine != 0) {
-            const std::size_t first = ends != 0 ? static_cast<std::size_t>(std::countr_zero(ends)) : 64;
+            const std::size_t first =
+                ends != 0 ? static_cast<std::size_t>(std::countr_zero(ends)) : 64;
             if (p + first - lineStart > maxLine) {
                 break;
             }
@@ -165,8 +166,8 @@ inline void RunWindowsFor(WindowJoin& job, char* out) {
         markOut = markBase + last - std::popcount(below);
         markPos = markWindow + last + 1;
         if (!unix) {
-            const bool lf = last < 63 ? ((markOthers >> (last + 1)) & 1) != 0
-                                      : data[markWindow + 64] == '\n';
+            const bool lf =
+                last < 63 ? ((markOthers >> (last + 1)) & 1) != 0 : data[markWindow + 64] == '\n';
             markPos += lf ? 1 : 0;
         }
     }

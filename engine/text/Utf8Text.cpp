@@ -122,9 +122,10 @@ struct Wide {
     const unsigned high = lead == 0xED ? 0x9F : 0xBF;  // no surrogate
     if (lead >= 0xE0 && lead <= 0xEF && i + 2 < size && bytes[i + 1] >= low &&
         bytes[i + 1] <= high && (bytes[i + 2] & 0xC0) == 0x80) {
-        return {static_cast<std::size_t>(bmp[(lead & 0x0Fu) << 12 | (bytes[i + 1] & 0x3Fu) << 6 |
-                                             (bytes[i + 2] & 0x3Fu)]),
-                3};
+        return {
+            static_cast<std::size_t>(
+                bmp[(lead & 0x0Fu) << 12 | (bytes[i + 1] & 0x3Fu) << 6 | (bytes[i + 2] & 0x3Fu)]),
+            3};
     }
     if (lead < 0xC2 || lead > 0xF4) {
         return {1, 1};  // a byte that begins no sequence

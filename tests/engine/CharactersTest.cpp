@@ -205,7 +205,9 @@ TEST(Characters, ColumnsOfText) {
         // byte at each end; a sequence cut short, a surrogate and an overlong form.
         {"\xe4\xb8\xad seventeen bytes!!\xe4\xb8\xad and so on, past 32\xff", 42},
         {"\xf0\x9f\x98\x80x\xcc\x81\xe4\xb8", 5},
-        {"\xed\xa0\x80\xe0\x80\x80" "ab", 8},
+        {"\xed\xa0\x80\xe0\x80\x80"
+         "ab",
+         8},
         // Invalid bytes count one each, wherever they stand among ASCII runs and sequences.
         {"ab\xe9"
          "cd\xff"

@@ -16,8 +16,8 @@
 #include "engine/base/MergeOptions.h"
 #include "engine/base/MergeProgress.h"
 #include "engine/grouping/Grouping.h"
-#include "engine/join/WindowJoin.h"
 #include "engine/input/BlockReader.h"
+#include "engine/join/WindowJoin.h"
 #include "engine/output/DeriveOutputName.h"
 #include "engine/output/OutputSink.h"
 #include "engine/run/BuildPreview.h"
@@ -249,10 +249,31 @@ TEST(MergeCore, BlockBoundariesChangeNothing) {
 // characters of two to four bytes (wide, combining), C1 controls, invalid bytes, a surrogate,
 // an overlong form and sequences cut short, in lines of 0 to `longest` bytes.
 std::string RandomUtf8Lines(std::uint64_t seed, std::size_t lines, std::size_t longest) {
-    static const char* const kPieces[] = {
-        "a", "b", "c", "d", " ", "\t", "\x01", "\x7f", "\x1a", "\xc3\xa9", "\xe4\xb8\xad",
-        "\xf0\x9f\x98\x80", "\xcc\x81", "\xe2\x80\x8b", "\xc2\x85", "\xc2\x9f", "\xc2\xa0", "\xff",
-        "\x80", "\xe4\xb8", "\xf0\x9f\x98", "\xc3", "\xed\xa0\x80", "\xe0\x80\x80", "\xf4\x90\x80\x80"};
+    static const char* const kPieces[] = {"a",
+                                          "b",
+                                          "c",
+                                          "d",
+                                          " ",
+                                          "\t",
+                                          "\x01",
+                                          "\x7f",
+                                          "\x1a",
+                                          "\xc3\xa9",
+                                          "\xe4\xb8\xad",
+                                          "\xf0\x9f\x98\x80",
+                                          "\xcc\x81",
+                                          "\xe2\x80\x8b",
+                                          "\xc2\x85",
+                                          "\xc2\x9f",
+                                          "\xc2\xa0",
+                                          "\xff",
+                                          "\x80",
+                                          "\xe4\xb8",
+                                          "\xf0\x9f\x98",
+                                          "\xc3",
+                                          "\xed\xa0\x80",
+                                          "\xe0\x80\x80",
+                                          "\xf4\x90\x80\x80"};
     static const char* const kEnds[] = {"\r\n", "\r\n", "\n", "\r", "\r\r\n"};
     std::string text;
     const auto next = [&seed] {
