@@ -174,18 +174,16 @@ class Runs {
         if (!begun.value()) {
             return MergeResult{};
         }
+        // On two processors a file longer than its first block is shared between two workers
+        // (kSharedOnProcessors). A pipe keeps the one core with its reader ahead: the workers'
+        // reads, one at a time, kept its producer waiting longer.
         if (!args_.preview && stream->Regular() && !stream->KnownToEnd() &&
-            PieceMergeServes(plan)) {
-            // On two processors a file longer than its first block is shared between two
-            // workers (kSharedOnProcessors). A pipe keeps the one core with its reader ahead:
-            // the workers' reads, one at a time, kept its producer waiting longer.
-            if (UsableProcessors() == kSharedOnProcessors) {
-                PieceSetup pieces;
-                pieces.workers = 2;
-                Expected<MergeResult> merged = PieceMerge(*stream, first, plan, *sink, pieces);
-                reader_.Stop();
-                return merged;
-            }
+            PieceMergeServes(plan) && UsableProcessors() == kSharedOnProcessors) {
+            PieceSetup pieces;
+            pieces.workers = kSharedOnProcessors;
+            Expected<MergeResult> merged = PieceMerge(*stream, first, plan, *sink, pieces);
+            reader_.Stop();
+            return merged;
         }
         core.SetSink(*sink);
         // A preview needs only its first rows: no reading ahead for it.

@@ -138,19 +138,21 @@ Table EngineTable(const std::string& text, const MergeOptions& options, std::siz
         reader.StartReadingAhead(readAhead);
         return run(reader, first.value());
     };
+    // Keeps a writing pass's counts and bytes, or its failure's message.
+    const auto keep = [&table](Expected<MergeResult> got, const MemorySink& sink) {
+        if (!got) {
+            table.failure = got.error().message;
+            return false;
+        }
+        table.result = got.value();
+        table.bytes = sink.bytes();
+        return true;
+    };
     if (options.fillDown) {
         pass([&](BlockReader& reader, std::span<char> first) {
             MemorySink sink;
             RecordingProgress progress;
-            Expected<MergeResult> got =
-                DownMerge(reader, first, options, setup, progress, sink, "memory");
-            if (!got) {
-                table.failure = got.error().message;
-                return false;
-            }
-            table.result = got.value();
-            table.bytes = sink.bytes();
-            return true;
+            return keep(DownMerge(reader, first, options, setup, progress, sink, "memory"), sink);
         });
         close(fd);
         return table;
@@ -169,15 +171,7 @@ Table EngineTable(const std::string& text, const MergeOptions& options, std::siz
         pass([&](BlockReader& reader, std::span<char> first) {
             MemorySink sink;
             RecordingProgress progress;
-            Expected<MergeResult> got =
-                WriteTable(reader, first, widths, options, setup, progress, sink);
-            if (!got) {
-                table.failure = got.error().message;
-                return false;
-            }
-            table.result = got.value();
-            table.bytes = sink.bytes();
-            return true;
+            return keep(WriteTable(reader, first, widths, options, setup, progress, sink), sink);
         });
     }
     close(fd);
