@@ -119,14 +119,19 @@ struct Segment {
 // One piece of the input, from its read to its last output byte written.
 struct Piece {
     std::unique_ptr<char[]> bytes;
+    std::size_t begin = 0;  // where in `bytes` the piece starts
     std::size_t length = 0;
     std::uint64_t seq = 0;
     std::int64_t lineEnds = 0;
-    bool last = false;    // the input ends with it
-    bool rest = false;    // a line longer than the buffer begins it: one core merges the rest
-    bool joined = false;  // its core is done with it: its output is all in `out`
+    bool last = false;   // the input ends with it
+    bool rest = false;   // a line longer than the buffer begins it: one core merges the rest
+    bool empty = false;  // no line starts in its part of a file: it has nothing to join
+    std::uint64_t restFrom = 0;  // with `rest`, from a file: where the rest begins
+    bool joined = false;         // its core is done with it: its output is all in `out`
     std::vector<Segment> out;
     std::size_t nextOut = 0;  // the first segment not written whole
+
+    [[nodiscard]] const char* Data() const { return bytes.get() + begin; }
 };
 
 class Pieces {
@@ -154,6 +159,22 @@ class Pieces {
             resolved_ = true;
             unix_ = options_.lineEnds == LineEnds::Unix;
         }
+        if (input.Positioned()) {
+            // A file's pieces are read where they lie, by each worker at once; that needs the
+            // line ends known, from the setting or from the first block.
+            if (!resolved_) {
+                const auto hit = std::find_if(first.begin(), first.end(),
+                                              [](char c) { return c == '\r' || c == '\n'; });
+                if (hit != first.end()) {
+                    resolved_ = true;
+                    unix_ = *hit == '\n';
+                    options_.lineEnds = unix_ ? LineEnds::Unix : LineEnds::Windows;
+                }
+            }
+            positioned_ = resolved_;
+            size_ = input.Size();
+            pieceCount_ = (size_ + pieceBytes_ - 1) / pieceBytes_;
+        }
     }
 
     Expected<MergeResult> Run();
@@ -178,6 +199,15 @@ class Pieces {
     void Work(Worker& worker);
     // Reads the next piece into `p` (the reading is this thread's alone meanwhile).
     Status ReadPiece(Piece& p);
+    // Reads piece `p.seq` of a Positioned() input (several threads at once): the bytes from the
+    // first line start at or after p.seq * pieceBytes_ up to the first line start at or after
+    // the next piece's place, cut there; `empty` when no line starts in its part, `rest` when
+    // its end is not within its buffer.
+    Status ReadPieceAt(Piece& p);
+    // Reads the bytes [offset, offset + length) of the input, cut at its end, into `into`: those
+    // of the first block from it, the others from the file.
+    [[nodiscard]] Expected<std::size_t> ReadRange(std::uint64_t offset, char* into,
+                                                  std::size_t length) const;
     [[nodiscard]] Expected<std::size_t> ReadInput(char* into, std::size_t capacity);
     void JoinPiece(Worker& worker, Piece& p, std::int64_t linesBefore);
     // A block for the core of piece `seq` to fill next; nullptr after a failure.
@@ -188,7 +218,8 @@ class Pieces {
     // Passes the pieces at the head that are joined and written (or past the last one).
     bool Advance();
     [[nodiscard]] bool Done() const {
-        return failure_ || (inputDone_ && !reading_ && nextWrite_ == std::min(nextRead_, restSeq_));
+        return failure_ ||
+               (inputDone_ && reading_ == 0 && nextWrite_ == std::min(nextRead_, restSeq_));
     }
     // Waits on `wake` for a step of another worker: first a few microseconds awake, since a
     // worker put to sleep costs the one that wakes it more than the wait (a step mostly comes
@@ -242,6 +273,9 @@ class Pieces {
     std::int64_t n_ = 1;
     std::int64_t maxLines_ = kNoLineCap;
     std::size_t maxBlocks_ = 0;
+    bool positioned_ = false;       // the pieces are read where they lie (ReadPieceAt)
+    std::uint64_t size_ = 0;        // with positioned_: the input's bytes
+    std::uint64_t pieceCount_ = 0;  // with positioned_: the pieces they are cut into
 
     std::vector<Piece> pieces_;
     std::unique_ptr<char[]> carry_;  // the start of a line the last read did not end
@@ -263,7 +297,7 @@ class Pieces {
     std::int64_t linesSoFar_ = 0;    // the lines of those pieces
     std::uint64_t stopAt_ = kNone;   // the piece whose core reached the last line
     std::uint64_t restSeq_ = kNone;  // the piece from which one core merges the rest
-    bool reading_ = false;
+    std::size_t reading_ = 0;        // the workers reading a piece now
     bool writing_ = false;
     bool inputDone_ = false;
     std::uint64_t written_ = 0;
@@ -446,8 +480,10 @@ Status Pieces::ReadPiece(Piece& p) {
     std::size_t length = carryLength_;
     std::memcpy(p.bytes.get(), carry_.get(), carryLength_);
     carryLength_ = 0;
+    p.begin = 0;
     p.last = false;
     p.rest = false;
+    p.empty = false;
     std::size_t searched = 0;  // Automatic: the bytes seen to hold no line-end byte
     for (;;) {
         const std::size_t want = std::min(pieceBytes_, capacity_ - length);
@@ -494,6 +530,136 @@ Status Pieces::ReadPiece(Piece& p) {
     return {};
 }
 
+Expected<std::size_t> Pieces::ReadRange(std::uint64_t offset, char* into,
+                                        std::size_t length) const {
+    std::size_t got = 0;
+    if (offset < first_.size()) {
+        got = static_cast<std::size_t>(std::min<std::uint64_t>(length, first_.size() - offset));
+        std::memcpy(into, first_.data() + offset, got);
+    }
+    if (got == length) {
+        return got;
+    }
+    Expected<std::size_t> read = input_.ReadAt(offset + got, into + got, length - got);
+    if (!read) {
+        return read.error();
+    }
+    return got + read.value();
+}
+
+Status Pieces::ReadPieceAt(Piece& p) {
+    p.begin = 0;
+    p.length = 0;
+    p.last = false;
+    p.rest = false;
+    p.empty = false;
+    const std::uint64_t lo = p.seq * pieceBytes_;
+    const std::uint64_t hi = std::min(size_, lo + pieceBytes_);
+    // The buffer holds the bytes [base, base + have): two before the piece's place, which tell
+    // whether a line starts there.
+    const std::uint64_t base = lo - std::min<std::uint64_t>(lo, 2);
+    char* const buffer = p.bytes.get();
+    std::size_t have = 0;
+    // Reads on to `until` (or the end, or as far as the buffer holds); false when nothing more
+    // could be read into it.
+    const auto readTo = [&](std::uint64_t until) -> Expected<bool> {
+        const std::uint64_t want =
+            std::min<std::uint64_t>(until, std::min(size_, base + capacity_)) - base;
+        if (want <= have) {
+            return false;
+        }
+        Expected<std::size_t> read =
+            ReadRange(base + have, buffer + have, static_cast<std::size_t>(want) - have);
+        if (!read) {
+            return read.error();
+        }
+        have += read.value();
+        return true;
+    };
+    // The first line start at or after `at` (> 0): the input's end when none follows, kNone
+    // when the buffer is full before one is seen.
+    const auto startFrom = [&](std::uint64_t at) -> Expected<std::uint64_t> {
+        const char target = unix_ ? '\n' : '\r';
+        // A line end that ends at `at` or later begins no earlier than at - 2 (a CR LF).
+        std::size_t from =
+            static_cast<std::size_t>(at - std::min<std::uint64_t>(at, unix_ ? 1 : 2) - base);
+        for (;;) {
+            const void* hit =
+                from < have ? std::memchr(buffer + from, target, have - from) : nullptr;
+            if (hit != nullptr) {
+                const std::size_t e =
+                    static_cast<std::size_t>(static_cast<const char*>(hit) - buffer);
+                if (unix_) {
+                    return base + e + 1;
+                }
+                if (base + e + 1 == size_) {
+                    return size_;
+                }
+                if (e + 1 == have) {
+                    // The byte after the CR tells whether an LF ends the line with it.
+                    Expected<bool> more = readTo(base + have + pieceBytes_);
+                    if (!more) {
+                        return more.error();
+                    }
+                    if (!more.value()) {
+                        return kNone;
+                    }
+                }
+                const std::uint64_t start = base + e + 1 + (buffer[e + 1] == '\n' ? 1 : 0);
+                if (start >= at) {
+                    return start;
+                }
+                from = e + 1;
+                continue;
+            }
+            if (base + have == size_) {
+                return size_;
+            }
+            from = have;
+            Expected<bool> more = readTo(base + have + pieceBytes_);
+            if (!more) {
+                return more.error();
+            }
+            if (!more.value()) {
+                return kNone;
+            }
+        }
+    };
+    if (Expected<bool> read = readTo(hi + 1); !read) {
+        return read.error();
+    }
+    std::uint64_t start = 0;
+    if (lo != 0) {
+        Expected<std::uint64_t> found = startFrom(lo);
+        if (!found) {
+            return found.error();
+        }
+        start = found.value();
+    }
+    if (start >= hi || start == kNone) {
+        p.empty = true;  // within a line that began before it
+        return {};
+    }
+    std::uint64_t end = size_;
+    if (hi < size_) {
+        Expected<std::uint64_t> found = startFrom(hi);
+        if (!found) {
+            return found.error();
+        }
+        end = found.value();
+    }
+    if (end == kNone) {
+        // A line longer than the buffer: one core merges the rest of the input from here.
+        p.rest = true;
+        p.restFrom = start;
+        return {};
+    }
+    p.begin = static_cast<std::size_t>(start - base);
+    p.length = static_cast<std::size_t>(end - start);
+    p.last = end == size_;
+    return {};
+}
+
 void Pieces::JoinPiece(Worker& worker, Piece& p, std::int64_t linesBefore) {
     const std::int64_t outBefore = linesBefore / n_;
     if (outBefore > maxLines_) {
@@ -514,7 +680,7 @@ void Pieces::JoinPiece(Worker& worker, Piece& p, std::int64_t linesBefore) {
     worker.piece = &p;
     core.SetSink(worker);
     core.BeginPiece(PieceStart{linesBefore, outBefore});
-    Status fed = core.Feed(std::string_view(p.bytes.get(), p.length));
+    Status fed = core.Feed(std::string_view(p.Data(), p.length));
     std::optional<MergeResult> result;
     if (fed && p.last && !core.Complete()) {
         Expected<MergeResult> finished = core.Finish();
@@ -549,6 +715,11 @@ void Pieces::Work(Worker& worker) {
     std::unique_lock lock(mutex_);
     for (;;) {
         if (Done()) {
+            // The others may wait for a step that will not come now.
+            events_.fetch_add(1, std::memory_order_release);
+            idle_.notify_all();
+            countedCv_.notify_all();
+            blocksFreed_.notify_all();
             break;
         }
         // From a regular file the writes end on MiB boundaries; from a pipe each piece goes out
@@ -556,14 +727,17 @@ void Pieces::Work(Worker& worker) {
         if (!writing_ && WriteOut(lock, input_.Regular())) {
             continue;
         }
-        if (!reading_ && !inputDone_ && nextRead_ - nextWrite_ < slots_) {
+        if ((positioned_ || reading_ == 0) && !inputDone_ && nextRead_ - nextWrite_ < slots_) {
             Piece& p = Slot(nextRead_);
             p.seq = nextRead_++;
-            reading_ = true;
+            if (positioned_ && nextRead_ == pieceCount_) {
+                inputDone_ = true;  // every piece is taken
+            }
+            ++reading_;
             lock.unlock();
-            const Status read = ReadPiece(p);
+            const Status read = positioned_ ? ReadPieceAt(p) : ReadPiece(p);
             lock.lock();
-            reading_ = false;
+            --reading_;
             events_.fetch_add(1, std::memory_order_release);
             idle_.notify_one();  // the next read may begin
             if (!read) {
@@ -572,10 +746,11 @@ void Pieces::Work(Worker& worker) {
             }
             if (p.rest) {
                 // Nothing cut: a line longer than a piece's buffer begins here.
-                restSeq_ = p.seq;
+                restSeq_ = std::min(restSeq_, p.seq);
                 inputDone_ = true;
                 events_.fetch_add(1, std::memory_order_release);
                 idle_.notify_all();
+                countedCv_.notify_all();  // the pieces read after it wait for it no more
                 continue;
             }
             if (p.last) {
@@ -584,10 +759,13 @@ void Pieces::Work(Worker& worker) {
                 idle_.notify_all();
             }
             lock.unlock();
-            const std::int64_t ends = CountByte(p.bytes.get(), p.length, unix_ ? '\n' : '\r');
+            const std::int64_t ends = CountByte(p.Data(), p.length, unix_ ? '\n' : '\r');
             lock.lock();
-            while (counted_ != p.seq && !failure_) {
+            while (counted_ != p.seq && !failure_ && p.seq < restSeq_) {
                 Pause(lock, countedCv_);
+            }
+            if (p.seq > restSeq_) {
+                continue;  // one core merges the input from an earlier piece on
             }
             const std::int64_t linesBefore = linesSoFar_;
             linesSoFar_ += ends;
@@ -597,7 +775,7 @@ void Pieces::Work(Worker& worker) {
             if (failure_) {
                 continue;
             }
-            const bool past = p.seq > stopAt_;
+            const bool past = p.seq > stopAt_ || p.empty;
             lock.unlock();
             if (!past) {
                 JoinPiece(worker, p, linesBefore);
@@ -625,6 +803,24 @@ Expected<MergeResult> Pieces::MergeRest() {
     }
     core.SetSink(sink_);
     core.BeginPiece(PieceStart{linesSoFar_, linesSoFar_ / n_});
+    if (positioned_) {
+        Status fed;
+        for (std::uint64_t at = p.restFrom; fed && !core.Complete();) {
+            Expected<std::size_t> read = ReadRange(at, p.bytes.get(), capacity_);
+            if (!read) {
+                return read.error();
+            }
+            if (read.value() == 0) {
+                break;
+            }
+            at += read.value();
+            fed = core.Feed(std::string_view(p.bytes.get(), read.value()));
+        }
+        if (!fed) {
+            return fed.error();
+        }
+        return core.Finish();
+    }
     Status fed = core.Feed(std::string_view(p.bytes.get(), p.length));
     while (fed && !core.Complete()) {
         if (firstUsed_ >= first_.size() && input_.WouldWait()) {
