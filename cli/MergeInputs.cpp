@@ -33,12 +33,18 @@
 namespace tessimor {
 namespace {
 
-// The processors on which a run is shared between two workers. Measured on an 8-processor
-// machine (whole-process medians, a 512 MiB file to a new file): on two processors two workers
-// took 0.91 of the time of the one core with a thread reading ahead and one writing behind; on
-// three, four and eight processors those three threads were 1.15 to 1.2 times faster than the
-// workers, whose hand-overs each wait for one to be woken, and four workers were slower still.
-constexpr std::size_t kSharedOnProcessors = 2;
+// The workers a file's run is shared among on `processors` usable processors; 0 for the one core
+// (with a reader ahead and a writer behind). Measured on an 8-processor machine (whole-process
+// medians, a 512 MiB file to a new file): on two processors two workers took 0.91 of the time
+// of the one core; on four and eight processors three or four workers, each reading its pieces
+// in place and writing what it joined as soon as it is next, were about as fast as the one core
+// or a little faster, and two workers slower.
+std::size_t SharedWorkers(int processors) {
+    if (processors < 2) {
+        return 0;
+    }
+    return processors == 2 ? 2 : processors < 6 ? 3 : 4;
+}
 
 // An output of the call: the sink, and the file it is when it is one (for its undo's report).
 struct Output {
@@ -174,13 +180,14 @@ class Runs {
         if (!begun.value()) {
             return MergeResult{};
         }
-        // On two processors a file longer than its first block is shared between two workers
-        // (kSharedOnProcessors). A pipe keeps the one core with its reader ahead: the workers'
-        // reads, one at a time, kept its producer waiting longer.
+        // On two processors or more a file longer than its first block is shared among workers
+        // (SharedWorkers). A pipe keeps the one core with its reader ahead: the workers' reads,
+        // one at a time, kept its producer waiting longer.
+        const std::size_t workers = SharedWorkers(UsableProcessors());
         if (!args_.preview && stream->Regular() && !stream->KnownToEnd() &&
-            PieceMergeServes(plan) && UsableProcessors() == kSharedOnProcessors) {
+            PieceMergeServes(plan) && workers >= 2) {
             PieceSetup pieces;
-            pieces.workers = kSharedOnProcessors;
+            pieces.workers = workers;
             Expected<MergeResult> merged = PieceMerge(*stream, first, plan, *sink, pieces);
             reader_.Stop();
             return merged;

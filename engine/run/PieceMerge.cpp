@@ -27,9 +27,11 @@
 namespace tessimor {
 namespace {
 
-// Writes from a regular file end on a multiple of this many bytes of the output where they can:
-// the page cache then keeps the output in large folios instead of many small ones.
-constexpr std::size_t kWriteAlign = std::size_t{1} << 20;
+// The workers from which a file's pieces are read in place, each worker reading at once. Measured
+// on an 8-processor machine (a 512 MiB file, whole-process medians): with three workers the
+// reads in place took 0.89 of the time of reads one after another; with two, 1.12 times it
+// (both read at once and then wait for the writer together).
+constexpr std::size_t kInPlaceFrom = 3;
 
 constexpr std::uint64_t kNone = std::numeric_limits<std::uint64_t>::max();
 
@@ -118,7 +120,7 @@ struct Segment {
 
 // One piece of the input, from its read to its last output byte written.
 struct Piece {
-    std::unique_ptr<char[]> bytes;
+    char* bytes = nullptr;  // the buffer of the worker that read it
     std::size_t begin = 0;  // where in `bytes` the piece starts
     std::size_t length = 0;
     std::uint64_t seq = 0;
@@ -131,7 +133,7 @@ struct Piece {
     std::vector<Segment> out;
     std::size_t nextOut = 0;  // the first segment not written whole
 
-    [[nodiscard]] const char* Data() const { return bytes.get() + begin; }
+    [[nodiscard]] const char* Data() const { return bytes + begin; }
 };
 
 class Pieces {
@@ -171,7 +173,7 @@ class Pieces {
                     options_.lineEnds = unix_ ? LineEnds::Unix : LineEnds::Windows;
                 }
             }
-            positioned_ = resolved_;
+            positioned_ = resolved_ && workers_ >= kInPlaceFrom;
             size_ = input.Size();
             pieceCount_ = (size_ + pieceBytes_ - 1) / pieceBytes_;
         }
@@ -190,6 +192,9 @@ class Pieces {
         void Abandon() noexcept override {}
 
         Pieces& pieces_;
+        // The buffer its pieces are read into, its own: the bytes it reads stay in its cache
+        // for the count and the join.
+        std::unique_ptr<char[]> buffer;
         std::unique_ptr<MergeCore> core;
         MergeProgress progress;
         Piece* piece = nullptr;
@@ -212,9 +217,8 @@ class Pieces {
     void JoinPiece(Worker& worker, Piece& p, std::int64_t linesBefore);
     // A block for the core of piece `seq` to fill next; nullptr after a failure.
     char* TakeBlock(std::unique_lock<std::mutex>& lock, std::uint64_t seq);
-    // Writes the output that is ready, in order; with `aligned`, only up to the last MiB boundary
-    // it reaches (nothing when it reaches none). False when nothing was written or passed.
-    bool WriteOut(std::unique_lock<std::mutex>& lock, bool aligned);
+    // Writes the output that is ready, in order. False when nothing was written or passed.
+    bool WriteOut(std::unique_lock<std::mutex>& lock);
     // Passes the pieces at the head that are joined and written (or past the last one).
     bool Advance();
     [[nodiscard]] bool Done() const {
@@ -300,7 +304,6 @@ class Pieces {
     std::size_t reading_ = 0;        // the workers reading a piece now
     bool writing_ = false;
     bool inputDone_ = false;
-    std::uint64_t written_ = 0;
     std::vector<std::unique_ptr<char[]>> blocks_;  // the blocks made here
     std::vector<char*> free_;
     std::size_t blockBytes_ = 0;
@@ -347,7 +350,7 @@ char* Pieces::TakeBlock(std::unique_lock<std::mutex>& lock, std::uint64_t seq) {
         }
         // All blocks are taken: what is ready is written, whatever its end, so that the piece
         // written next goes on and frees the blocks the others wait for.
-        if (blocks_.size() >= maxBlocks_ && !writing_ && WriteOut(lock, false)) {
+        if (blocks_.size() >= maxBlocks_ && !writing_ && WriteOut(lock)) {
             continue;
         }
         // The piece written next may always go on, even when later pieces hold every block:
@@ -397,7 +400,7 @@ bool Pieces::Advance() {
     return moved;
 }
 
-bool Pieces::WriteOut(std::unique_lock<std::mutex>& lock, bool aligned) {
+bool Pieces::WriteOut(std::unique_lock<std::mutex>& lock) {
     struct Part {
         std::uint64_t seq;
         std::size_t index;
@@ -416,21 +419,6 @@ bool Pieces::WriteOut(std::unique_lock<std::mutex>& lock, bool aligned) {
         if (!p.joined) {
             break;
         }
-    }
-    if (aligned) {
-        const std::uint64_t end = (written_ + total) / kWriteAlign * kWriteAlign;
-        std::size_t keep = end > written_ ? static_cast<std::size_t>(end - written_) : 0;
-        total = keep;
-        std::size_t count = 0;
-        for (Part& part : parts) {
-            if (keep == 0) {
-                break;
-            }
-            part.length = std::min(part.length, keep);
-            keep -= part.length;
-            ++count;
-        }
-        parts.resize(count);
     }
     if (total == 0) {
         return Advance();
@@ -455,7 +443,6 @@ bool Pieces::WriteOut(std::unique_lock<std::mutex>& lock, bool aligned) {
         Piece& p = Slot(parts[i].seq);
         Segment& s = p.out[parts[i].index];
         s.done += parts[i].length;
-        written_ += parts[i].length;
         if (s.done == s.length) {
             free_.push_back(s.block);
             p.nextOut = parts[i].index + 1;
@@ -478,7 +465,7 @@ Expected<std::size_t> Pieces::ReadInput(char* into, std::size_t capacity) {
 
 Status Pieces::ReadPiece(Piece& p) {
     std::size_t length = carryLength_;
-    std::memcpy(p.bytes.get(), carry_.get(), carryLength_);
+    std::memcpy(p.bytes, carry_.get(), carryLength_);
     carryLength_ = 0;
     p.begin = 0;
     p.last = false;
@@ -492,7 +479,7 @@ Status Pieces::ReadPiece(Piece& p) {
             p.rest = true;
             break;
         }
-        Expected<std::size_t> read = ReadInput(p.bytes.get() + length, want);
+        Expected<std::size_t> read = ReadInput(p.bytes + length, want);
         if (!read) {
             return read.error();
         }
@@ -507,7 +494,7 @@ Status Pieces::ReadPiece(Piece& p) {
         }
         if (!resolved_) {
             // Automatic: the first line-end byte tells (an LF, Unix; a CR, Windows).
-            const char* data = p.bytes.get();
+            const char* data = p.bytes;
             const char* hit = std::find_if(data + searched, data + length,
                                            [](char c) { return c == '\r' || c == '\n'; });
             searched = length;
@@ -518,10 +505,10 @@ Status Pieces::ReadPiece(Piece& p) {
             unix_ = *hit == '\n';
             options_.lineEnds = unix_ ? LineEnds::Unix : LineEnds::Windows;
         }
-        const std::size_t cut = LastCut(p.bytes.get(), length, unix_);
+        const std::size_t cut = LastCut(p.bytes, length, unix_);
         if (cut != 0) {
             carryLength_ = length - cut;
-            std::memcpy(carry_.get(), p.bytes.get() + cut, carryLength_);
+            std::memcpy(carry_.get(), p.bytes + cut, carryLength_);
             length = cut;
             break;
         }
@@ -558,7 +545,7 @@ Status Pieces::ReadPieceAt(Piece& p) {
     // The buffer holds the bytes [base, base + have): two before the piece's place, which tell
     // whether a line starts there.
     const std::uint64_t base = lo - std::min<std::uint64_t>(lo, 2);
-    char* const buffer = p.bytes.get();
+    char* const buffer = p.bytes;
     std::size_t have = 0;
     // Reads on to `until` (or the end, or as far as the buffer holds); false when nothing more
     // could be read into it.
@@ -722,14 +709,15 @@ void Pieces::Work(Worker& worker) {
             blocksFreed_.notify_all();
             break;
         }
-        // From a regular file the writes end on MiB boundaries; from a pipe each piece goes out
-        // once joined, so that a pipeline sees its lines.
-        if (!writing_ && WriteOut(lock, input_.Regular())) {
+        // What is ready goes out at once, mostly by the worker that just joined it, while its
+        // bytes are still in its cache; a pipeline sees each line once its group is complete.
+        if (!writing_ && WriteOut(lock)) {
             continue;
         }
         if ((positioned_ || reading_ == 0) && !inputDone_ && nextRead_ - nextWrite_ < slots_) {
             Piece& p = Slot(nextRead_);
             p.seq = nextRead_++;
+            p.bytes = worker.buffer.get();
             if (positioned_ && nextRead_ == pieceCount_) {
                 inputDone_ = true;  // every piece is taken
             }
@@ -785,10 +773,6 @@ void Pieces::Work(Worker& worker) {
             // its worker writes it next, or the writer at work passes it
             continue;
         }
-        if (!writing_ && (nextRead_ - nextWrite_ >= slots_ || inputDone_) &&
-            WriteOut(lock, false)) {
-            continue;
-        }
         Pause(lock, idle_);
     }
 }
@@ -806,7 +790,7 @@ Expected<MergeResult> Pieces::MergeRest() {
     if (positioned_) {
         Status fed;
         for (std::uint64_t at = p.restFrom; fed && !core.Complete();) {
-            Expected<std::size_t> read = ReadRange(at, p.bytes.get(), capacity_);
+            Expected<std::size_t> read = ReadRange(at, p.bytes, capacity_);
             if (!read) {
                 return read.error();
             }
@@ -814,28 +798,28 @@ Expected<MergeResult> Pieces::MergeRest() {
                 break;
             }
             at += read.value();
-            fed = core.Feed(std::string_view(p.bytes.get(), read.value()));
+            fed = core.Feed(std::string_view(p.bytes, read.value()));
         }
         if (!fed) {
             return fed.error();
         }
         return core.Finish();
     }
-    Status fed = core.Feed(std::string_view(p.bytes.get(), p.length));
+    Status fed = core.Feed(std::string_view(p.bytes, p.length));
     while (fed && !core.Complete()) {
         if (firstUsed_ >= first_.size() && input_.WouldWait()) {
             if (fed = core.FlushOutput(); !fed) {
                 break;
             }
         }
-        Expected<std::size_t> read = ReadInput(p.bytes.get(), capacity_);
+        Expected<std::size_t> read = ReadInput(p.bytes, capacity_);
         if (!read) {
             return read.error();
         }
         if (read.value() == 0) {
             break;
         }
-        fed = core.Feed(std::string_view(p.bytes.get(), read.value()));
+        fed = core.Feed(std::string_view(p.bytes, read.value()));
     }
     if (!fed) {
         return fed.error();
@@ -845,12 +829,6 @@ Expected<MergeResult> Pieces::MergeRest() {
 
 Expected<MergeResult> Pieces::Run() {
     pieces_.resize(slots_);
-    for (Piece& p : pieces_) {
-        p.bytes.reset(new (std::nothrow) char[capacity_]);
-        if (!p.bytes) {
-            return NoMemory(capacity_);
-        }
-    }
     carry_.reset(new (std::nothrow) char[capacity_]);
     if (!carry_) {
         return NoMemory(capacity_);
@@ -858,6 +836,10 @@ Expected<MergeResult> Pieces::Run() {
     std::vector<std::unique_ptr<Worker>> workers;
     for (std::size_t i = 0; i < workers_; ++i) {
         workers.push_back(std::make_unique<Worker>(*this));
+        workers.back()->buffer.reset(new (std::nothrow) char[capacity_]);
+        if (!workers.back()->buffer) {
+            return NoMemory(capacity_);
+        }
     }
     std::vector<std::thread> threads(workers_ - 1);
     std::size_t started = 0;
