@@ -34,16 +34,15 @@ namespace tessimor {
 namespace {
 
 // The workers a file's run is shared among on `processors` usable processors; 0 for the one core
-// (with a reader ahead and a writer behind). Measured on an 8-processor machine (whole-process
-// medians, a 512 MiB file to a new file): on two processors two workers took 0.91 of the time
-// of the one core; on four and eight processors three or four workers, each reading its pieces
-// in place and writing what it joined as soon as it is next, were about as fast as the one core
-// or a little faster, and two workers slower.
+// (with a reader ahead and a writer behind). Measured on an 8-processor machine under the load
+// of other work (whole-process medians, a 512 MiB file to a new file): on two processors two
+// workers took 0.8 to 0.9 of the time of the one core. On four and eight processors three or
+// four workers, reading their pieces in place, took 0.96 to 1.04 of its time under a load of
+// about 7 and 1.2 to 1.25 times it under a load of about 12 (they took 1.3 to 1.4 times its CPU
+// time: waits for each other's steps, and dearer reads of the page cache), and two workers 1.1
+// to 1.5 times it: there the one core stays.
 std::size_t SharedWorkers(int processors) {
-    if (processors < 2) {
-        return 0;
-    }
-    return processors == 2 ? 2 : processors < 6 ? 3 : 4;
+    return processors == 2 ? 2 : 0;
 }
 
 // An output of the call: the sink, and the file it is when it is one (for its undo's report).
@@ -180,7 +179,7 @@ class Runs {
         if (!begun.value()) {
             return MergeResult{};
         }
-        // On two processors or more a file longer than its first block is shared among workers
+        // On two processors a file longer than its first block is shared among workers
         // (SharedWorkers). A pipe keeps the one core with its reader ahead: the workers' reads,
         // one at a time, kept its producer waiting longer.
         const std::size_t workers = SharedWorkers(UsableProcessors());
