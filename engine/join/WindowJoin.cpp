@@ -96,6 +96,11 @@ inline Block Fill(Block v, std::size_t keep) {
     return v;
 }
 
+// Stores the first `count` bytes of `v` (1 to 64), or more: all of them here.
+inline void StoreFirst(char* dst, const Block& v, std::size_t /*count*/) {
+    Store(dst, v);
+}
+
 inline Block Spaces() {
     Block v;
     std::memset(v.b, ' ', 64);
@@ -201,6 +206,10 @@ inline Block Fill(Block b, std::size_t keep) {
     return b;
 }
 
+inline void StoreFirst(char* dst, const Block& b, std::size_t /*count*/) {
+    Store(dst, b);
+}
+
 inline Block Spaces() {
     const __m128i spaces = _mm_set1_epi8(' ');
     return Block{{spaces, spaces, spaces, spaces}};
@@ -303,6 +312,10 @@ inline Block Fill(Block b, std::size_t keep) {
         {_mm256_blendv_epi8(spaces, b.v[0], kept0), _mm256_blendv_epi8(spaces, b.v[1], kept1)}};
 }
 
+inline void StoreFirst(char* dst, const Block& b, std::size_t /*count*/) {
+    Store(dst, b);
+}
+
 inline Block Spaces() {
     const __m256i spaces = _mm256_set1_epi8(' ');
     return Block{{spaces, spaces}};
@@ -391,6 +404,11 @@ inline Block Fill(Block b, std::size_t keep) {
 
 inline Block Spaces() {
     return Block{_mm512_set1_epi8(' ')};
+}
+
+// Only the bytes that count: fewer bytes stored for each padded line.
+inline void StoreFirst(char* dst, const Block& b, std::size_t count) {
+    _mm512_mask_storeu_epi8(dst, _bzhi_u64(~std::uint64_t{0}, count), b.v);
 }
 
 #include "engine/join/WindowJoinLoop.inl"

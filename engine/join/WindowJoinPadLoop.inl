@@ -1,6 +1,6 @@
 // The padded join's loop (PaddedJoin), written once for every instruction set: included by
-// WindowJoin.cpp inside a namespace that defines `Block`, Load, Store, Mask, High, Leads,
-// Fill, Spaces and Translate for one of them (and inside the region compiled for it). No
+// WindowJoin.cpp inside a namespace that defines `Block`, Load, Store, StoreFirst, Mask, High,
+// Leads, Fill, Spaces and Translate for one of them (and inside the region compiled for it). No
 // include guard: it is meant to be included more than once.
 
 // Joins lines as PaddedJoin says. kColumns and kTranslate are the job's `columns` and
@@ -84,7 +84,9 @@ inline void RunPaddedFor(PaddedJoin& job, char* out) {
         *o = separator;
         o += k > 1 && separated ? 1 : 0;
         Store(o, line0);
-        Store(o + 64, line1);
+        if (written > 64) {
+            StoreFirst(o + 64, line1, written - 64);
+        }
         if (written > 2 * 64) [[unlikely]] {
             // Characters of no width, padded past the bytes stored.
             for (std::size_t at = 2 * 64; at < written; at += 64) {
