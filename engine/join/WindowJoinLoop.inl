@@ -114,21 +114,21 @@ inline void RunWindowsFor(WindowJoin& job, char* out) {
         }
         std::uint64_t keep = 0;  // UTF-8: the bytes from 0x80 on that stay as they are
         if constexpr (kUtf8) {
-            if (const std::uint64_t high = High(v); high != 0) [[unlikely]] {
-                // A sequence of more than one byte is a lead byte followed by a continuation
-                // byte (here, or the first byte of the next window): without one, and with
-                // nothing continued from the last window, each byte from 0x80 on is invalid and
-                // replaced, as the byte rules replace it, with no decoding.
-                const std::uint64_t leads = Leads(v);
-                const std::uint64_t follows = high & ~leads;
-                const std::uint64_t followsNext =
-                    (static_cast<unsigned char>(data[p + 64]) & 0xC0) == 0x80 ? 1 : 0;
-                if (((leads & ((follows >> 1) | (followsNext << 63))) | keepNext | dropNext) != 0 &&
-                    !Utf8Window(data, size, p, high, keepNext, dropNext, keep, drop)) {
+            // A sequence of more than one byte is a lead byte followed by a continuation byte
+            // (here, or the first byte of the next window): without one, and with nothing
+            // continued from the last window, each byte from 0x80 on is invalid and replaced, as
+            // the byte rules replace it, with no decoding. Worked out for every window, so that
+            // only the rare window with a character takes a branch of its own.
+            const std::uint64_t high = High(v);
+            const std::uint64_t leads = Leads(v);
+            const std::uint64_t follows = high & ~leads;
+            const std::uint64_t followsNext =
+                (static_cast<unsigned char>(data[p + 64]) & 0xC0) == 0x80 ? 1 : 0;
+            if (((leads & ((follows >> 1) | (followsNext << 63))) | keepNext | dropNext) != 0)
+                [[unlikely]] {
+                if (!Utf8Window(data, size, p, high, keepNext, dropNext, keep, drop)) {
                     break;
                 }
-            } else {
-                keepNext = dropNext = 0;
             }
         }
         if (translate) {
