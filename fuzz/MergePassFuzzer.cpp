@@ -240,8 +240,9 @@ Outcome RunPass(const PassCase& pass, std::string_view raw, const std::string& t
         done = status ? core.Finish() : tessimor::Expected<tessimor::MergeResult>(status.error());
     } else if (pass.feed == Feed::Pieces &&
                tessimor::PieceMergeServes(tessimor::RunPlan{options, setup, std::nullopt})) {
-        // The worker count is drawn from the block size, 2 to 8; pieces are of the block size.
-        const tessimor::PieceSetup pieces{2 + pass.blockSize % 7, pass.blockSize};
+        // The worker count is drawn from the block size, 1 to 8; pieces are of the block size.
+        // Groupings are served too when there is no cap (no classic limits).
+        const tessimor::PieceSetup pieces{1 + pass.blockSize % 8, pass.blockSize};
         done =
             tessimor::PieceRun(fed, tessimor::RunPlan{options, setup, std::nullopt}, sink, pieces);
     } else {
