@@ -241,12 +241,13 @@ Outcome RunPass(const PassCase& pass, std::string_view raw, const std::string& t
         done = status ? core.Finish() : tessimor::Expected<tessimor::MergeResult>(status.error());
     } else if (pass.feed == Feed::Pieces &&
                tessimor::PieceMergeServes(tessimor::RunPlan{options, setup, std::nullopt})) {
-        // The worker count is drawn from the block size, 2 to 8; pieces are of the block size.
-        // Every other block size opens the file with its size, as a named file is, with a first
-        // block of a few bytes: its pieces may then be read where they lie.
-        const tessimor::PieceSetup pieces{2 + pass.blockSize % 7, pass.blockSize};
+        // The worker count is drawn from the block size, 1 to 8; pieces are of the block size.
+        // Groupings are served too when there is no cap (no classic limits). Every other block
+        // size opens the file with its size, as a named file is, with a first block of a few
+        // bytes: its pieces may then be read where they lie (three workers or more).
+        const tessimor::PieceSetup pieces{1 + pass.blockSize % 8, pass.blockSize};
         const std::optional<std::size_t> first =
-            pass.blockSize / 7 % 2 == 1 ? std::optional<std::size_t>(pass.blockSize % 13)
+            pass.blockSize / 8 % 2 == 1 ? std::optional<std::size_t>(pass.blockSize % 13)
                                         : std::nullopt;
         done = tessimor::PieceRun(fed, tessimor::RunPlan{options, setup, std::nullopt}, sink,
                                   pieces, first);

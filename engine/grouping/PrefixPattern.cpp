@@ -1,5 +1,6 @@
 #include "engine/grouping/PrefixPattern.h"
 
+#include <algorithm>
 #include <string>
 
 namespace tessimor {
@@ -213,29 +214,38 @@ bool PrefixPattern::Verify(const std::function<bool(std::string_view)>& matches)
 
 void PrefixPattern::FindRanges() {
     ranges_ = false;
-    if (length_ > 16) {
-        return;
-    }
-    for (std::size_t i = 0; i < 16; ++i) {
-        low_[i] = 0;
-        span_[i] = 255;
-    }
+    std::uint8_t low[kMaxLength];
+    std::uint8_t span[kMaxLength];
     for (std::size_t i = 0; i < length_; ++i) {
-        int low = 0;
-        while (low < 256 && !Has(classes_[i], static_cast<unsigned char>(low))) {
-            ++low;
+        int first = 0;
+        while (first < 256 && !Has(classes_[i], static_cast<unsigned char>(first))) {
+            ++first;
         }
-        int high = low;
-        while (high + 1 < 256 && Has(classes_[i], static_cast<unsigned char>(high + 1))) {
-            ++high;
+        int last = first;
+        while (last + 1 < 256 && Has(classes_[i], static_cast<unsigned char>(last + 1))) {
+            ++last;
         }
-        for (int b = high + 1; b < 256; ++b) {
+        for (int b = last + 1; b < 256; ++b) {
             if (Has(classes_[i], static_cast<unsigned char>(b))) {
                 return;  // more than one range
             }
         }
-        low_[i] = static_cast<std::uint8_t>(low);
-        span_[i] = static_cast<std::uint8_t>(high - low);
+        low[i] = static_cast<std::uint8_t>(first);
+        span[i] = static_cast<std::uint8_t>(last - first);
+    }
+    for (std::size_t i = 0; i < 32; ++i) {
+        low_[i] = 0;
+        span_[i] = 255;
+    }
+    for (std::size_t i = 0; i < std::min<std::size_t>(length_, 16); ++i) {
+        low_[i] = low[i];
+        span_[i] = span[i];
+    }
+    if (length_ > 16) {
+        for (std::size_t i = 0; i < 16; ++i) {
+            low_[16 + i] = low[length_ - 16 + i];
+            span_[16 + i] = span[length_ - 16 + i];
+        }
     }
     ranges_ = true;
 }

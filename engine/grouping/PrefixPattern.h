@@ -58,15 +58,17 @@ class PrefixPattern {
 #if defined(__SSE2__)
         if (ranges_ && length >= 16) {
             // Each of the first 16 bytes less its range's low end is at most the range's span
-            // (positions past the pattern take any byte): one compare for them all.
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line));
-            const __m128i offset =
-                _mm_sub_epi8(v, _mm_load_si128(reinterpret_cast<const __m128i*>(low_)));
-            const __m128i span = _mm_load_si128(reinterpret_cast<const __m128i*>(span_));
-            return _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(offset, span), offset)) == 0xffff;
+            // (positions past the pattern take any byte): one compare for them all. A run of
+            // more than 16 classes also compares its last 16 bytes (the line holds them all),
+            // which overlap the first where it is shorter than 32.
+            int in = InRanges(line, low_, span_);
+            if (length_ > 16) {
+                in &= InRanges(line + length_ - 16, low_ + 16, span_ + 16);
+            }
+            return in == 0xffff;
         }
 #endif
-        if (ranges_) {
+        if (ranges_ && length_ <= 16) {
             for (std::size_t i = 0; i < length_; ++i) {
                 if (static_cast<std::uint8_t>(static_cast<std::uint8_t>(line[i]) - low_[i]) >
                     span_[i]) {
@@ -85,17 +87,29 @@ class PrefixPattern {
     }
 
   private:
-    // Sets ranges_, low_ and span_ when each class is one range of bytes and there are at most
-    // 16 of them.
+#if defined(__SSE2__)
+    // A bit for each of the 16 bytes at `bytes` that is in its range (`low`, `span`).
+    [[nodiscard, gnu::always_inline]] static int InRanges(const char* bytes,
+                                                          const std::uint8_t* low,
+                                                          const std::uint8_t* span) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+        const __m128i offset =
+            _mm_sub_epi8(v, _mm_load_si128(reinterpret_cast<const __m128i*>(low)));
+        const __m128i spans = _mm_load_si128(reinterpret_cast<const __m128i*>(span));
+        return _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(offset, spans), offset));
+    }
+#endif
+    // Sets ranges_, low_ and span_ when each class is one range of bytes: the first 16 classes
+    // (any byte past the run), then for a run of more than 16 its last 16.
     void FindRanges();
 
     std::size_t length_ = 0;
     bool whole_ = false;  // ended by `$`: the line holds the run alone
     bool ranges_ = false;
     // Each class as a range: its lowest byte and the bytes above it that it takes. Past the
-    // pattern's length, every byte (0 and 255).
-    alignas(16) std::uint8_t low_[16] = {};
-    alignas(16) std::uint8_t span_[16] = {};
+    // pattern's length, every byte (0 and 255). From 16 on, the run's last 16 classes.
+    alignas(16) std::uint8_t low_[32] = {};
+    alignas(16) std::uint8_t span_[32] = {};
     std::bitset<256> classes_[kMaxLength];  // each position's class: a bit for each byte
 };
 

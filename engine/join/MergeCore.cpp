@@ -1024,7 +1024,8 @@ Status MergeCore::FlushOutput() {
 
 void MergeCore::BeginPiece(const PieceStart& start) {
     feeder_.BeginAtLineStart();
-    k_ = start.linesBefore % n_ + 1;
+    // Under a grouping only whether a group is open matters: a separator goes before the line.
+    k_ = counted_ ? start.linesBefore % n_ + 1 : start.groupOpen ? 2 : 1;
     linesIn_ = start.linesBefore;
     linesOut_ = start.linesOutBefore;
     // A piece after others is no empty input: its end completes the group in progress.
@@ -1033,6 +1034,33 @@ void MergeCore::BeginPiece(const PieceStart& start) {
     stoppedAtCap_ = false;
     block_.SetUsed(0);
     block_.SetLineStart(0);
+}
+
+bool MergeCore::GroupOpenAfter(std::string_view line) {
+    const GroupBy by = grouping_.By();
+    if (by != GroupBy::End && by != GroupBy::Paragraphs) {
+        return true;
+    }
+    if (line.size() > kMaxMatchedLine) {
+        return true;
+    }
+    std::string translated;
+    if (setup_.translate) {
+        // As the join translates it: a UTF-8 line by the UTF-8 rules as a whole (no sequence
+        // crosses a line end), bytes by the byte rules.
+        if (translator_) {
+            translated.resize(translator_->MaxOutput(line.size()) + kSlack);
+            translated.resize(TranslateLineUtf8(line.data(), line.size(), translated.data()));
+        } else {
+            translated.resize(line.size() + kSlack);
+            CopyLine(translated.data(), line.data(), line.size(), line.data() + line.size(), true,
+                     translateTo_);
+            translated.resize(line.size());
+        }
+        line = translated;
+    }
+    const LineRole role = grouping_.Classify(line.data(), line.size());
+    return role != LineRole::Ends && role != LineRole::Blank;
 }
 
 Status MergeCore::EndPiece() {

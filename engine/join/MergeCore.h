@@ -63,10 +63,12 @@ struct MergeResult {
 
 // Where a piece of the input begins when the input is cut at line ends into pieces that are
 // joined on their own (see engine/run/PieceMerge.h): the input lines and the output lines
-// before it.
+// before it, and under a grouping whether the line before it left its group open (the piece's
+// first line then continues that group unless the grouping ends it there).
 struct PieceStart {
     std::int64_t linesBefore = 0;
     std::int64_t linesOutBefore = 0;
+    bool groupOpen = false;
 };
 
 // The most input lines a pass in Stop mode reads into one group before it ends without showing
@@ -123,13 +125,21 @@ class MergeCore {
     // rest of the output block to the sink. Fails like Feed.
     [[nodiscard]] Expected<MergeResult> Finish();
 
-    // Pieces (groups of N lines, a run in Remainder mode): makes the core join a piece that
-    // begins at a line start after `start`, as if the lines before it had been fed: the next
-    // line's place in its group is linesBefore mod N, the cap counts from linesOutBefore. Only
-    // between pieces: after Start, or after EndPiece of a piece that ended at a line end (no
-    // line carried, none streamed). A Windows line end is not continued: the piece before
-    // ended with its CR LF, or its CR was followed by another byte.
+    // Pieces (a run in Remainder mode): makes the core join a piece that begins at a line start
+    // after `start`, as if the lines before it had been fed: the next line's place in its group
+    // is linesBefore mod N (under a grouping, the second of the open group or the first of a new
+    // one, by groupOpen), the cap counts from linesOutBefore. Only between pieces: after Start,
+    // or after EndPiece of a piece that ended at a line end (no line carried, none streamed). A
+    // Windows line end is not continued: the piece before ended with its CR LF, or its CR was
+    // followed by another byte.
     void BeginPiece(const PieceStart& start);
+    // Under a grouping: whether a group is still open after `line` (a line without its line
+    // end), as this core would join it after any other line: false when the line ends its group
+    // (a match under End, a blank line under Paragraphs), true for every line under Start. The
+    // grouping sees the line as the join does, translated when the pass translates. A line the
+    // matcher gives up on, or one too long for a grouping, counts as open: joining it fails the
+    // pass there. Holds no state between calls; only between pieces.
+    [[nodiscard]] bool GroupOpenAfter(std::string_view line);
     // Ends a piece that ended at a line end: hands every byte of the output block to the sink,
     // the group in progress too (the next piece goes on with it). Fails like Feed.
     [[nodiscard]] Status EndPiece();

@@ -103,6 +103,30 @@ std::size_t LastCut(const char* data, std::size_t size, bool unix) {
     return e + 1 + (data[e + 1] == '\n' ? 1 : 0);
 }
 
+// The last line of a piece that ends with a line end (data[0..size), size > 0), without its line
+// end.
+std::string_view LastLine(const char* data, std::size_t size, bool unix) {
+    if (unix) {
+        const std::size_t e = size - 1;  // its LF
+        const void* before = ::memrchr(data, '\n', e);
+        const std::size_t from =
+            before == nullptr
+                ? 0
+                : static_cast<std::size_t>(static_cast<const char*>(before) - data) + 1;
+        const std::size_t stop = e > from && data[e - 1] == '\r' ? e - 1 : e;
+        return {data + from, stop - from};
+    }
+    // Its CR, the last byte or the one before an LF.
+    const std::size_t e = data[size - 1] == '\r' ? size - 1 : size - 2;
+    const void* before = ::memrchr(data, '\r', e);
+    std::size_t from = 0;
+    if (before != nullptr) {
+        from = static_cast<std::size_t>(static_cast<const char*>(before) - data) + 1;
+        from += from < e && data[from] == '\n' ? 1 : 0;
+    }
+    return {data + from, e - from};
+}
+
 EngineError NoMemory(std::size_t bytes) {
     return EngineError{EngineError::Kind::OutOfMemory,
                        FormatMessage(Gettext("not enough memory to merge: the output block "
@@ -150,6 +174,7 @@ class Pieces {
           capacity_(2 * pieceBytes_),
           slots_(std::max<std::size_t>(2 * workers_, 4)) {
         const bool all = options_.groupBy == GroupBy::All;
+        grouped_ = options_.groupBy != GroupBy::Lines && !all;
         n_ = all ? std::numeric_limits<std::int64_t>::max()
                  : std::max<std::int64_t>(options_.linesPerOutput, 1);
         maxLines_ = options_.classicLimits ? std::min(plan.setup.maxLines, kMaxOutputLines)
@@ -214,7 +239,9 @@ class Pieces {
     [[nodiscard]] Expected<std::size_t> ReadRange(std::uint64_t offset, char* into,
                                                   std::size_t length) const;
     [[nodiscard]] Expected<std::size_t> ReadInput(char* into, std::size_t capacity);
-    void JoinPiece(Worker& worker, Piece& p, std::int64_t linesBefore);
+    // The worker's core, made and started on first use; nullptr after a failure (recorded).
+    MergeCore* CoreOf(Worker& worker);
+    void JoinPiece(Worker& worker, Piece& p, std::int64_t linesBefore, bool groupOpen);
     // A block for the core of piece `seq` to fill next; nullptr after a failure.
     char* TakeBlock(std::unique_lock<std::mutex>& lock, std::uint64_t seq);
     // Writes the output that is ready, in order. False when nothing was written or passed.
@@ -275,6 +302,9 @@ class Pieces {
     const std::size_t capacity_;  // a piece's buffer: what is carried and a read
     const std::size_t slots_;
     std::int64_t n_ = 1;
+    // A grouping (Start, End, Paragraphs): its groups are counted by the pieces' cores, and each
+    // piece starts with the group the piece before left open or not.
+    bool grouped_ = false;
     std::int64_t maxLines_ = kNoLineCap;
     std::size_t maxBlocks_ = 0;
     bool positioned_ = false;       // the pieces are read where they lie (ReadPieceAt)
@@ -299,6 +329,8 @@ class Pieces {
     std::uint64_t nextWrite_ = 0;
     std::uint64_t counted_ = 0;      // pieces whose line ends are in linesSoFar_
     std::int64_t linesSoFar_ = 0;    // the lines of those pieces
+    bool groupOpen_ = false;         // a grouping: their last line left its group open
+    std::int64_t groupsSoFar_ = 0;   // a grouping: the output lines of the pieces joined
     std::uint64_t stopAt_ = kNone;   // the piece whose core reached the last line
     std::uint64_t restSeq_ = kNone;  // the piece from which one core merges the rest
     std::size_t reading_ = 0;        // the workers reading a piece now
@@ -647,26 +679,36 @@ Status Pieces::ReadPieceAt(Piece& p) {
     return {};
 }
 
-void Pieces::JoinPiece(Worker& worker, Piece& p, std::int64_t linesBefore) {
-    const std::int64_t outBefore = linesBefore / n_;
-    if (outBefore > maxLines_) {
-        return;  // past the last line: another piece's core stopped there
-    }
+MergeCore* Pieces::CoreOf(Worker& worker) {
     if (!worker.core) {
         auto core = std::make_unique<MergeCore>(options_, coreSetup_, worker.progress);
         if (Status started = core->Start(); !started) {
             std::lock_guard lock(mutex_);
             Fail(started.error());
-            return;
+            return nullptr;
         }
         std::lock_guard lock(mutex_);
         blockBytes_ = core->OutputBlockBytes();
         worker.core = std::move(core);
     }
-    MergeCore& core = *worker.core;
+    return worker.core.get();
+}
+
+void Pieces::JoinPiece(Worker& worker, Piece& p, std::int64_t linesBefore, bool groupOpen) {
+    // A grouping's output lines before the piece are known only once the pieces before it are
+    // joined: each piece counts its own from 0 (it is served without a cap), summed after.
+    const std::int64_t outBefore = grouped_ ? 0 : linesBefore / n_;
+    if (outBefore > maxLines_) {
+        return;  // past the last line: another piece's core stopped there
+    }
+    MergeCore* made = CoreOf(worker);
+    if (made == nullptr) {
+        return;
+    }
+    MergeCore& core = *made;
     worker.piece = &p;
     core.SetSink(worker);
-    core.BeginPiece(PieceStart{linesBefore, outBefore});
+    core.BeginPiece(PieceStart{linesBefore, outBefore, groupOpen});
     Status fed = core.Feed(std::string_view(p.Data(), p.length));
     std::optional<MergeResult> result;
     if (fed && p.last && !core.Complete()) {
@@ -686,6 +728,9 @@ void Pieces::JoinPiece(Worker& worker, Piece& p, std::int64_t linesBefore) {
     if (!fed) {
         Fail(fed.error());
         return;
+    }
+    if (grouped_) {
+        groupsSoFar_ += core.LinesOut() - outBefore;
     }
     if (result) {
         Record(p.seq, *result);
@@ -748,6 +793,13 @@ void Pieces::Work(Worker& worker) {
             }
             lock.unlock();
             const std::int64_t ends = CountByte(p.Data(), p.length, unix_ ? '\n' : '\r');
+            // A grouping: whether the piece's last line leaves its group open for the next.
+            std::optional<bool> openAfter;
+            if (grouped_ && ends != 0 && !p.last) {
+                if (MergeCore* core = CoreOf(worker); core != nullptr) {
+                    openAfter = core->GroupOpenAfter(LastLine(p.Data(), p.length, unix_));
+                }
+            }
             lock.lock();
             while (counted_ != p.seq && !failure_ && p.seq < restSeq_) {
                 Pause(lock, countedCv_);
@@ -756,7 +808,11 @@ void Pieces::Work(Worker& worker) {
                 continue;  // one core merges the input from an earlier piece on
             }
             const std::int64_t linesBefore = linesSoFar_;
+            const bool groupOpen = groupOpen_;
             linesSoFar_ += ends;
+            if (openAfter) {
+                groupOpen_ = *openAfter;
+            }
             ++counted_;
             events_.fetch_add(1, std::memory_order_release);
             countedCv_.notify_all();
@@ -766,7 +822,7 @@ void Pieces::Work(Worker& worker) {
             const bool past = p.seq > stopAt_ || p.empty;
             lock.unlock();
             if (!past) {
-                JoinPiece(worker, p, linesBefore);
+                JoinPiece(worker, p, linesBefore, groupOpen);
             }
             lock.lock();
             p.joined = true;
@@ -786,7 +842,8 @@ Expected<MergeResult> Pieces::MergeRest() {
         return started.error();
     }
     core.SetSink(sink_);
-    core.BeginPiece(PieceStart{linesSoFar_, linesSoFar_ / n_});
+    core.BeginPiece(
+        PieceStart{linesSoFar_, grouped_ ? groupsSoFar_ : linesSoFar_ / n_, groupOpen_});
     if (positioned_) {
         Status fed;
         for (std::uint64_t at = p.restFrom; fed && !core.Complete();) {
@@ -859,6 +916,9 @@ Expected<MergeResult> Pieces::Run() {
     if (restSeq_ != kNone && restSeq_ < stopAt_) {
         return MergeRest();
     }
+    if (grouped_) {
+        result_.linesOut = groupsSoFar_;  // the last piece's core counted only its own
+    }
     return result_;
 }
 
@@ -867,7 +927,10 @@ Expected<MergeResult> Pieces::Run() {
 bool PieceMergeServes(const RunPlan& plan) {
     const MergeOptions& o = plan.options;
     const CoreSetup& s = plan.setup;
-    if (o.groupBy != GroupBy::Lines && o.groupBy != GroupBy::All) {
+    if (o.groupBy != GroupBy::Lines && o.groupBy != GroupBy::All &&
+        (o.classicLimits || s.maxLines != kNoLineCap)) {
+        // A grouping's output lines before a piece are known only once the pieces before it are
+        // joined, so where the cap falls is not known when a piece begins.
         return false;
     }
     if (s.mode != ScanMode::Remainder || s.output != CoreOutput::Lines || s.framed ||

@@ -20,16 +20,18 @@ struct PieceSetup {
     std::size_t pieceBytes = kDefaultPieceBytes;
 };
 
-// Whether PieceMerge serves a pass with `plan`: a run's groups of N lines (or every line into
-// one) written as lines, with no block translated before the core cuts it and no UTF-8
-// replacement that makes line ends (those make line ends that cutting the input would not see).
+// Whether PieceMerge serves a pass with `plan`: a run's groups (of N lines, every line into one,
+// or by a grouping without a cap on its output lines) written as lines, with no block
+// translated before the core cuts it and no UTF-8 replacement that makes line ends (those make
+// line ends that cutting the input would not see).
 [[nodiscard]] bool PieceMergeServes(const RunPlan& plan);
 
 // Merges a streamed input with several workers, to the bytes, counts, cap and failures of
 // StreamMerge with one MergeCore. The input (the bytes of `first`, read from `input` before,
 // then the rest of `input`) is cut into pieces at line ends; each worker takes the next piece,
-// reads it into a buffer of its own, counts its line ends and, once the pieces before it are
-// counted, joins it with a core of its own started where the piece begins
+// reads it into a buffer of its own, counts its line ends (under a grouping also asks whether
+// its last line leaves a group open, MergeCore::GroupOpenAfter) and, once the pieces before it
+// are counted, joins it with a core of its own started where the piece begins
 // (MergeCore::BeginPiece). With three workers or more, a Positioned() input whose line ends are
 // known (from the setting or from `first`) has its pieces read where they lie, every worker at
 // once: a piece begins at the first line start at or after its place (a multiple of

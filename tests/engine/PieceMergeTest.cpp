@@ -134,6 +134,41 @@ std::string Lines(int count, const char* end, int seed) {
     return text;
 }
 
+// A log of records: dated lines, each followed by a few frame lines, with runs of blank lines
+// (empty, or of spaces and tabs) between some of them. `dated` says whether it begins with a
+// dated line.
+std::string Records(int count, const char* end, int seed, bool dated) {
+    std::string text;
+    unsigned x = static_cast<unsigned>(seed) * 2654435761u + 7;
+    if (!dated) {
+        text += std::string("\tat org.example.S3.run(S3.java:1)") + end;
+    }
+    for (int i = 0; i < count; ++i) {
+        x = x * 1103515245u + 12345u;
+        text += "2026-12-" + std::to_string(10 + i % 20) + " 04:00:0" + std::to_string(i % 10) +
+                " entry " + std::to_string(i) + end;
+        const int frames = static_cast<int>((x >> 16) % 5);
+        for (int f = 0; f < frames; ++f) {
+            text += (f % 2 == 0 ? "\tat org.example.S3.call(S3.java:" : "\tat org.other.T.x(T:") +
+                    std::to_string(f) + ")" + end;
+        }
+        switch ((x >> 8) % 7) {
+            case 0:
+                text += end;
+                break;
+            case 1:
+                text += std::string("  ") + end + end + "\t" + end;
+                break;
+            case 2:
+                text += std::string("caused by \xc3\xa9\t") + end;  // ends in a non-printing byte
+                break;
+            default:
+                break;
+        }
+    }
+    return text;
+}
+
 struct Input {
     const char* name;
     std::string text;
@@ -152,6 +187,9 @@ std::vector<Input> Inputs() {
         {"no line end at all", std::string(5000, 'q')},
         {"blank lines", std::string(200, '\n')},
         {"one byte", "z"},
+        {"records", Records(40, "\r\n", 14, true)},
+        {"records, LF, a first line that begins none", Records(40, "\n", 15, false)},
+        {"records without a last line end", Records(25, "\r\n", 16, true) + "2026-12-31 last"},
     };
 }
 
@@ -216,6 +254,50 @@ std::vector<Mode> Modes() {
         o.linesPerOutput = 8;
         o.classicLimits = true;
     });
+    const auto group = [](GroupBy by, const char* pattern) {
+        return [by, pattern](MergeOptions& o) {
+            o.groupBy = by;
+            o.groupPattern = pattern;
+        };
+    };
+    // Patterns of a fixed prefix (answered without the matcher) and others.
+    add("start by a prefix", group(GroupBy::Start, "^\\d{4}-\\d\\d-\\d\\d "));
+    add("start by the matcher", group(GroupBy::Start, "^(\\d{4}-|[ab])"));
+    add("start that never matches: one record", group(GroupBy::Start, "^never"));
+    add("end by a prefix", group(GroupBy::End, "^\\tat org\\.example\\.S3\\."));
+    add("end by the matcher", group(GroupBy::End, "(\\)|[cq])$"));
+    add("end that matches every line", group(GroupBy::End, ""));
+    add("end seen translated", [](MergeOptions& o) {
+        // A line that ends in a tab matches only once the tab is translated.
+        o.groupBy = GroupBy::End;
+        o.groupPattern = "\\.$";
+        o.translate = true;
+        o.translateCharUtf8 = ".";
+    });
+    add("end seen translated to a wide character", [](MergeOptions& o) {
+        o.groupBy = GroupBy::End;
+        o.groupPattern = "\xc2\xb7$";
+        o.translate = true;
+        o.translateCharUtf8 = "\xc2\xb7";
+    });
+    add("paragraphs", group(GroupBy::Paragraphs, ""));
+    add("paragraphs, translated bytes", [](MergeOptions& o) {
+        // A line of spaces and tabs is blank only while its tabs are not translated.
+        o.groupBy = GroupBy::Paragraphs;
+        o.translate = true;
+        o.translateChar = '.';
+        o.encoding = Encoding::Bytes;
+    });
+    add("paragraphs, padded, a long separator", [](MergeOptions& o) {
+        o.groupBy = GroupBy::Paragraphs;
+        o.padToWidth = true;
+        o.minWidth = 5;
+        o.separator = " | ";
+    });
+    add("paragraphs, Unix line ends", [](MergeOptions& o) {
+        o.groupBy = GroupBy::Paragraphs;
+        o.lineEnds = LineEnds::Unix;
+    });
     return modes;
 }
 
@@ -232,7 +314,8 @@ TEST(PieceMerge, GivesTheOneCoresBytesWhateverTheWorkersAndPieces) {
             const std::size_t all = input.text.size();
             const std::size_t ways[][3] = {{2, 1, 0},    {3, 3, 5},   {8, 7, 0},    {2, 64, all},
                                            {4, 4096, 5}, {8, 2, all}, {3, 1, 40},   {4, 3, 1},
-                                           {3, 5, 64},   {2, 9, 9},   {3, 1000, 7}, {8, 1500, 3}};
+                                           {3, 5, 64},   {2, 9, 9},   {3, 1000, 7}, {8, 1500, 3},
+                                           {1, 5, 0},    {4, 40, 0}};
             for (const Source source : {Source::Streamed, Source::InPlace}) {
                 for (const auto& [workers, piece, first] : ways) {
                     if (source == Source::InPlace && workers < 3) {
@@ -439,11 +522,15 @@ TEST(PieceMerge, AStreamedPipeGivesTheOneCoresBytes) {
     EXPECT_EQ(Ended(result, sink), Sequential(plan, text));
 }
 
-TEST(PieceMerge, ServesCountsOnly) {
+TEST(PieceMerge, ServesGroupingsOnlyWithoutACap) {
     MergeOptions options;
     EXPECT_TRUE(PieceMergeServes(Plan(options)));
     options.groupBy = GroupBy::Paragraphs;
-    EXPECT_FALSE(PieceMergeServes(Plan(options)));
+    // Where a grouping's cap falls is known only once the pieces before it are joined.
+    EXPECT_FALSE(PieceMergeServes(Plan(options))) << "the classic limits' cap";
+    options.classicLimits = false;
+    EXPECT_TRUE(PieceMergeServes(Plan(options)));
+    EXPECT_FALSE(PieceMergeServes(Plan(options, 10))) << "a cap of 10 lines";
     options.groupBy = GroupBy::Lines;
     options.encoding = Encoding::Bytes;
     options.translate = true;

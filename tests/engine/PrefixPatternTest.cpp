@@ -107,6 +107,10 @@ TEST(PrefixPattern, TheGroupingAnswersAsTheMatcherDoes) {
         {"^[ac-e][0-9a]{3}", "d9a0"},
         {"^\\tat frame 3$", "\tat frame 3"},
         {"^\\d{2}$", "42"},
+        // More than 16 classes: the first 16 and the last 16 bytes are compared.
+        {"^\\tat org\\.example\\.S3\\.", "\tat org.example.S3.call(S3.java:4)"},
+        {"^[0-9a-f]{32}", "0123456789abcdef0123456789abcdef rest"},
+        {"^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d$", "2026-03-14 09:26"},
     };
     const std::string bytes = "0123456789aAfFxz-: >\t.\xb2\xc3\xa9\xff\x80\r\n";
     std::mt19937 random(7);
