@@ -13,6 +13,7 @@
 
 #include "engine/input/BlockReader.h"
 #include "engine/input/InputStream.h"
+#include "engine/join/MergeCore.h"
 #include "engine/run/BuildPreview.h"
 #include "engine/run/RunMerge.h"
 #include "engine/table/ColumnWidths.h"
@@ -359,6 +360,101 @@ TEST(Table, ALongPieceStreamsThroughAndIsMeasuredWhole) {
     const std::string text = longLine + "\ny\nz\nw\n";
     const Table table = EngineTable(text, Options(2), 4096);
     EXPECT_EQ(table.bytes, longLine + " y\nz" + std::string(99999, ' ') + " w\n");
+}
+
+// ---- The core's frames --------------------------------------------------------------------
+
+// The frames the core writes for a table of `text`, fed in blocks of `block` bytes (0: whole),
+// or the failure's message.
+std::string CoreFrames(const std::string& text, const MergeOptions& options, std::size_t block) {
+    CoreSetup setup;
+    setup.framed = true;
+    MemorySink sink;
+    MergeProgress silent;
+    MergeCore core(options, setup, silent);
+    core.SetSink(sink);
+    if (Status started = core.Start(); !started) {
+        return "failed: " + started.error().message;
+    }
+    const std::size_t step = block == 0 ? std::max<std::size_t>(text.size(), 1) : block;
+    for (std::size_t at = 0; at < text.size(); at += step) {
+        if (Status fed = core.Feed(std::string_view(text).substr(at, step)); !fed) {
+            return "failed: " + fed.error().message;
+        }
+    }
+    Expected<MergeResult> done = core.Finish();
+    return done ? sink.bytes() : "failed: " + done.error().message;
+}
+
+TEST(TableFrames, TheVectorPassFramesAsTheLineByLinePassDoes) {
+    // A block of 7 bytes holds no 64-byte window with a byte after it, so it is framed line by
+    // line: the reference for a text given whole, framed 64 bytes at a time where it can be.
+    // Line ends of every kind, lone ones and pairs, fall on and across the windows' edges.
+    const std::string tokens[] = {"a",
+                                  "bb",
+                                  "\r",
+                                  "\n",
+                                  "\r\n",
+                                  "\r\n",
+                                  "\n",
+                                  "caf\xc3\xa9",
+                                  std::string(61, 'x'),
+                                  std::string(63, 'y'),
+                                  "1.5",
+                                  " "};
+    std::vector<std::pair<const char*, std::string>> texts;
+    for (const std::uint32_t seed : {1u, 2u, 3u}) {
+        std::uint32_t state = seed;
+        std::string text;
+        while (text.size() < 30000) {
+            state = state * 1103515245u + 12345u;
+            // The first seed draws CR LF pairs alone, the second LF alone, the third any.
+            const std::size_t pick = (state >> 16) % std::size(tokens);
+            const std::string& token = tokens[pick];
+            if ((seed == 1 && (token == "\r" || token == "\n")) || (seed == 2 && token == "\r")) {
+                text += seed == 1 ? "\r\n" : "\n";
+            } else {
+                text += token;
+            }
+        }
+        texts.emplace_back(seed == 1 ? "CR LF" : seed == 2 ? "LF" : "mixed", text);
+    }
+    texts.emplace_back("a line past the classic limit",
+                       "a\r\nb\r\n" + std::string(40000, 'z') + "\r\nc\r\n");
+    texts.emplace_back("no line end", std::string(5000, 'q'));
+    for (const auto& [name, text] : texts) {
+        for (const LineEnds ends : {LineEnds::Windows, LineEnds::Unix, LineEnds::Automatic}) {
+            for (const int n : {8, 9, 64, 0}) {
+                for (const bool classic : {false, true}) {
+                    MergeOptions options =
+                        Options(n == 0 ? 1 : n, n == 0 ? GroupBy::All : GroupBy::Lines);
+                    options.lineEnds = ends;
+                    options.classicLimits = classic;
+                    const std::string whole = CoreFrames(text, options, 0);
+                    const std::string byLines = CoreFrames(text, options, 7);
+                    // A line past the limit fails either way (a line the blocks cut, in
+                    // progress, with a message of its own).
+                    const bool fails = classic && text.size() > 40000;
+                    EXPECT_EQ(whole.starts_with("failed: input line 3 has 40000 bytes"), fails);
+                    EXPECT_EQ(byLines.starts_with("failed"), fails);
+                    EXPECT_TRUE(fails || whole == byLines)
+                        << name << ", line ends " << static_cast<int>(ends) << ", N " << n
+                        << ", classic " << classic;
+                }
+            }
+        }
+    }
+}
+
+TEST(TableFrames, LineEndsBecomeTheFrameEndAndWhatFollows) {
+    MergeOptions options = Options(1, GroupBy::All);
+    const std::string line(70, 'x');  // longer than a window
+    options.lineEnds = LineEnds::Windows;
+    EXPECT_EQ(CoreFrames(line + "\r\n" + line + "\r" + line + "\n" + line + "\r\n", options, 0),
+              line + "\rc" + line + "\rc" + line + "\n" + line + "\re");
+    options.lineEnds = LineEnds::Unix;
+    EXPECT_EQ(CoreFrames(line + "\r\n" + line + "\r" + line + "\n" + line + "\n", options, 0),
+              line + "\nc" + line + "\r" + line + "\nc" + line + "\ne");
 }
 
 // ---- Every line into one ------------------------------------------------------------------
