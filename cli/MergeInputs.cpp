@@ -1,5 +1,6 @@
 #include "cli/MergeInputs.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include "engine/base/MessageText.h"
 #include "engine/input/BlockReader.h"
 #include "engine/input/InputStream.h"
+#include "engine/input/LoadedInput.h"
 #include "engine/join/MergeCore.h"
 #include "engine/output/DeriveOutputName.h"
 #include "engine/output/FdOutput.h"
@@ -229,6 +231,20 @@ class Runs {
     Expected<MergeResult> RunDown(const std::string& input, const MergeOptions& options,
                                   const CoreSetup& setup, std::optional<char> translateTo,
                                   const std::function<Expected<OutputSink*>()>& output) {
+        if (input != "-" && !options.translate && !translateTo && !options.classicLimits) {
+            // A regular file is read itself, twice, with nothing kept aside.
+            struct stat st {};
+            if (::stat(input.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+                LoadedInput::Outcome outcome{};
+                Expected<LoadedInput> file = LoadedInput::Open(input, outcome);
+                if (!file) {
+                    return file.error();
+                }
+                if (outcome == LoadedInput::Outcome::Loaded) {
+                    return RunDownFromFile(file.value(), options, setup, output);
+                }
+            }
+        }
         std::optional<InputStream> stream;
         std::span<char> first;
         OutputSink* sink = nullptr;
@@ -242,6 +258,19 @@ class Runs {
         reader_.StartReadingAhead(ReadAhead::WhenItHelps);
         return DownMerge(reader_, first, options, setup, silent_, *sink,
                          input == "-" ? InputName(input) : "'" + input + "'", translateTo);
+    }
+
+    // Run for columns filled downwards from a regular file: its lines counted and placed, then
+    // the rows read from the file itself. A file changed in place while it was read fails the
+    // run, whose output is then left as it was.
+    Expected<MergeResult> RunDownFromFile(const LoadedInput& file, const MergeOptions& options,
+                                          const CoreSetup& setup,
+                                          const std::function<Expected<OutputSink*>()>& output) {
+        Expected<OutputSink*> sink = output();
+        if (!sink) {
+            return sink.error();
+        }
+        return DownMergeFile(file, options, setup, silent_, *sink.value(), UsableProcessors() > 1);
     }
 
     // Run for columns that line up: the input is measured, then read again and laid out (the

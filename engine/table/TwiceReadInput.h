@@ -14,6 +14,8 @@ namespace tessimor {
 
 // The failure of a table run whose input `name` changed between or during its two readings.
 [[nodiscard]] EngineError ChangedWhileReadTwiceError(const std::string& name);
+// The failure of a run of columns filled down whose input `name` changed while it was read.
+[[nodiscard]] EngineError ChangedWhileFilledDownError(const std::string& name);
 
 // An input that a table run reads twice (TableMerge.h): a regular file with data through one
 // descriptor kept open, read again from its start; anything else (standard input, a pipe, a

@@ -1,11 +1,14 @@
 #include "engine/table/TableMerge.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <ctime>
 #include <fstream>
 #include <regex>
 #include <string>
@@ -13,6 +16,7 @@
 
 #include "engine/input/BlockReader.h"
 #include "engine/input/InputStream.h"
+#include "engine/input/LoadedInput.h"
 #include "engine/join/MergeCore.h"
 #include "engine/run/BuildPreview.h"
 #include "engine/run/RunMerge.h"
@@ -307,6 +311,13 @@ TEST(Table, DownKeepsLongLinesAndManyLinesInOrder) {
     MergeOptions options = Options(7);
     options.fillDown = true;
     EXPECT_EQ(EngineTable(text, options, 1000).bytes, ModelTable(text, options));
+    // A line whose frame end is the last byte of a cursor's buffer, its flag in the next: the
+    // part read before is given whole, before the buffer is filled again.
+    const std::string edge = std::string(65535, 'x') + "\ne\nf\n";
+    for (const int n : {1, 2}) {
+        options.linesPerOutput = n;
+        EXPECT_TRUE(EngineTable(edge, options, 4096).bytes == ModelTable(edge, options)) << n;
+    }
 }
 
 TEST(Table, ALargeMixedTextMatchesTheModel) {
@@ -596,6 +607,143 @@ TEST(TwiceReadInput, APipeIsKeptAsideWhereNothingIsLeft) {
     }
     close(fds[0]);
     EXPECT_TRUE(dir.Names().empty());
+}
+
+// ---- Columns filled down from a file read itself -----------------------------------------
+
+// System calls that change a file once, as its read number `at` (counted from 1) begins: cut to
+// one byte, or its bytes rewritten in place with the same size and a later modification time.
+class ChangingFile final : public SystemCalls {
+  public:
+    ChangingFile(std::string path, int at, bool shorter)
+        : path_(std::move(path)), at_(at), shorter_(shorter) {}
+    ssize_t Pread(int fd, void* into, std::size_t size, off_t offset) override {
+        if (++reads_ == at_) {
+            const int out = ::open(path_.c_str(), O_WRONLY);
+            EXPECT_GE(out, 0);
+            if (shorter_) {
+                EXPECT_EQ(::ftruncate(out, 1), 0);
+            } else {
+                EXPECT_EQ(::pwrite(out, "#", 1, 0), 1);
+                timespec later[2] = {{0, UTIME_OMIT}, {std::time(nullptr) + 100, 0}};
+                EXPECT_EQ(::futimens(out, later), 0);
+            }
+            ::close(out);
+        }
+        return SystemCalls::Pread(fd, into, size, offset);
+    }
+
+  private:
+    std::string path_;
+    int at_;
+    bool shorter_;
+    int reads_ = 0;
+};
+
+// Columns filled down from `text` in a file that the rows read themselves (DownMergeFile),
+// changed as ChangingFile says at the read `changeAt` (0: never).
+Table FileDown(const std::string& text, const MergeOptions& options, bool threaded,
+               int changeAt = 0, bool shorter = false) {
+    TempDir dir;
+    const std::string path = dir.Write("in.txt", text);
+    ChangingFile calls(path, changeAt, shorter);
+    LoadedInput::Outcome outcome{};
+    Expected<LoadedInput> file = LoadedInput::Open(path, outcome, calls);
+    EXPECT_TRUE(file);
+    Table table;
+    MemorySink sink;
+    RecordingProgress progress;
+    Expected<MergeResult> got =
+        DownMergeFile(file.value(), options, CoreSetup{}, progress, sink, threaded);
+    if (!got) {
+        table.failure = got.error().message;
+        return table;
+    }
+    table.result = got.value();
+    table.bytes = sink.bytes();
+    return table;
+}
+
+TEST(TableDown, AFileIsReadItselfAsItsLinesWouldBeKeptAside) {
+    // The reference: the same lines framed by the core and kept aside (DownMerge of the text).
+    // The texts put line ends of every kind at the edges of the cursors' 64 KiB buffers, CR LF
+    // pairs cut between two of them, and lines longer than a buffer.
+    const std::string tokens[] = {"a", "bb", "\r", "\n", "\r\n", "1.5", "-20", "caf\xc3\xa9", " "};
+    std::string mixed;
+    for (std::uint32_t state = 9; mixed.size() < 30000;) {
+        state = state * 1103515245u + 12345u;
+        mixed += tokens[(state >> 16) % std::size(tokens)];
+    }
+    std::string numbers;
+    for (int i = 1; i <= 5000; ++i) {
+        numbers += std::to_string(i) + (i % 3 == 0 ? "\r\n" : "\n");
+    }
+    const std::string edge(65535, 'x');
+    const std::string across = "a\r\n" + edge + "\r\nb\r\n" + std::string(65534, 'y') + "\r\n" +
+                               edge + "\rc\r\n" + edge + "\nd\n" + std::string(100000, 'z') +
+                               "\r\ne\r\n" + edge + "\r";
+    const std::pair<const char*, std::string> texts[] = {
+        {"numbers", numbers},
+        {"mixed line ends", mixed},
+        {"a last line without its line end", "a\nbb\nccc"},
+        {"lines across the buffers", across},
+        {"one line", "only"},
+    };
+    for (const auto& [name, text] : texts) {
+        for (const LineEnds ends : {LineEnds::Automatic, LineEnds::Windows, LineEnds::Unix}) {
+            for (const int n : {1, 3, 7, 64}) {
+                for (const bool aligned : {false, true}) {
+                    MergeOptions options = Options(n);
+                    options.fillDown = true;
+                    options.alignColumns = aligned;
+                    options.lineEnds = ends;
+                    MemorySink kept;
+                    RecordingProgress progress;
+                    Expected<MergeResult> expected =
+                        DownMerge(text, options, CoreSetup{}, progress, kept);
+                    ASSERT_TRUE(expected);
+                    for (const bool threaded : {false, true}) {
+                        const Table table = FileDown(text, options, threaded);
+                        EXPECT_EQ(table.failure, "");
+                        EXPECT_TRUE(table.bytes == kept.bytes())
+                            << name << ", line ends " << static_cast<int>(ends) << ", N " << n
+                            << ", aligned " << aligned << ", threaded " << threaded;
+                        EXPECT_EQ(table.result.linesIn, expected.value().linesIn) << name;
+                        EXPECT_EQ(table.result.linesOut, expected.value().linesOut) << name;
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST(TableDown, AFileThatChangesWhileItIsReadFailsTheRun) {
+    std::string text;
+    for (int i = 0; i < 3000; ++i) {
+        text += "line " + std::to_string(i) + "\n";
+    }
+    MergeOptions options = Options(4);
+    options.fillDown = true;
+    struct Change {
+        const char* name;
+        int at;  // the read that finds it changed: the first counts the lines, the later rows
+        bool shorter;
+        const char* failure;
+    };
+    const Change changes[] = {
+        {"shorter before the lines are counted", 1, true, "became shorter while it was read"},
+        {"shorter once they are counted", 2, true, "became shorter while it was read"},
+        {"rewritten once they are counted", 2, false,
+         "changed while it was read to fill its columns down"},
+        {"rewritten while the rows are read", 5, false,
+         "changed while it was read to fill its columns down"},
+    };
+    for (const Change& change : changes) {
+        const Table table = FileDown(text, options, false, change.at, change.shorter);
+        EXPECT_NE(table.failure.find(change.failure), std::string::npos)
+            << change.name << ": " << table.failure;
+    }
+    EXPECT_EQ(FileDown(text, options, false).failure, "");
 }
 
 // System calls whose writes fail as on a full file system.
