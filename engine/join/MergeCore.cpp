@@ -263,10 +263,10 @@ template <bool kPlain>
         [[unlikely]] {
         // A preview reads no further into a group than its rows can show: that group is
         // not shown.
-        if (!preview_.On() && setup_.output == CoreOutput::Lines) {
-            c.used = block_.LineStart();
-        }
         Keep(c);
+        if (!preview_.On() && setup_.output == CoreOutput::Lines) {
+            block_.DropLineInProgress();
+        }
         complete_ = true;
         return false;
     }
@@ -1055,9 +1055,9 @@ void MergeCore::FinishCounted() {
         EndGroup<false>(c);
         Keep(c);
     } else if (!atGroupStart && setup_.output == CoreOutput::Lines) {
-        block_.SetUsed(block_.LineStart());  // the unfinished group gives no output line
+        block_.DropLineInProgress();  // the unfinished group gives no output line
     } else if (stream_.Active()) {
-        block_.SetUsed(block_.LineStart());  // nor a last input row without its line end
+        block_.DropLineInProgress();  // nor a last input row without its line end
     }
 }
 
@@ -1080,7 +1080,7 @@ void MergeCore::FinishGrouped() {
         Keep(c);
     } else if (!preview_.On() && setup_.output == CoreOutput::Lines) {
         // Stop: a last line without a line end may belong to the group, which is not shown.
-        block_.SetUsed(block_.LineStart());
+        block_.DropLineInProgress();
     }
 }
 

@@ -9,14 +9,22 @@
 #include "engine/base/MessageText.h"
 #include "engine/join/LineCopy.h"
 #include "engine/join/PreviewRecorder.h"
+#include "engine/table/InputSpool.h"
 
 namespace tessimor {
 namespace {
 
-// The longest output line a WholeLines block holds back until it is complete.
+// The longest output line a WholeLines block holds in memory until it is complete; the rest of
+// a longer one waits in a temporary file.
 constexpr std::size_t kMaxHeldLine = std::size_t{8} << 20;
 
+// The bytes read back at a time from what a WholeLines block kept aside.
+constexpr std::size_t kAsideRead = std::size_t{1} << 20;
+
 }  // namespace
+
+OutputBlock::OutputBlock() = default;
+OutputBlock::~OutputBlock() = default;
 
 Status OutputBlock::Allocate(std::size_t flushAt, std::size_t room, BlockUse use,
                              std::size_t reported) {
@@ -40,9 +48,38 @@ std::size_t OutputBlock::Bytes() const {
     return capacity_ + linecopy::kSlack;
 }
 
+Status OutputBlock::HandOnAside() {
+    std::unique_ptr<char[]> buffer(new (std::nothrow) char[kAsideRead]);
+    if (!buffer) {
+        return EngineError{
+            EngineError::Kind::OutOfMemory,
+            FormatMessage(Gettext("not enough memory to build a preview line of %1 bytes"),
+                          {std::to_string(aside_->Size() + used_)}),
+            {}};
+    }
+    for (std::uint64_t offset = 0; offset < aside_->Size();) {
+        Expected<std::size_t> read = aside_->ReadAt(offset, buffer.get(), kAsideRead);
+        if (!read) {
+            return read.error();
+        }
+        if (Status wrote = sink_->Write(std::string_view(buffer.get(), read.value())); !wrote) {
+            return wrote;
+        }
+        offset += read.value();
+    }
+    aside_.reset();
+    return {};
+}
+
 Status OutputBlock::HandOn(std::size_t length) {
     if (length == 0) {
         return {};
+    }
+    if (aside_) {
+        // The line kept aside ended: its start goes first.
+        if (Status handed = HandOnAside(); !handed) {
+            return handed;
+        }
     }
     Expected<char*> next = sink_->Hand(data_, length);
     if (!next) {
@@ -87,9 +124,22 @@ Status OutputBlock::MakeRoom() {
         return {};
     }
     if (used_ > kMaxHeldLine) {
-        // A line in progress this long (a group of a grouping has no set size) goes out in part,
-        // so that memory stays bounded: should its group end unfinished, the part stays.
-        return HandOn(used_);
+        // A line in progress this long (a group of a grouping has no set size) waits in a
+        // temporary file, so that memory stays bounded and an unfinished one still shows
+        // nothing.
+        if (!aside_) {
+            Expected<InputSpool> made = InputSpool::Make(Gettext("a long output line"));
+            if (!made) {
+                return made.error();
+            }
+            aside_ = std::make_unique<InputSpool>(std::move(made).value());
+        }
+        Expected<std::span<char>> kept = aside_->Filter(std::span<char>(data_, used_));
+        if (!kept) {
+            return kept.error();
+        }
+        used_ = 0;
+        return {};
     }
     const std::size_t capacity = 2 * capacity_;
     std::unique_ptr<char[]> bigger(new (std::nothrow) char[capacity + linecopy::kSlack]);
@@ -106,6 +156,13 @@ Status OutputBlock::MakeRoom() {
     capacity_ = capacity;
     flushAt_ = capacity - room_;
     return {};
+}
+
+void OutputBlock::DropLineInProgress() {
+    used_ = lineStart_;
+    if (lineStart_ == 0) {
+        aside_.reset();  // what was kept aside is the start of this line
+    }
 }
 
 Status OutputBlock::PutPieces(const char* src, std::size_t length, const char* srcEnd,

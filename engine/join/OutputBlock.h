@@ -9,11 +9,13 @@
 
 namespace tessimor {
 
+class InputSpool;
+
 // What the output block does when a line leaves it too little room.
 enum class BlockUse {
     Stream,       // hands its bytes to the sink (a run, a stream)
-    WholeLines,   // hands on the finished lines and grows for a long one in progress (a pass that
-                  // stops at the input's end shows no part of a line)
+    WholeLines,   // hands on the finished lines and holds a long one in progress until it ends (a
+                  // pass that stops at the input's end shows no part of a line)
     PreviewRows,  // keeps the first kPreviewRowBytes bytes of the line in progress, counts the rest
 };
 
@@ -23,6 +25,11 @@ enum class BlockUse {
 // works and stores it back with SetUsed before any call here that reads it.
 class OutputBlock {
   public:
+    OutputBlock();
+    ~OutputBlock();
+    OutputBlock(const OutputBlock&) = delete;
+    OutputBlock& operator=(const OutputBlock&) = delete;
+
     // Allocates a block that holds `flushAt` bytes and then `room`. Fails with OutOfMemory
     // (the message names `reported` bytes, what the caller allocates in all).
     [[nodiscard]] Status Allocate(std::size_t flushAt, std::size_t room, BlockUse use,
@@ -43,12 +50,22 @@ class OutputBlock {
     // The bytes of the whole block, wide stores' slack included.
     [[nodiscard]] std::size_t Bytes() const;
 
-    // Hands the first `length` bytes to the sink; the rest goes on at the start of the block the
-    // sink gives back. Fails with the sink's failure (nothing moves then).
+    // Hands the first `length` bytes to the sink, after the start of their line that a
+    // WholeLines block kept aside (MakeRoom); the rest goes on at the start of the block the sink
+    // gives back. Fails with the sink's failure (or the temporary file's: InputFailed); nothing
+    // moves then.
     [[nodiscard]] Status HandOn(std::size_t length);
-    // Makes room once `Used()` passed FlushAt(), as the block's use says. Fails with the sink's
-    // failure (a Stream block is then empty) or OutOfMemory when a WholeLines block cannot grow.
+    // Makes room once `Used()` passed FlushAt(), as the block's use says. A WholeLines block
+    // hands on its finished lines, then grows for the line in progress up to kMaxHeldLine
+    // bytes, and beyond that keeps the line's bytes aside in an unnamed temporary file in
+    // $TMPDIR (or /tmp) until the line ends, so that memory stays bounded and no part of an
+    // unfinished line goes out. Fails with the sink's failure (a Stream block is then empty),
+    // OutOfMemory when a WholeLines block cannot grow, or InputFailed naming the temporary
+    // folder and the reason when the line cannot be kept aside.
     [[nodiscard]] Status MakeRoom();
+    // Leaves out the output line in progress, with any part of it kept aside (a pass that stops
+    // at the input's end shows no part of a line).
+    void DropLineInProgress();
     // Copies `length` bytes (translated to `to` on the way when `translate`) in pieces that the
     // block takes, making room between them. Reads past src + length only up to srcEnd.
     [[nodiscard]] Status PutPieces(const char* src, std::size_t length, const char* srcEnd,
@@ -75,6 +92,11 @@ class OutputBlock {
     std::size_t used_ = 0;
     std::size_t lineStart_ = 0;
     std::uint64_t cut_ = 0;
+    // The start of a WholeLines block's line in progress beyond what the block holds, or null.
+    std::unique_ptr<InputSpool> aside_;
+
+    // Writes the bytes kept aside to the sink, before those of the block.
+    [[nodiscard]] Status HandOnAside();
 };
 
 }  // namespace tessimor

@@ -112,6 +112,60 @@ TEST(BatchCommand, PreviewWritesRowsAndNoFile) {
     EXPECT_EQ(dir.Names(), std::set<std::string>{"list.txt"});
 }
 
+// A preview shows no part of a line whose end it does not see, however long the line: past
+// what memory holds, the line waits in a temporary file.
+TEST(BatchCommand, PreviewShowsALongLineWholeOrNotAtAll) {
+    const std::string longLine(20u << 20, 'x');  // longer than memory holds of a line
+    // A record of short lines as long (a grouping looks at lines of at most 8 MiB).
+    const std::string recordLines = Repeat(std::string(99, 'y') + "\n", 200000);
+    const std::string recordJoined = Repeat(" " + std::string(99, 'y'), 200000);
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        std::string input;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"output row, ended",
+         {"-p", "output", "-n", "1"},
+         "a\n" + longLine + "\n",
+         "a\n" + longLine + "\n"},
+        {"output row, unended", {"-p", "output", "-n", "1"}, "a\n" + longLine, "a\n"},
+        {"record, unended", {"-p", "output", "--start", "^a"}, "a\n" + recordLines + "z", ""},
+        {"record, ended by the next",
+         {"-p", "output", "--start", "^a"},
+         "a\n" + recordLines + "a\n",
+         "a" + recordJoined + "\na\n"},
+        {"input row, unended", {"-p", "input"}, "a\n" + longLine, "a\n"},
+        {"input row, ended", {"-p", "input"}, longLine + "\nb\n", longLine + "\nb\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        dir.Write("in.txt", c.input);
+        std::vector<std::string> args = c.args;
+        args.push_back("in.txt");
+        const Outcome run = RunMerge(dir, args);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out.size(), c.expected.size());
+        EXPECT_TRUE(run.out == c.expected);  // (not printed: megabytes)
+        EXPECT_EQ(dir.Names(), std::set<std::string>{"in.txt"});
+    }
+    // The line cannot be kept aside: an input failure, and no part of the line is written.
+    TempDir dir;
+    dir.Write("in.txt", longLine + "\n");
+    const char* old = std::getenv("TMPDIR");
+    const std::string saved = old != nullptr ? old : "";
+    setenv("TMPDIR", dir.File("missing").c_str(), 1);
+    const Outcome missing = RunMerge(dir, {"-p", "output", "-n", "1", "in.txt"});
+    old != nullptr ? setenv("TMPDIR", saved.c_str(), 1) : unsetenv("TMPDIR");
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.out.size(), 0u);
+    EXPECT_EQ(missing.err,
+              "tessimor-merge: cannot keep a long output line aside in a temporary file in '" +
+                  dir.File("missing") + "': No such file or directory\n");
+}
+
 TEST(BatchCommand, FailuresGiveStatusAndOneMessage) {
     struct Case {
         const char* name;
