@@ -29,6 +29,7 @@
 #include "engine/run/StreamMerge.h"
 #include "engine/sys/Processors.h"
 #include "engine/table/ColumnWidths.h"
+#include "engine/table/PieceMeasure.h"
 #include "engine/table/TableMerge.h"
 #include "engine/table/TwiceReadInput.h"
 
@@ -41,6 +42,8 @@ namespace {
 // three, four and eight processors those three threads were 1.15 to 1.2 times faster than the
 // workers, whose hand-overs each wait for one to be woken, and four workers were slower still.
 constexpr std::size_t kSharedOnProcessors = 2;
+// The most workers that measure a table's file at once.
+constexpr std::size_t kMeasureWorkers = 4;
 
 // An output of the call: the sink, and the file it is when it is one (for its undo's report).
 struct Output {
@@ -289,23 +292,39 @@ class Runs {
         if (!twice) {
             return twice.error();
         }
-        Expected<std::span<char>> first = reader_.First(twice.value().First());
-        if (!first) {
-            return first.error();
-        }
-        if (first.value().empty()) {
-            reader_.Stop();
-            Expected<OutputSink*> sink = output();
-            if (!sink) {
-                return sink.error();
+        const LoadedInput* file = twice.value().File();
+        const auto processors = static_cast<std::size_t>(std::max(UsableProcessors(), 1));
+        ColumnWidths widths;
+        if (file != nullptr && processors > 1 &&
+            PieceMeasureServes(options, translateTo.has_value())) {
+            // A regular file with data is measured in pieces at once, a worker a processor.
+            Expected<ColumnWidths> measured =
+                MeasureTableInPieces(*file, options, std::min(processors, kMeasureWorkers));
+            if (!measured) {
+                return measured.error();
             }
-            return MergeResult{};  // no lines, as for any run
-        }
-        reader_.StartReadingAhead(ReadAhead::WhenItHelps);
-        Expected<ColumnWidths> widths = MeasureTable(reader_, first.value(), options, measuring,
-                                                     translateTo, twice.value().FirstFilter());
-        if (!widths) {
-            return widths.error();
+            widths = std::move(measured).value();
+        } else {
+            Expected<std::span<char>> first = reader_.First(twice.value().First());
+            if (!first) {
+                return first.error();
+            }
+            if (first.value().empty()) {
+                reader_.Stop();
+                Expected<OutputSink*> sink = output();
+                if (!sink) {
+                    return sink.error();
+                }
+                return MergeResult{};  // no lines, as for any run
+            }
+            reader_.StartReadingAhead(ReadAhead::WhenItHelps);
+            Expected<ColumnWidths> measured =
+                MeasureTable(reader_, first.value(), options, measuring, translateTo,
+                             twice.value().FirstFilter());
+            if (!measured) {
+                return measured.error();
+            }
+            widths = std::move(measured).value();
         }
         Expected<InputStream*> again = twice.value().Second();
         if (!again) {
@@ -320,9 +339,8 @@ class Runs {
             return sink.error();
         }
         reader_.StartReadingAhead(args_.preview ? ReadAhead::Never : ReadAhead::WhenItHelps);
-        Expected<MergeResult> result =
-            WriteTable(reader_, firstAgain.value(), widths.value(), options, setup, silent_,
-                       *sink.value(), translateTo);
+        Expected<MergeResult> result = WriteTable(reader_, firstAgain.value(), widths, options,
+                                                  setup, silent_, *sink.value(), translateTo);
         if (!result) {
             return result;
         }

@@ -26,6 +26,8 @@ class TwiceReadInput {
     // Opens `input` ("-": standard input). Fails as InputStream::Open and InputSpool::Make do.
     [[nodiscard]] static Expected<TwiceReadInput> Open(const std::string& input);
 
+    // The regular file read twice, or null for an input kept aside.
+    [[nodiscard]] const LoadedInput* File() const { return file_ ? &*file_ : nullptr; }
     // The stream of the first pass, and the filter its blocks go through (the spool, or none).
     [[nodiscard]] InputStream& First() { return *first_; }
     [[nodiscard]] BlockFilter* FirstFilter() { return spool_ ? &*spool_ : nullptr; }

@@ -23,6 +23,7 @@
 #include "engine/table/ColumnWidths.h"
 #include "engine/table/InputSpool.h"
 #include "engine/table/NumberScan.h"
+#include "engine/table/PieceMeasure.h"
 #include "engine/table/TwiceReadInput.h"
 #include "tests/support/MemorySink.h"
 #include "tests/support/PlainTable.h"
@@ -744,6 +745,64 @@ TEST(TableDown, AFileThatChangesWhileItIsReadFailsTheRun) {
             << change.name << ": " << table.failure;
     }
     EXPECT_EQ(FileDown(text, options, false).failure, "");
+}
+
+// ---- The measure in pieces --------------------------------------------------------------
+
+TEST(PieceMeasure, PiecesMeasuredAtOnceGiveTheWidthsOfOnePass) {
+    // Pieces of a few bytes, cut at line starts of every kind, each begun in the middle of a
+    // row: turned by the lines before them, their widths are those of the file read whole.
+    std::string mixed;
+    const std::string tokens[] = {"a",  "bb",   "\r",          "\n",  "\r\n",
+                                  "12", "-3.5", "caf\xc3\xa9", "x y", "\xe6\x97\xa5\xe6\x9c\xac"};
+    for (std::uint32_t state = 5; mixed.size() < 20000;) {
+        state = state * 1103515245u + 12345u;
+        mixed += tokens[(state >> 16) % std::size(tokens)];
+    }
+    std::string numbers;
+    for (int i = 0; i < 3000; ++i) {
+        numbers += std::to_string(i * 37 % 1001) + (i % 7 == 3 ? "\nword\n" : "\n");
+    }
+    const std::pair<const char*, std::string> texts[] = {
+        {"mixed line ends", mixed},
+        {"numbers and a word now and then", numbers},
+        {"a long line, no last line end", "a\n" + std::string(70000, 'l') + "\nb\nccc"},
+        {"CR LF lines of one length, cut between CR and LF or not",
+         [] {
+             std::string same;
+             for (int i = 0; i < 2000; ++i) {
+                 same += "ab\r\n";
+             }
+             return same;
+         }()},
+    };
+    for (const auto& [name, text] : texts) {
+        TempDir dir;
+        const std::string path = dir.Write("in.txt", text);
+        LoadedInput::Outcome outcome{};
+        Expected<LoadedInput> file = LoadedInput::Open(path, outcome);
+        ASSERT_TRUE(file);
+        for (const LineEnds ends : {LineEnds::Automatic, LineEnds::Windows, LineEnds::Unix}) {
+            for (const int n : {1, 3, 7, 256}) {
+                MergeOptions options = Options(n);
+                options.lineEnds = ends;
+                Expected<ColumnWidths> whole = MeasureTable(text, options, CoreSetup{});
+                ASSERT_TRUE(whole);
+                for (const std::size_t workers : {std::size_t{2}, std::size_t{5}}) {
+                    Expected<ColumnWidths> pieces =
+                        MeasureTableInPieces(file.value(), options, workers, 100);
+                    ASSERT_TRUE(pieces) << name;
+                    ASSERT_EQ(pieces.value().Count(), whole.value().Count()) << name;
+                    for (std::size_t c = 0; c < whole.value().Count(); ++c) {
+                        EXPECT_EQ(pieces.value().Width(c), whole.value().Width(c))
+                            << name << ", N " << n << ", column " << c;
+                        EXPECT_EQ(pieces.value().Numeric(c), whole.value().Numeric(c))
+                            << name << ", N " << n << ", column " << c;
+                    }
+                }
+            }
+        }
+    }
 }
 
 // System calls whose writes fail as on a full file system.
