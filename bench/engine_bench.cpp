@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Encoding.h"
 #include "engine/base/Expected.h"
 #include "engine/base/InputBuffer.h"
 #include "engine/base/MergeOptions.h"
@@ -94,6 +95,9 @@ int main(int argc, char** argv) {
 
     tessimor::InputBuffer buffer;
     std::vector<double> load, translate, merge, mergePadded, mergeDiscard, mergeDiscardPadded;
+    // The input as read (its bytes from 0x80 on not yet translated): padded to UTF-8 columns and
+    // to bytes.
+    std::vector<double> rawPadded, rawPaddedBytes;
     std::int64_t progressCalls = 0;
     std::int64_t lastPosition = 0;
     std::uint64_t discarded = 0;
@@ -103,6 +107,20 @@ int main(int argc, char** argv) {
         load.push_back(Seconds(start));
         if (!loaded || loaded.value() != tessimor::LoadOutcome::Loaded) {
             Fail(loaded ? input + ": empty" : loaded.error().message);
+        }
+
+        for (const bool bytes : {false, true}) {
+            DiscardSink discard;
+            tessimor::MergeProgress silent;
+            std::int64_t total = 0;
+            tessimor::MergeOptions options = Options(output, true);
+            options.encoding = bytes ? tessimor::Encoding::Bytes : tessimor::Encoding::Utf8;
+            start = Clock::now();
+            const auto result = tessimor::RunMerge(buffer.view(), options, discard, total, silent);
+            (bytes ? rawPaddedBytes : rawPadded).push_back(Seconds(start));
+            if (!result) {
+                Fail(result.error().message);
+            }
         }
 
         start = Clock::now();
@@ -152,5 +170,7 @@ int main(int argc, char** argv) {
     std::printf("merge_discard_s %.4f\n", Median(mergeDiscard));
     std::printf("merge_discard_w80_s %.4f\n", Median(mergeDiscardPadded));
     std::printf("merge_discard_gbps %.3f\n", size / Median(mergeDiscard) / 1e9);
+    std::printf("merge_discard_w80_as_read_s %.4f\n", Median(rawPadded));
+    std::printf("merge_discard_w80_bytes_as_read_s %.4f\n", Median(rawPaddedBytes));
     return 0;
 }

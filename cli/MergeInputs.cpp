@@ -36,12 +36,17 @@
 namespace tessimor {
 namespace {
 
-// The processors on which a run is shared between two workers. Measured on an 8-processor
-// machine (whole-process medians, a 512 MiB file to a new file): on two processors two workers
-// took 0.91 of the time of the one core with a thread reading ahead and one writing behind; on
-// three, four and eight processors those three threads were 1.15 to 1.2 times faster than the
-// workers, whose hand-overs each wait for one to be woken, and four workers were slower still.
-constexpr std::size_t kSharedOnProcessors = 2;
+// The workers a file's run is shared among on `processors` usable processors; 0 for the one core
+// (with a reader ahead and a writer behind). Measured on an 8-processor machine under the load
+// of other work (whole-process medians, a 512 MiB file to a new file): on two processors two
+// workers took 0.8 to 0.9 of the time of the one core. On four and eight processors three or
+// four workers, reading their pieces in place, took 0.96 to 1.04 of its time under a load of
+// about 7 and 1.2 to 1.25 times it under a load of about 12 (they took 1.3 to 1.4 times its CPU
+// time: waits for each other's steps, and dearer reads of the page cache), and two workers 1.1
+// to 1.5 times it: there the one core stays.
+std::size_t SharedWorkers(int processors) {
+    return processors == 2 ? 2 : 0;
+}
 // The most workers that measure a table's file at once.
 constexpr std::size_t kMeasureWorkers = 4;
 
@@ -179,13 +184,14 @@ class Runs {
         if (!begun.value()) {
             return MergeResult{};
         }
-        // On two processors a file longer than its first block is shared between two workers
-        // (kSharedOnProcessors). A pipe keeps the one core with its reader ahead: the workers'
-        // reads, one at a time, kept its producer waiting longer.
+        // On two processors a file longer than its first block is shared among workers
+        // (SharedWorkers). A pipe keeps the one core with its reader ahead: the workers' reads,
+        // one at a time, kept its producer waiting longer.
+        const std::size_t workers = SharedWorkers(UsableProcessors());
         if (!args_.preview && stream->Regular() && !stream->KnownToEnd() &&
-            PieceMergeServes(plan) && UsableProcessors() == kSharedOnProcessors) {
+            PieceMergeServes(plan) && workers >= 2) {
             PieceSetup pieces;
-            pieces.workers = kSharedOnProcessors;
+            pieces.workers = workers;
             Expected<MergeResult> merged = PieceMerge(*stream, first, plan, *sink, pieces);
             reader_.Stop();
             return merged;

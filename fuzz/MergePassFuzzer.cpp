@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -245,9 +246,14 @@ Outcome RunPass(const PassCase& pass, std::string_view raw, const std::string& t
     } else if (pass.feed == Feed::Pieces &&
                tessimor::PieceMergeServes(tessimor::RunPlan{options, setup, std::nullopt})) {
         // The worker count is drawn from the block size, 2 to 8; pieces are of the block size.
+        // Every other block size opens the file with its size, as a named file is, with a first
+        // block of a few bytes: its pieces may then be read where they lie.
         const tessimor::PieceSetup pieces{2 + pass.blockSize % 7, pass.blockSize};
-        done =
-            tessimor::PieceRun(fed, tessimor::RunPlan{options, setup, std::nullopt}, sink, pieces);
+        const std::optional<std::size_t> first =
+            pass.blockSize / 7 % 2 == 1 ? std::optional<std::size_t>(pass.blockSize % 13)
+                                        : std::nullopt;
+        done = tessimor::PieceRun(fed, tessimor::RunPlan{options, setup, std::nullopt}, sink,
+                                  pieces, first);
     } else {
         const tessimor::ReadAhead mode =
             pass.feed == Feed::ReadAhead ? tessimor::ReadAhead::Always : tessimor::ReadAhead::Never;

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -110,6 +111,32 @@ Expected<std::size_t> InputStream::Read(char* into, std::size_t capacity) {
         offset_ += static_cast<std::uint64_t>(n);
         return static_cast<std::size_t>(n);
     }
+}
+
+Expected<std::size_t> InputStream::ReadAt(std::uint64_t offset, char* into,
+                                          std::size_t capacity) const {
+    const std::uint64_t size = Size();
+    if (!sized_ || offset >= size) {
+        return std::size_t{0};
+    }
+    const std::size_t want =
+        static_cast<std::size_t>(std::min<std::uint64_t>(capacity, size - offset));
+    std::size_t got = 0;
+    while (got < want) {
+        const off_t at = static_cast<off_t>(offset + got);
+        const ssize_t n = RetryOnEintr([&] {
+            return positioned_ != nullptr ? positioned_->Pread(fd_, into + got, want - got, at)
+                                          : ::pread(fd_, into + got, want - got, at);
+        });
+        if (n < 0) {
+            return InputError("read", name_, std::strerror(errno));
+        }
+        if (n == 0) {
+            return InputError("read", name_, Gettext("the file became shorter while it was read"));
+        }
+        got += static_cast<std::size_t>(n);
+    }
+    return got;
 }
 
 bool InputStream::WouldWait() const {

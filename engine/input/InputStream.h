@@ -46,6 +46,17 @@ class InputStream {
     [[nodiscard]] bool KnownToEnd() const { return sized_ && remaining_ == 0; }
     // True for a regular file (whose reads never wait for a producer).
     [[nodiscard]] bool Regular() const { return regular_; }
+    // True when the input's bytes may be read at any place by ReadAt: a regular file opened by
+    // Open or FromLoaded and read to the size it had, whose start is its first byte.
+    [[nodiscard]] bool Positioned() const { return sized_; }
+    // The bytes a Positioned() input has from its start to its end (what Read gives in all).
+    [[nodiscard]] std::uint64_t Size() const { return offset_ + remaining_; }
+    // Reads the bytes [offset, offset + capacity) of a Positioned() input, cut at Size(), into
+    // `into`, without moving the place Read goes on from; several threads may call it at once.
+    // Gives the bytes read (0 at or past the end). Fails with InputFailed on a read error or
+    // when the file became shorter than it was.
+    [[nodiscard]] Expected<std::size_t> ReadAt(std::uint64_t offset, char* into,
+                                               std::size_t capacity) const;
     const std::string& name() const { return name_; }
 
   private:

@@ -9,6 +9,7 @@
 #include "engine/join/EndFinder.h"
 #include "engine/join/FrameJoin.h"
 #include "engine/join/LineCopy.h"
+#include "engine/join/PaddedJoin.h"
 #include "engine/join/TableFrames.h"
 #include "engine/join/WindowJoin.h"
 #include "engine/text/Utf8Text.h"
@@ -80,6 +81,9 @@ Status MergeCore::Start() {
     // whose separator is at most one byte, or a table's frames (FrameJoin).
     windows_ = counted_ && width_ == 0 && (separator_.size() <= 1 || setup_.framed) && n_ >= 8 &&
                setup_.output == CoreOutput::Lines;
+    // Short lines padded to a width go through the padded join, with the same rules.
+    padded_ = counted_ && width_ != 0 && width_ <= PaddedJoin::kPaddedLine &&
+              separator_.size() <= 1 && n_ >= 8 && setup_.output == CoreOutput::Lines;
     if (setup_.translate && utf8) {
         // A one-byte ASCII replacement that makes no line end translates an ASCII block as the
         // byte rules do, on the way through the join.
@@ -447,7 +451,8 @@ void MergeCore::JoinOne(const char* line, std::size_t length, std::string_view r
     }
 }
 
-template <bool kUnix, bool kPlain, bool kColumns, bool kCount, bool kAsk, bool kWindows>
+template <bool kUnix, bool kPlain, bool kColumns, bool kCount, bool kAsk, bool kWindows,
+          bool kPadded>
 void MergeCore::ScanJoin(const char* data, std::size_t pos, std::size_t size) {
     EndFinder::Batch batch(data, size, kUnix ? '\n' : '\r');
     EndFinder finder(batch, pos);
@@ -457,6 +462,9 @@ void MergeCore::ScanJoin(const char* data, std::size_t pos, std::size_t size) {
     std::size_t e = 0;
     if constexpr (kWindows) {
         pos = JoinWindowsAt<kUnix>(c, data, pos, size);
+        e = finder.From(pos);
+    } else if constexpr (kPadded) {
+        pos = JoinPaddedAt(c, data, pos, size);
         e = finder.From(pos);
     } else {
         e = finder.Next(pos);
@@ -479,6 +487,16 @@ void MergeCore::ScanJoin(const char* data, std::size_t pos, std::size_t size) {
                     e = finder.From(pos);
                     continue;
                 }
+            }
+        }
+        if constexpr (kPadded) {
+            // Once a group has begun (its first line joined by the rules) or a line was left
+            // to them.
+            const std::size_t next = JoinPaddedAt(c, data, pos, size);
+            if (next != pos) {
+                pos = next;
+                e = finder.From(pos);
+                continue;
             }
         }
         e = finder.Following();
@@ -530,11 +548,40 @@ template <bool kUnix>
     return job.pos;
 }
 
+[[gnu::always_inline]] inline std::size_t MergeCore::JoinPaddedAt(Cursor& c, const char* data,
+                                                                  std::size_t pos,
+                                                                  std::size_t size) {
+    PaddedJoin job;
+    job.data = data;
+    job.size = size;
+    job.unix = feeder_.Unix();
+    job.translate = bytesTranslate_;
+    job.utf8 = utf8Lines_;
+    job.to = translateTo_;
+    job.columns = columns_;
+    job.separated = !separator_.empty();
+    job.separator = job.separated ? separator_[0] : ' ';
+    job.width = width_;
+    job.n = n_;
+    job.room = c.used < block_.FlushAt() ? block_.FlushAt() - c.used : 0;
+    job.pos = pos;
+    job.k = c.k;
+    job.lines = c.linesIn;
+    JoinPadded(job, c.out + c.used);
+    c.used += job.written;
+    c.k = job.k;
+    c.linesIn = job.lines;
+    return job.pos;
+}
+
 template <bool kUnix, bool kPlain>
 void MergeCore::ScanJoinFor(const char* data, std::size_t pos, std::size_t size) {
     // A table's frames go through their vector pass only where nothing is translated on the way.
     if (kPlain && windows_ && !(setup_.framed && bytesTranslate_)) {
         ScanJoin<kUnix, kPlain, false, true, false, kPlain>(data, pos, size);
+    } else if (kPlain && padded_) {
+        columns_ ? ScanJoin<kUnix, kPlain, true, true, false, false, kPlain>(data, pos, size)
+                 : ScanJoin<kUnix, kPlain, false, true, false, false, kPlain>(data, pos, size);
     } else if (counted_) {
         columns_ ? ScanJoin<kUnix, kPlain, true, true>(data, pos, size)
                  : ScanJoin<kUnix, kPlain, false, true>(data, pos, size);

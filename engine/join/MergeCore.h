@@ -238,14 +238,19 @@ class MergeCore {
     // The lines of a block that end in it, with the block's first line already begun or not
     // carried.
     // kWindows: groups of N whose long stretches go through the vector join (WindowJoin).
+    // kPadded: groups of N whose short lines go through the padded join (PaddedJoin).
     template <bool kUnix, bool kPlain, bool kColumns, bool kCount, bool kAsk = false,
-              bool kWindows = false>
+              bool kWindows = false, bool kPadded = false>
     void ScanJoin(const char* data, std::size_t pos, std::size_t size);
     // The vector join from the line start `pos`, inside the group in progress: gives the line
     // start where it stopped (`pos` when it joined nothing), with `c` moved on.
     template <bool kUnix>
     [[gnu::always_inline]] std::size_t JoinWindowsAt(Cursor& c, const char* data, std::size_t pos,
                                                      std::size_t size);
+    // The padded join from the line start `pos`, inside the group in progress: gives the line
+    // start where it stopped (`pos` when it joined nothing), with `c` moved on.
+    [[gnu::always_inline]] std::size_t JoinPaddedAt(Cursor& c, const char* data, std::size_t pos,
+                                                    std::size_t size);
     template <bool kUnix, bool kPlain>
     void ScanJoinFor(const char* data, std::size_t pos, std::size_t size);
     // A line longer than a piece of the output block (no classic limits): asked about whole,
@@ -322,6 +327,7 @@ class MergeCore {
     bool utf8Lines_ = false;
     bool columns_ = false;                        // pad to display columns
     bool windows_ = false;                        // a run's groups may go through the vector join
+    bool padded_ = false;                         // a run's lines may go through the padded join
     std::unique_ptr<Utf8Translator> translator_;  // UTF-8: translates each block first
     std::unique_ptr<char[]> translated_;
     std::size_t translatedCapacity_ = 0;

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <bit>
 #include <cstring>
+#include <string_view>
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -10,6 +11,7 @@
 #endif
 
 #include "engine/join/LineEndMasks.h"
+#include "engine/join/PaddedJoin.h"
 #include "engine/text/TranslateNonPrinting.h"
 #include "engine/text/Utf8Text.h"
 
@@ -79,9 +81,37 @@ inline void Copy64(char* dst, const char* src) {
     std::memcpy(dst, src, 64);
 }
 
+// A bit for each byte from 0xC0 on: a lead byte, or one that begins nothing (C0, C1, F5-FF).
+inline std::uint64_t Leads(const Block& v) {
+    std::uint64_t mask = 0;
+    for (int i = 0; i < 64; ++i) {
+        mask |= static_cast<std::uint64_t>(static_cast<unsigned char>(v.b[i]) >= 0xC0) << i;
+    }
+    return mask;
+}
+
+// The first `keep` bytes of `v` (0 to 64), then spaces.
+inline Block Fill(Block v, std::size_t keep) {
+    std::memset(v.b + keep, ' ', 64 - keep);
+    return v;
+}
+
+// Stores the first `count` bytes of `v` (1 to 64), or more: all of them here.
+inline void StoreFirst(char* dst, const Block& v, std::size_t /*count*/) {
+    Store(dst, v);
+}
+
+inline Block Spaces() {
+    Block v;
+    std::memset(v.b, ' ', 64);
+    return v;
+}
+
 #include "engine/join/WindowJoinCompact.inl"
 
 #include "engine/join/WindowJoinLoop.inl"
+
+#include "engine/join/WindowJoinPadLoop.inl"
 
 }  // namespace plain
 
@@ -152,11 +182,46 @@ inline void Copy64(char* dst, const char* src) {
     Store(dst, Load(src));
 }
 
+// Bytes from 0xC0 on have their two top bits set: the sign of the byte and of its double.
+inline std::uint64_t Leads(const Block& b) {
+    std::uint64_t mask = 0;
+    for (int i = 0; i < 4; ++i) {
+        mask |= std::uint64_t{static_cast<std::uint16_t>(
+                    _mm_movemask_epi8(_mm_and_si128(b.v[i], _mm_add_epi8(b.v[i], b.v[i]))))}
+                << (16 * i);
+    }
+    return mask;
+}
+
+// The first `keep` bytes of `b` (0 to 64), then spaces.
+inline Block Fill(Block b, std::size_t keep) {
+    const __m128i spaces = _mm_set1_epi8(' ');
+    const __m128i index = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    for (int i = 0; i < 4; ++i) {
+        const __m128i kept =
+            _mm_cmplt_epi8(_mm_add_epi8(index, _mm_set1_epi8(static_cast<char>(16 * i))),
+                           _mm_set1_epi8(static_cast<char>(keep)));
+        b.v[i] = _mm_or_si128(_mm_and_si128(kept, b.v[i]), _mm_andnot_si128(kept, spaces));
+    }
+    return b;
+}
+
+inline void StoreFirst(char* dst, const Block& b, std::size_t /*count*/) {
+    Store(dst, b);
+}
+
+inline Block Spaces() {
+    const __m128i spaces = _mm_set1_epi8(' ');
+    return Block{{spaces, spaces, spaces, spaces}};
+}
+
 #include "engine/join/WindowJoinSelect.inl"
 
 #include "engine/join/WindowJoinCompact.inl"
 
 #include "engine/join/WindowJoinLoop.inl"
+
+#include "engine/join/WindowJoinPadLoop.inl"
 
 }  // namespace sse2
 #endif
@@ -226,11 +291,43 @@ inline void Copy64(char* dst, const char* src) {
     Store(dst, Load(src));
 }
 
+inline std::uint64_t Leads(const Block& b) {
+    const auto low = static_cast<std::uint32_t>(
+        _mm256_movemask_epi8(_mm256_and_si256(b.v[0], _mm256_add_epi8(b.v[0], b.v[0]))));
+    const auto high = static_cast<std::uint32_t>(
+        _mm256_movemask_epi8(_mm256_and_si256(b.v[1], _mm256_add_epi8(b.v[1], b.v[1]))));
+    return low | std::uint64_t{high} << 32;
+}
+
+// The first `keep` bytes of `b` (0 to 64), then spaces.
+inline Block Fill(Block b, std::size_t keep) {
+    const __m256i spaces = _mm256_set1_epi8(' ');
+    const __m256i index =
+        _mm256_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20,
+                         21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31);
+    const __m256i limit = _mm256_set1_epi8(static_cast<char>(keep));
+    const __m256i kept0 = _mm256_cmpgt_epi8(limit, index);
+    const __m256i kept1 = _mm256_cmpgt_epi8(limit, _mm256_add_epi8(index, _mm256_set1_epi8(32)));
+    return Block{
+        {_mm256_blendv_epi8(spaces, b.v[0], kept0), _mm256_blendv_epi8(spaces, b.v[1], kept1)}};
+}
+
+inline void StoreFirst(char* dst, const Block& b, std::size_t /*count*/) {
+    Store(dst, b);
+}
+
+inline Block Spaces() {
+    const __m256i spaces = _mm256_set1_epi8(' ');
+    return Block{{spaces, spaces}};
+}
+
 #include "engine/join/WindowJoinSelect.inl"
 
 #include "engine/join/WindowJoinCompact.inl"
 
 #include "engine/join/WindowJoinLoop.inl"
+
+#include "engine/join/WindowJoinPadLoop.inl"
 
 }  // namespace avx2
 #if defined(__clang__)
@@ -295,7 +392,28 @@ inline char* Compact(char* o, const Block& b, std::uint64_t drop) {
     return o + (64 - std::popcount(drop));
 }
 
+inline std::uint64_t Leads(const Block& b) {
+    return _mm512_cmpge_epu8_mask(b.v, _mm512_set1_epi8(static_cast<char>(0xC0)));
+}
+
+// The first `keep` bytes of `b` (0 to 64), then spaces.
+inline Block Fill(Block b, std::size_t keep) {
+    return Block{
+        _mm512_mask_mov_epi8(_mm512_set1_epi8(' '), _bzhi_u64(~std::uint64_t{0}, keep), b.v)};
+}
+
+inline Block Spaces() {
+    return Block{_mm512_set1_epi8(' ')};
+}
+
+// Only the bytes that count: fewer bytes stored for each padded line.
+inline void StoreFirst(char* dst, const Block& b, std::size_t count) {
+    _mm512_mask_storeu_epi8(dst, _bzhi_u64(~std::uint64_t{0}, count), b.v);
+}
+
 #include "engine/join/WindowJoinLoop.inl"
+
+#include "engine/join/WindowJoinPadLoop.inl"
 
 }  // namespace avx512
 #if defined(__clang__)
@@ -311,6 +429,10 @@ void JoinWindowsPlain(WindowJoin& job, char* out) {
     plain::RunWindows(job, out);
 }
 
+void JoinPaddedPlain(PaddedJoin& job, char* out) {
+    plain::RunPadded(job, out);
+}
+
 void JoinWindowsBaseline(WindowJoin& job, char* out) {
 #if defined(__SSE2__)
     sse2::RunWindows(job, out);
@@ -319,14 +441,29 @@ void JoinWindowsBaseline(WindowJoin& job, char* out) {
 #endif
 }
 
+void JoinPaddedBaseline(PaddedJoin& job, char* out) {
+#if defined(__SSE2__)
+    sse2::RunPadded(job, out);
+#else
+    plain::RunPadded(job, out);
+#endif
+}
+
 #if defined(TESSIMOR_X86)
 __attribute__((target("avx2,bmi,bmi2,popcnt,lzcnt"))) void JoinWindowsAvx2(WindowJoin& job,
                                                                            char* out) {
     avx2::RunWindows(job, out);
 }
+__attribute__((target("avx2,bmi,bmi2,popcnt,lzcnt"))) void JoinPaddedAvx2(PaddedJoin& job,
+                                                                          char* out) {
+    avx2::RunPadded(job, out);
+}
 #else
 void JoinWindowsAvx2(WindowJoin& job, char* out) {
     JoinWindowsBaseline(job, out);
+}
+void JoinPaddedAvx2(PaddedJoin& job, char* out) {
+    JoinPaddedBaseline(job, out);
 }
 #endif
 
@@ -335,9 +472,16 @@ __attribute__((target("avx512f,avx512bw,avx512vbmi2,bmi,bmi2,popcnt,lzcnt"))) vo
 JoinWindowsAvx512(WindowJoin& job, char* out) {
     avx512::RunWindows(job, out);
 }
+__attribute__((target("avx512f,avx512bw,avx512vbmi2,bmi,bmi2,popcnt,lzcnt"))) void JoinPaddedAvx512(
+    PaddedJoin& job, char* out) {
+    avx512::RunPadded(job, out);
+}
 #else
 void JoinWindowsAvx512(WindowJoin& job, char* out) {
     JoinWindowsBaseline(job, out);
+}
+void JoinPaddedAvx512(PaddedJoin& job, char* out) {
+    JoinPaddedBaseline(job, out);
 }
 #endif
 
@@ -364,39 +508,59 @@ bool HasAvx2Set() {
 namespace {
 
 using Join = void (*)(WindowJoin&, char*);
+using Padded = void (*)(PaddedJoin&, char*);
 
-Join WayFor(WindowJoinWay way) {
+// The joins of one instruction set.
+struct Ways {
+    Join join;
+    Padded padded;
+};
+
+Ways WaysFor(WindowJoinWay way) {
     switch (way) {
         case WindowJoinWay::Plain:
-            return JoinWindowsPlain;
+            return {JoinWindowsPlain, JoinPaddedPlain};
         case WindowJoinWay::Baseline:
-            return JoinWindowsBaseline;
+            return {JoinWindowsBaseline, JoinPaddedBaseline};
         case WindowJoinWay::Avx2:
-            return HasAvx2Set() ? JoinWindowsAvx2 : JoinWindowsBaseline;
+            return HasAvx2Set() ? Ways{JoinWindowsAvx2, JoinPaddedAvx2}
+                                : Ways{JoinWindowsBaseline, JoinPaddedBaseline};
         case WindowJoinWay::Avx512:
         case WindowJoinWay::Best:
             break;
     }
-    return HasAvx512Set() ? JoinWindowsAvx512
-           : HasAvx2Set() ? JoinWindowsAvx2
-                          : JoinWindowsBaseline;
+    return HasAvx512Set() ? Ways{JoinWindowsAvx512, JoinPaddedAvx512}
+           : HasAvx2Set() ? Ways{JoinWindowsAvx2, JoinPaddedAvx2}
+                          : Ways{JoinWindowsBaseline, JoinPaddedBaseline};
 }
 
 std::atomic<Join> g_join{nullptr};
+std::atomic<Padded> g_padded{nullptr};
 
 }  // namespace
 
 void UseWindowJoin(WindowJoinWay way) {
-    g_join.store(WayFor(way), std::memory_order_relaxed);
+    const Ways ways = WaysFor(way);
+    g_join.store(ways.join, std::memory_order_relaxed);
+    g_padded.store(ways.padded, std::memory_order_relaxed);
 }
 
 void JoinWindows(WindowJoin& job, char* out) {
     Join join = g_join.load(std::memory_order_relaxed);
     if (join == nullptr) {
-        join = WayFor(WindowJoinWay::Best);
+        join = WaysFor(WindowJoinWay::Best).join;
         g_join.store(join, std::memory_order_relaxed);
     }
     join(job, out);
+}
+
+void JoinPadded(PaddedJoin& job, char* out) {
+    Padded padded = g_padded.load(std::memory_order_relaxed);
+    if (padded == nullptr) {
+        padded = WaysFor(WindowJoinWay::Best).padded;
+        g_padded.store(padded, std::memory_order_relaxed);
+    }
+    padded(job, out);
 }
 
 }  // namespace tessimor

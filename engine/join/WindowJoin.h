@@ -46,8 +46,9 @@ void JoinWindows(WindowJoin& job, char* out);
 
 // The ways of the vector join, for tests and fuzz targets that choose one.
 enum class WindowJoinWay { Best, Plain, Baseline, Avx2, Avx512 };
-// Makes JoinWindows join the way given from now on: the processor's best for Best, and for a
-// way the processor does not have the best it has below it. Not to be called while a join runs.
+// Makes JoinWindows and JoinPadded join the way given from now on: the processor's best for Best,
+// and for a way the processor does not have the best it has below it. Not to be called while a join
+// runs.
 void UseWindowJoin(WindowJoinWay way);
 
 // The ways, for tests that compare them.

@@ -75,16 +75,12 @@ inline void RunWindowsFor(WindowJoin& job, char* out) {
     if (k > 1 && separated) {
         *o++ = separator;
     }
-    // The last window that held a line end (none yet: markBase null), where the caller goes on
-    // after its last line end.
-    std::size_t markWindow = 0;
-    char* markBase = nullptr;
-    std::uint64_t markEnds = 0;
-    std::uint64_t markOthers = 0;
-    std::uint64_t markDrop = 0;
-    std::int64_t markK = k;
-    std::int64_t markLines = lines;
-    std::size_t lineStart = p;
+    // Where the caller goes on: the input position after the last line end joined (before the
+    // LF of a CR LF pair, added at the end) and the output after the separator it became. The
+    // place in the group and the lines joined are then those of the last window joined, since
+    // a window without a line end changes neither.
+    std::size_t markPos = p;
+    char* markOut = out;
     std::uint64_t crBefore = 0;  // Windows: the last window ended with a CR
     // UTF-8: the bytes of this window that continue a sequence begun in the last one, to keep
     // or (the second byte of a C1 control) to drop.
@@ -101,7 +97,7 @@ inline void RunWindowsFor(WindowJoin& job, char* out) {
         if (maxLine != 0) {
             const std::size_t first =
                 ends != 0 ? static_cast<std::size_t>(std::countr_zero(ends)) : 64;
-            if (p + first - lineStart > maxLine) {
+            if (p + first - markPos > maxLine) {
                 break;
             }
         }
@@ -118,12 +114,21 @@ inline void RunWindowsFor(WindowJoin& job, char* out) {
         }
         std::uint64_t keep = 0;  // UTF-8: the bytes from 0x80 on that stay as they are
         if constexpr (kUtf8) {
-            if (const std::uint64_t high = High(v); high != 0) [[unlikely]] {
+            // A sequence of more than one byte is a lead byte followed by a continuation byte
+            // (here, or the first byte of the next window): without one, and with nothing
+            // continued from the last window, each byte from 0x80 on is invalid and replaced, as
+            // the byte rules replace it, with no decoding. Worked out for every window, so that
+            // only the rare window with a character takes a branch of its own.
+            const std::uint64_t high = High(v);
+            const std::uint64_t leads = Leads(v);
+            const std::uint64_t follows = high & ~leads;
+            const std::uint64_t followsNext =
+                (static_cast<unsigned char>(data[p + 64]) & 0xC0) == 0x80 ? 1 : 0;
+            if (((leads & ((follows >> 1) | (followsNext << 63))) | keepNext | dropNext) != 0)
+                [[unlikely]] {
                 if (!Utf8Window(data, size, p, high, keepNext, dropNext, keep, drop)) {
                     break;
                 }
-            } else {
-                keepNext = dropNext = 0;
             }
         }
         if (translate) {
@@ -142,39 +147,21 @@ inline void RunWindowsFor(WindowJoin& job, char* out) {
             o = Compact(o, v, drop);
         }
         if (count != 0) {
-            // The last window with a line end so far: its line start is worked out at the end.
-            markWindow = p;
-            markBase = base;
-            markEnds = ends;
-            markOthers = others;
-            markDrop = drop;
-            markK = k + count;
-            markLines = lines + count;
-            // Where the next line starts, or one byte before (the LF of a CR LF pair), which
-            // makes its length as checked one more at most.
-            lineStart = p + 64 - static_cast<std::size_t>(std::countl_zero(ends));
+            const auto last = static_cast<unsigned>(63 - std::countl_zero(ends));
+            markOut = base + last - std::popcount(drop & ((std::uint64_t{1} << last) - 1));
+            markPos = p + last + 1;
         }
         k += count;
         lines += count;
         p += 64;
     }
-    std::size_t markPos = job.pos;
-    char* markOut = out;
-    if (markBase != nullptr) {
-        const auto last = static_cast<unsigned>(63 - std::countl_zero(markEnds));
-        const std::uint64_t below = markDrop & ((std::uint64_t{1} << last) - 1);
-        markOut = markBase + last - std::popcount(below);
-        markPos = markWindow + last + 1;
-        if (!unix) {
-            const bool lf =
-                last < 63 ? ((markOthers >> (last + 1)) & 1) != 0 : data[markWindow + 64] == '\n';
-            markPos += lf ? 1 : 0;
-        }
+    if (!unix && markPos != job.pos) {
+        markPos += data[markPos] == '\n' ? 1 : 0;  // inside the block: a window followed it
     }
     job.pos = markPos;
     job.written = static_cast<std::size_t>(markOut - out);
-    job.k = markK;
-    job.lines = markLines;
+    job.k = k;
+    job.lines = lines;
 }
 
 inline void RunWindows(WindowJoin& job, char* out) {

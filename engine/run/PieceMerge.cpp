@@ -27,9 +27,11 @@
 namespace tessimor {
 namespace {
 
-// Writes from a regular file end on a multiple of this many bytes of the output where they can:
-// the page cache then keeps the output in large folios instead of many small ones.
-constexpr std::size_t kWriteAlign = std::size_t{1} << 20;
+// The workers from which a file's pieces are read in place, each worker reading at once. Measured
+// on an 8-processor machine (a 512 MiB file, whole-process medians): with three workers the
+// reads in place took 0.89 of the time of reads one after another; with two, 1.12 times it
+// (both read at once and then wait for the writer together).
+constexpr std::size_t kInPlaceFrom = 3;
 
 constexpr std::uint64_t kNone = std::numeric_limits<std::uint64_t>::max();
 
@@ -118,15 +120,20 @@ struct Segment {
 
 // One piece of the input, from its read to its last output byte written.
 struct Piece {
-    std::unique_ptr<char[]> bytes;
+    char* bytes = nullptr;  // the buffer of the worker that read it
+    std::size_t begin = 0;  // where in `bytes` the piece starts
     std::size_t length = 0;
     std::uint64_t seq = 0;
     std::int64_t lineEnds = 0;
-    bool last = false;    // the input ends with it
-    bool rest = false;    // a line longer than the buffer begins it: one core merges the rest
-    bool joined = false;  // its core is done with it: its output is all in `out`
+    bool last = false;   // the input ends with it
+    bool rest = false;   // a line longer than the buffer begins it: one core merges the rest
+    bool empty = false;  // no line starts in its part of a file: it has nothing to join
+    std::uint64_t restFrom = 0;  // with `rest`, from a file: where the rest begins
+    bool joined = false;         // its core is done with it: its output is all in `out`
     std::vector<Segment> out;
     std::size_t nextOut = 0;  // the first segment not written whole
+
+    [[nodiscard]] const char* Data() const { return bytes + begin; }
 };
 
 class Pieces {
@@ -154,6 +161,22 @@ class Pieces {
             resolved_ = true;
             unix_ = options_.lineEnds == LineEnds::Unix;
         }
+        if (input.Positioned()) {
+            // A file's pieces are read where they lie, by each worker at once; that needs the
+            // line ends known, from the setting or from the first block.
+            if (!resolved_) {
+                const auto hit = std::find_if(first.begin(), first.end(),
+                                              [](char c) { return c == '\r' || c == '\n'; });
+                if (hit != first.end()) {
+                    resolved_ = true;
+                    unix_ = *hit == '\n';
+                    options_.lineEnds = unix_ ? LineEnds::Unix : LineEnds::Windows;
+                }
+            }
+            positioned_ = resolved_ && workers_ >= kInPlaceFrom;
+            size_ = input.Size();
+            pieceCount_ = (size_ + pieceBytes_ - 1) / pieceBytes_;
+        }
     }
 
     Expected<MergeResult> Run();
@@ -169,6 +192,9 @@ class Pieces {
         void Abandon() noexcept override {}
 
         Pieces& pieces_;
+        // The buffer its pieces are read into, its own: the bytes it reads stay in its cache
+        // for the count and the join.
+        std::unique_ptr<char[]> buffer;
         std::unique_ptr<MergeCore> core;
         MergeProgress progress;
         Piece* piece = nullptr;
@@ -178,17 +204,26 @@ class Pieces {
     void Work(Worker& worker);
     // Reads the next piece into `p` (the reading is this thread's alone meanwhile).
     Status ReadPiece(Piece& p);
+    // Reads piece `p.seq` of a Positioned() input (several threads at once): the bytes from the
+    // first line start at or after p.seq * pieceBytes_ up to the first line start at or after
+    // the next piece's place, cut there; `empty` when no line starts in its part, `rest` when
+    // its end is not within its buffer.
+    Status ReadPieceAt(Piece& p);
+    // Reads the bytes [offset, offset + length) of the input, cut at its end, into `into`: those
+    // of the first block from it, the others from the file.
+    [[nodiscard]] Expected<std::size_t> ReadRange(std::uint64_t offset, char* into,
+                                                  std::size_t length) const;
     [[nodiscard]] Expected<std::size_t> ReadInput(char* into, std::size_t capacity);
     void JoinPiece(Worker& worker, Piece& p, std::int64_t linesBefore);
     // A block for the core of piece `seq` to fill next; nullptr after a failure.
     char* TakeBlock(std::unique_lock<std::mutex>& lock, std::uint64_t seq);
-    // Writes the output that is ready, in order; with `aligned`, only up to the last MiB boundary
-    // it reaches (nothing when it reaches none). False when nothing was written or passed.
-    bool WriteOut(std::unique_lock<std::mutex>& lock, bool aligned);
+    // Writes the output that is ready, in order. False when nothing was written or passed.
+    bool WriteOut(std::unique_lock<std::mutex>& lock);
     // Passes the pieces at the head that are joined and written (or past the last one).
     bool Advance();
     [[nodiscard]] bool Done() const {
-        return failure_ || (inputDone_ && !reading_ && nextWrite_ == std::min(nextRead_, restSeq_));
+        return failure_ ||
+               (inputDone_ && reading_ == 0 && nextWrite_ == std::min(nextRead_, restSeq_));
     }
     // Waits on `wake` for a step of another worker: first a few microseconds awake, since a
     // worker put to sleep costs the one that wakes it more than the wait (a step mostly comes
@@ -242,6 +277,9 @@ class Pieces {
     std::int64_t n_ = 1;
     std::int64_t maxLines_ = kNoLineCap;
     std::size_t maxBlocks_ = 0;
+    bool positioned_ = false;       // the pieces are read where they lie (ReadPieceAt)
+    std::uint64_t size_ = 0;        // with positioned_: the input's bytes
+    std::uint64_t pieceCount_ = 0;  // with positioned_: the pieces they are cut into
 
     std::vector<Piece> pieces_;
     std::unique_ptr<char[]> carry_;  // the start of a line the last read did not end
@@ -263,10 +301,9 @@ class Pieces {
     std::int64_t linesSoFar_ = 0;    // the lines of those pieces
     std::uint64_t stopAt_ = kNone;   // the piece whose core reached the last line
     std::uint64_t restSeq_ = kNone;  // the piece from which one core merges the rest
-    bool reading_ = false;
+    std::size_t reading_ = 0;        // the workers reading a piece now
     bool writing_ = false;
     bool inputDone_ = false;
-    std::uint64_t written_ = 0;
     std::vector<std::unique_ptr<char[]>> blocks_;  // the blocks made here
     std::vector<char*> free_;
     std::size_t blockBytes_ = 0;
@@ -313,7 +350,7 @@ char* Pieces::TakeBlock(std::unique_lock<std::mutex>& lock, std::uint64_t seq) {
         }
         // All blocks are taken: what is ready is written, whatever its end, so that the piece
         // written next goes on and frees the blocks the others wait for.
-        if (blocks_.size() >= maxBlocks_ && !writing_ && WriteOut(lock, false)) {
+        if (blocks_.size() >= maxBlocks_ && !writing_ && WriteOut(lock)) {
             continue;
         }
         // The piece written next may always go on, even when later pieces hold every block:
@@ -363,7 +400,7 @@ bool Pieces::Advance() {
     return moved;
 }
 
-bool Pieces::WriteOut(std::unique_lock<std::mutex>& lock, bool aligned) {
+bool Pieces::WriteOut(std::unique_lock<std::mutex>& lock) {
     struct Part {
         std::uint64_t seq;
         std::size_t index;
@@ -382,21 +419,6 @@ bool Pieces::WriteOut(std::unique_lock<std::mutex>& lock, bool aligned) {
         if (!p.joined) {
             break;
         }
-    }
-    if (aligned) {
-        const std::uint64_t end = (written_ + total) / kWriteAlign * kWriteAlign;
-        std::size_t keep = end > written_ ? static_cast<std::size_t>(end - written_) : 0;
-        total = keep;
-        std::size_t count = 0;
-        for (Part& part : parts) {
-            if (keep == 0) {
-                break;
-            }
-            part.length = std::min(part.length, keep);
-            keep -= part.length;
-            ++count;
-        }
-        parts.resize(count);
     }
     if (total == 0) {
         return Advance();
@@ -421,7 +443,6 @@ bool Pieces::WriteOut(std::unique_lock<std::mutex>& lock, bool aligned) {
         Piece& p = Slot(parts[i].seq);
         Segment& s = p.out[parts[i].index];
         s.done += parts[i].length;
-        written_ += parts[i].length;
         if (s.done == s.length) {
             free_.push_back(s.block);
             p.nextOut = parts[i].index + 1;
@@ -444,10 +465,12 @@ Expected<std::size_t> Pieces::ReadInput(char* into, std::size_t capacity) {
 
 Status Pieces::ReadPiece(Piece& p) {
     std::size_t length = carryLength_;
-    std::memcpy(p.bytes.get(), carry_.get(), carryLength_);
+    std::memcpy(p.bytes, carry_.get(), carryLength_);
     carryLength_ = 0;
+    p.begin = 0;
     p.last = false;
     p.rest = false;
+    p.empty = false;
     std::size_t searched = 0;  // Automatic: the bytes seen to hold no line-end byte
     for (;;) {
         const std::size_t want = std::min(pieceBytes_, capacity_ - length);
@@ -456,7 +479,7 @@ Status Pieces::ReadPiece(Piece& p) {
             p.rest = true;
             break;
         }
-        Expected<std::size_t> read = ReadInput(p.bytes.get() + length, want);
+        Expected<std::size_t> read = ReadInput(p.bytes + length, want);
         if (!read) {
             return read.error();
         }
@@ -471,7 +494,7 @@ Status Pieces::ReadPiece(Piece& p) {
         }
         if (!resolved_) {
             // Automatic: the first line-end byte tells (an LF, Unix; a CR, Windows).
-            const char* data = p.bytes.get();
+            const char* data = p.bytes;
             const char* hit = std::find_if(data + searched, data + length,
                                            [](char c) { return c == '\r' || c == '\n'; });
             searched = length;
@@ -482,15 +505,145 @@ Status Pieces::ReadPiece(Piece& p) {
             unix_ = *hit == '\n';
             options_.lineEnds = unix_ ? LineEnds::Unix : LineEnds::Windows;
         }
-        const std::size_t cut = LastCut(p.bytes.get(), length, unix_);
+        const std::size_t cut = LastCut(p.bytes, length, unix_);
         if (cut != 0) {
             carryLength_ = length - cut;
-            std::memcpy(carry_.get(), p.bytes.get() + cut, carryLength_);
+            std::memcpy(carry_.get(), p.bytes + cut, carryLength_);
             length = cut;
             break;
         }
     }
     p.length = length;
+    return {};
+}
+
+Expected<std::size_t> Pieces::ReadRange(std::uint64_t offset, char* into,
+                                        std::size_t length) const {
+    std::size_t got = 0;
+    if (offset < first_.size()) {
+        got = static_cast<std::size_t>(std::min<std::uint64_t>(length, first_.size() - offset));
+        std::memcpy(into, first_.data() + offset, got);
+    }
+    if (got == length) {
+        return got;
+    }
+    Expected<std::size_t> read = input_.ReadAt(offset + got, into + got, length - got);
+    if (!read) {
+        return read.error();
+    }
+    return got + read.value();
+}
+
+Status Pieces::ReadPieceAt(Piece& p) {
+    p.begin = 0;
+    p.length = 0;
+    p.last = false;
+    p.rest = false;
+    p.empty = false;
+    const std::uint64_t lo = p.seq * pieceBytes_;
+    const std::uint64_t hi = std::min(size_, lo + pieceBytes_);
+    // The buffer holds the bytes [base, base + have): two before the piece's place, which tell
+    // whether a line starts there.
+    const std::uint64_t base = lo - std::min<std::uint64_t>(lo, 2);
+    char* const buffer = p.bytes;
+    std::size_t have = 0;
+    // Reads on to `until` (or the end, or as far as the buffer holds); false when nothing more
+    // could be read into it.
+    const auto readTo = [&](std::uint64_t until) -> Expected<bool> {
+        const std::uint64_t want =
+            std::min<std::uint64_t>(until, std::min(size_, base + capacity_)) - base;
+        if (want <= have) {
+            return false;
+        }
+        Expected<std::size_t> read =
+            ReadRange(base + have, buffer + have, static_cast<std::size_t>(want) - have);
+        if (!read) {
+            return read.error();
+        }
+        have += read.value();
+        return true;
+    };
+    // The first line start at or after `at` (> 0): the input's end when none follows, kNone
+    // when the buffer is full before one is seen.
+    const auto startFrom = [&](std::uint64_t at) -> Expected<std::uint64_t> {
+        const char target = unix_ ? '\n' : '\r';
+        // A line end that ends at `at` or later begins no earlier than at - 2 (a CR LF).
+        std::size_t from =
+            static_cast<std::size_t>(at - std::min<std::uint64_t>(at, unix_ ? 1 : 2) - base);
+        for (;;) {
+            const void* hit =
+                from < have ? std::memchr(buffer + from, target, have - from) : nullptr;
+            if (hit != nullptr) {
+                const std::size_t e =
+                    static_cast<std::size_t>(static_cast<const char*>(hit) - buffer);
+                if (unix_) {
+                    return base + e + 1;
+                }
+                if (base + e + 1 == size_) {
+                    return size_;
+                }
+                if (e + 1 == have) {
+                    // The byte after the CR tells whether an LF ends the line with it.
+                    Expected<bool> more = readTo(base + have + pieceBytes_);
+                    if (!more) {
+                        return more.error();
+                    }
+                    if (!more.value()) {
+                        return kNone;
+                    }
+                }
+                const std::uint64_t start = base + e + 1 + (buffer[e + 1] == '\n' ? 1 : 0);
+                if (start >= at) {
+                    return start;
+                }
+                from = e + 1;
+                continue;
+            }
+            if (base + have == size_) {
+                return size_;
+            }
+            from = have;
+            Expected<bool> more = readTo(base + have + pieceBytes_);
+            if (!more) {
+                return more.error();
+            }
+            if (!more.value()) {
+                return kNone;
+            }
+        }
+    };
+    if (Expected<bool> read = readTo(hi + 1); !read) {
+        return read.error();
+    }
+    std::uint64_t start = 0;
+    if (lo != 0) {
+        Expected<std::uint64_t> found = startFrom(lo);
+        if (!found) {
+            return found.error();
+        }
+        start = found.value();
+    }
+    if (start >= hi || start == kNone) {
+        p.empty = true;  // within a line that began before it
+        return {};
+    }
+    std::uint64_t end = size_;
+    if (hi < size_) {
+        Expected<std::uint64_t> found = startFrom(hi);
+        if (!found) {
+            return found.error();
+        }
+        end = found.value();
+    }
+    if (end == kNone) {
+        // A line longer than the buffer: one core merges the rest of the input from here.
+        p.rest = true;
+        p.restFrom = start;
+        return {};
+    }
+    p.begin = static_cast<std::size_t>(start - base);
+    p.length = static_cast<std::size_t>(end - start);
+    p.last = end == size_;
     return {};
 }
 
@@ -514,7 +667,7 @@ void Pieces::JoinPiece(Worker& worker, Piece& p, std::int64_t linesBefore) {
     worker.piece = &p;
     core.SetSink(worker);
     core.BeginPiece(PieceStart{linesBefore, outBefore});
-    Status fed = core.Feed(std::string_view(p.bytes.get(), p.length));
+    Status fed = core.Feed(std::string_view(p.Data(), p.length));
     std::optional<MergeResult> result;
     if (fed && p.last && !core.Complete()) {
         Expected<MergeResult> finished = core.Finish();
@@ -549,21 +702,30 @@ void Pieces::Work(Worker& worker) {
     std::unique_lock lock(mutex_);
     for (;;) {
         if (Done()) {
+            // The others may wait for a step that will not come now.
+            events_.fetch_add(1, std::memory_order_release);
+            idle_.notify_all();
+            countedCv_.notify_all();
+            blocksFreed_.notify_all();
             break;
         }
-        // From a regular file the writes end on MiB boundaries; from a pipe each piece goes out
-        // once joined, so that a pipeline sees its lines.
-        if (!writing_ && WriteOut(lock, input_.Regular())) {
+        // What is ready goes out at once, mostly by the worker that just joined it, while its
+        // bytes are still in its cache; a pipeline sees each line once its group is complete.
+        if (!writing_ && WriteOut(lock)) {
             continue;
         }
-        if (!reading_ && !inputDone_ && nextRead_ - nextWrite_ < slots_) {
+        if ((positioned_ || reading_ == 0) && !inputDone_ && nextRead_ - nextWrite_ < slots_) {
             Piece& p = Slot(nextRead_);
             p.seq = nextRead_++;
-            reading_ = true;
+            p.bytes = worker.buffer.get();
+            if (positioned_ && nextRead_ == pieceCount_) {
+                inputDone_ = true;  // every piece is taken
+            }
+            ++reading_;
             lock.unlock();
-            const Status read = ReadPiece(p);
+            const Status read = positioned_ ? ReadPieceAt(p) : ReadPiece(p);
             lock.lock();
-            reading_ = false;
+            --reading_;
             events_.fetch_add(1, std::memory_order_release);
             idle_.notify_one();  // the next read may begin
             if (!read) {
@@ -572,10 +734,11 @@ void Pieces::Work(Worker& worker) {
             }
             if (p.rest) {
                 // Nothing cut: a line longer than a piece's buffer begins here.
-                restSeq_ = p.seq;
+                restSeq_ = std::min(restSeq_, p.seq);
                 inputDone_ = true;
                 events_.fetch_add(1, std::memory_order_release);
                 idle_.notify_all();
+                countedCv_.notify_all();  // the pieces read after it wait for it no more
                 continue;
             }
             if (p.last) {
@@ -584,10 +747,13 @@ void Pieces::Work(Worker& worker) {
                 idle_.notify_all();
             }
             lock.unlock();
-            const std::int64_t ends = CountByte(p.bytes.get(), p.length, unix_ ? '\n' : '\r');
+            const std::int64_t ends = CountByte(p.Data(), p.length, unix_ ? '\n' : '\r');
             lock.lock();
-            while (counted_ != p.seq && !failure_) {
+            while (counted_ != p.seq && !failure_ && p.seq < restSeq_) {
                 Pause(lock, countedCv_);
+            }
+            if (p.seq > restSeq_) {
+                continue;  // one core merges the input from an earlier piece on
             }
             const std::int64_t linesBefore = linesSoFar_;
             linesSoFar_ += ends;
@@ -597,7 +763,7 @@ void Pieces::Work(Worker& worker) {
             if (failure_) {
                 continue;
             }
-            const bool past = p.seq > stopAt_;
+            const bool past = p.seq > stopAt_ || p.empty;
             lock.unlock();
             if (!past) {
                 JoinPiece(worker, p, linesBefore);
@@ -605,10 +771,6 @@ void Pieces::Work(Worker& worker) {
             lock.lock();
             p.joined = true;
             // its worker writes it next, or the writer at work passes it
-            continue;
-        }
-        if (!writing_ && (nextRead_ - nextWrite_ >= slots_ || inputDone_) &&
-            WriteOut(lock, false)) {
             continue;
         }
         Pause(lock, idle_);
@@ -625,21 +787,39 @@ Expected<MergeResult> Pieces::MergeRest() {
     }
     core.SetSink(sink_);
     core.BeginPiece(PieceStart{linesSoFar_, linesSoFar_ / n_});
-    Status fed = core.Feed(std::string_view(p.bytes.get(), p.length));
+    if (positioned_) {
+        Status fed;
+        for (std::uint64_t at = p.restFrom; fed && !core.Complete();) {
+            Expected<std::size_t> read = ReadRange(at, p.bytes, capacity_);
+            if (!read) {
+                return read.error();
+            }
+            if (read.value() == 0) {
+                break;
+            }
+            at += read.value();
+            fed = core.Feed(std::string_view(p.bytes, read.value()));
+        }
+        if (!fed) {
+            return fed.error();
+        }
+        return core.Finish();
+    }
+    Status fed = core.Feed(std::string_view(p.bytes, p.length));
     while (fed && !core.Complete()) {
         if (firstUsed_ >= first_.size() && input_.WouldWait()) {
             if (fed = core.FlushOutput(); !fed) {
                 break;
             }
         }
-        Expected<std::size_t> read = ReadInput(p.bytes.get(), capacity_);
+        Expected<std::size_t> read = ReadInput(p.bytes, capacity_);
         if (!read) {
             return read.error();
         }
         if (read.value() == 0) {
             break;
         }
-        fed = core.Feed(std::string_view(p.bytes.get(), read.value()));
+        fed = core.Feed(std::string_view(p.bytes, read.value()));
     }
     if (!fed) {
         return fed.error();
@@ -649,12 +829,6 @@ Expected<MergeResult> Pieces::MergeRest() {
 
 Expected<MergeResult> Pieces::Run() {
     pieces_.resize(slots_);
-    for (Piece& p : pieces_) {
-        p.bytes.reset(new (std::nothrow) char[capacity_]);
-        if (!p.bytes) {
-            return NoMemory(capacity_);
-        }
-    }
     carry_.reset(new (std::nothrow) char[capacity_]);
     if (!carry_) {
         return NoMemory(capacity_);
@@ -662,6 +836,10 @@ Expected<MergeResult> Pieces::Run() {
     std::vector<std::unique_ptr<Worker>> workers;
     for (std::size_t i = 0; i < workers_; ++i) {
         workers.push_back(std::make_unique<Worker>(*this));
+        workers.back()->buffer.reset(new (std::nothrow) char[capacity_]);
+        if (!workers.back()->buffer) {
+            return NoMemory(capacity_);
+        }
     }
     std::vector<std::thread> threads(workers_ - 1);
     std::size_t started = 0;

@@ -307,6 +307,15 @@ TEST(MergeCore, Utf8TranslationOnTheWayIsThatOfTheWholeText) {
             edges += std::string(before, 'a') + piece + std::string(90, 'b') + "\r\n";
         }
     }
+    // Each character 65 bytes after the last: one byte further on in its window each time, so
+    // that it begins at every byte of a window (its last one too) and crosses every edge.
+    std::string everyByte = "x\r\n";
+    for (const std::string piece : {"\xc3\xa9", "\xe4\xb8\xad", "\xf0\x9f\x98\x80", "\xc2\x85"}) {
+        for (int i = 0; i < 64; ++i) {
+            everyByte += std::string(65 - piece.size(), 'a') + piece;
+        }
+        everyByte += "\r\n";
+    }
     // 32766 bytes and a C1 control: 32767 once translated; with a character, one over.
     const std::string shrinks = "x\r\n" + std::string(32766, 'x') + "\xc2\x85\r\ny\r\n";
     const std::string over = "x\r\n" + std::string(32767, 'x') + "\xc3\xa9\r\ny\r\n";
@@ -331,6 +340,7 @@ TEST(MergeCore, Utf8TranslationOnTheWayIsThatOfTheWholeText) {
         {"paragraphs", mixed, Grouped(GroupBy::Paragraphs, "")},
         {"window edges", edges, Options(200, true, false, 0)},
         {"window edges, padded", edges, Options(5, true, true, 120)},
+        {"a character at every byte of a window", everyByte, Options(200, true, false, 0)},
         {"shrinks under the classic limit", shrinks, classic},
         {"stays over the classic limit", over, classic},
         {"over the limit, streamed", over, Options(2, true, true, 10)},
@@ -360,6 +370,79 @@ TEST(MergeCore, Utf8TranslationOnTheWayIsThatOfTheWholeText) {
                 EXPECT_EQ(pass, whole);
                 if (block == 0 || block == 65536) {
                     EXPECT_EQ(pass.message, whole.message);  // the line's length too
+                }
+            }
+        }
+    }
+    UseWindowJoin(WindowJoinWay::Best);
+}
+
+// Lines padded to a width in groups long enough for the padded join give, in every way of it and
+// whatever the blocks, what blocks of one byte give (there every line goes by the line rules):
+// lines across 64-byte windows, of exactly the width, wider, of 127 and 128 bytes, tabs, wide and
+// combining characters (padded past the bytes a line's stores hold), invalid bytes, C1 controls,
+// a character across the 64th byte of a line, CR LF, LF and lone CR line ends, with and without
+// translation by either rule.
+TEST(MergeCore, PaddedLinesAreThoseOfTheLineRules) {
+    const std::string mixed = RandomUtf8Lines(11, 300, 140);
+    std::string edges;
+    for (const char* piece : {"\xe4\xb8\xad", "\xcc\x81", "\xc3", "\xff", "\xc2\x85", "\t"}) {
+        for (const std::size_t before : {0, 1, 62, 63, 64, 79, 80, 124, 125, 126, 127}) {
+            edges += std::string(before, 'a') + piece + "\r\n";
+            edges += std::string(before, 'b') + piece + "z\r\n";
+        }
+    }
+    std::string marks;  // characters of no width: more padding than a line's bytes
+    for (const std::size_t count : {1, 30, 40, 63}) {
+        std::string line;
+        for (std::size_t i = 0; i < count; ++i) {
+            line += "\xcc\x81";
+        }
+        marks += line + "\r\n" + line + "\xe4\xb8\xad\r\n";
+    }
+    MergeOptions none = Options(12, true, true, 100);
+    none.separator = "";
+    struct Case {
+        const char* name;
+        const std::string& text;
+        MergeOptions options;
+    };
+    const Case cases[] = {
+        {"width 80, space", mixed, Options(9, true, true, 80)},
+        {"widest, nothing between", mixed, Options(8, false, true, 127)},
+        {"width 1", mixed, Options(300, true, true, 1)},
+        {"unix", mixed, Options(16, true, true, 64, LineEnds::Unix)},
+        {"automatic", mixed, Options(10, true, true, 80, LineEnds::Automatic)},
+        {"an empty separator", mixed, none},
+        {"at the windows' edges", edges, Options(9, true, true, 80)},
+        {"at the windows' edges, widest", edges, Options(8, true, true, 127)},
+        {"characters of no width", marks, Options(8, true, true, 127)},
+        {"characters of no width, width 100", marks, Options(9, false, true, 100)},
+    };
+    const WindowJoinWay ways[] = {WindowJoinWay::Plain, WindowJoinWay::Baseline,
+                                  WindowJoinWay::Avx2, WindowJoinWay::Avx512};
+    for (const Case& c : cases) {
+        for (const Encoding encoding : {Encoding::Utf8, Encoding::Bytes}) {
+            for (const bool translate : {false, true}) {
+                SCOPED_TRACE(std::string(c.name) +
+                             (encoding == Encoding::Utf8 ? ", UTF-8" : ", bytes") +
+                             (translate ? ", translated" : ""));
+                MergeOptions options = c.options;
+                options.encoding = encoding;
+                options.translateChar = '.';
+                options.translateCharUtf8 = ".";
+                CoreSetup setup;
+                setup.translate = translate;
+                UseWindowJoin(WindowJoinWay::Best);
+                const Pass lineByLine = RunInBlocks(c.text, options, 1, setup);
+                ASSERT_TRUE(lineByLine.ok) << lineByLine;
+                for (const WindowJoinWay way : ways) {
+                    UseWindowJoin(way);
+                    SCOPED_TRACE(static_cast<int>(way));
+                    for (const std::size_t block : {0, 129, 130, 200, 4096}) {
+                        SCOPED_TRACE("blocks of " + std::to_string(block));
+                        EXPECT_EQ(RunInBlocks(c.text, options, block, setup), lineByLine);
+                    }
                 }
             }
         }

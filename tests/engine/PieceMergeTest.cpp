@@ -19,6 +19,7 @@
 #include "engine/join/MergeCore.h"
 #include "engine/output/OutputFile.h"
 #include "engine/run/RunPlan.h"
+#include "engine/sys/SystemCalls.h"
 #include "tests/support/MemorySink.h"
 #include "tests/support/ReaderRun.h"
 #include "tests/support/TempDir.h"
@@ -84,11 +85,30 @@ int MemoryFile(std::string_view text) {
     return fd;
 }
 
+// How the workers get the input.
+enum class Source {
+    Streamed,  // read from its start to its end, one piece after another
+    InPlace,   // a file of known size whose pieces are read where they lie
+};
+
 // The workers over `text`: its first `firstBytes` bytes given as the first block, the rest read
 // from a file.
 Outcome Shared(const RunPlan& plan, std::string_view text, std::size_t workers,
-               std::size_t pieceBytes, std::size_t firstBytes, MemorySink sink = MemorySink()) {
+               std::size_t pieceBytes, std::size_t firstBytes, MemorySink sink = MemorySink(),
+               Source source = Source::Streamed) {
     firstBytes = std::min(firstBytes, text.size());
+    if (source == Source::InPlace) {
+        const int fd = MemoryFile(text);
+        InputStream input = InputStream::FromLoaded(fd, "memory", text.size(), RealSystemCalls());
+        std::string first(firstBytes, '\0');
+        if (firstBytes != 0) {
+            EXPECT_EQ(input.Read(first.data(), firstBytes).value(), firstBytes);
+        }
+        Expected<MergeResult> result =
+            PieceMerge(input, first, plan, sink, PieceSetup{workers, pieceBytes});
+        close(fd);
+        return Ended(result, sink);
+    }
     const int fd = MemoryFile(text.substr(firstBytes));
     InputStream input = InputStream::FromDescriptor(fd, "memory");
     Expected<MergeResult> result =
@@ -207,14 +227,23 @@ TEST(PieceMerge, GivesTheOneCoresBytesWhateverTheWorkersAndPieces) {
             const Outcome expected = Sequential(plan, input.text);
             // Workers, piece size and first block: pieces of a byte or a few, which cut every
             // group, CR LF and run of lines, and larger ones.
+            // A file read in place cuts its pieces where they lie, at any byte of a CR LF or
+            // a long line, once the first block showed its line ends.
             const std::size_t all = input.text.size();
-            const std::size_t ways[][3] = {{2, 1, 0},    {3, 3, 5},    {8, 7, 0},
-                                           {2, 64, all}, {4, 4096, 5}, {8, 2, all}};
-            for (const auto& [workers, piece, first] : ways) {
-                EXPECT_EQ(Shared(plan, input.text, workers, piece, first), expected)
-                    << input.name << ", " << mode.name << " (N " << mode.options.linesPerOutput
-                    << "), " << workers << " workers, pieces of " << piece << ", first block "
-                    << first;
+            const std::size_t ways[][3] = {{2, 1, 0},    {3, 3, 5},   {8, 7, 0},    {2, 64, all},
+                                           {4, 4096, 5}, {8, 2, all}, {3, 1, 40},   {4, 3, 1},
+                                           {3, 5, 64},   {2, 9, 9},   {3, 1000, 7}, {8, 1500, 3}};
+            for (const Source source : {Source::Streamed, Source::InPlace}) {
+                for (const auto& [workers, piece, first] : ways) {
+                    if (source == Source::InPlace && workers < 3) {
+                        continue;  // two workers read in turn, from a file of any kind
+                    }
+                    EXPECT_EQ(Shared(plan, input.text, workers, piece, first, MemorySink(), source),
+                              expected)
+                        << input.name << ", " << mode.name << " (N " << mode.options.linesPerOutput
+                        << "), " << workers << " workers, pieces of " << piece << ", first block "
+                        << first << (source == Source::InPlace ? ", in place" : "");
+                }
             }
         }
     }
@@ -231,7 +260,31 @@ TEST(PieceMerge, ALineTooLongForTheClassicLimitsFailsAsWithOneCore) {
         ASSERT_FALSE(expected.failure.empty());
         for (std::size_t piece : {100, 65536}) {
             EXPECT_FALSE(Shared(plan, text, 4, piece, 0).failure.empty()) << length << " " << piece;
+            EXPECT_FALSE(
+                Shared(plan, text, 4, piece, 16, MemorySink(), Source::InPlace).failure.empty())
+                << length << " " << piece << " in place";
         }
+    }
+}
+
+TEST(PieceMerge, AFileThatBecameShorterFailsToBeRead) {
+    MergeOptions options;
+    options.linesPerOutput = 4;
+    options.classicLimits = false;
+    const RunPlan plan = Plan(options);
+    const std::string text = Lines(3000, "\r\n", 14);
+    for (std::size_t missing : {std::size_t{1}, std::size_t{5000}}) {
+        const int fd = MemoryFile(text);
+        // The file was that much longer when it was opened.
+        InputStream input =
+            InputStream::FromLoaded(fd, "memory", text.size() + missing, RealSystemCalls());
+        std::string first(64, '\0');
+        ASSERT_EQ(input.Read(first.data(), first.size()).value(), first.size());
+        MemorySink sink;
+        Expected<MergeResult> result = PieceMerge(input, first, plan, sink, PieceSetup{3, 1024});
+        close(fd);
+        ASSERT_FALSE(result) << missing;
+        EXPECT_EQ(result.error().kind, EngineError::Kind::InputFailed);
     }
 }
 
@@ -243,15 +296,25 @@ TEST(PieceMerge, AFailedWriteEndsTheRunAndWritesNothingAfterIt) {
     const std::string text = Lines(20000, "\r\n", 10);
     const Outcome whole = Sequential(plan, text);
     for (std::size_t failAfter : {std::size_t{0}, std::size_t{1000}, whole.bytes.size() / 2}) {
-        MemorySink sink(failAfter);
-        const int fd = MemoryFile(text);
-        InputStream input = InputStream::FromDescriptor(fd, "memory");
-        Expected<MergeResult> result = PieceMerge(input, {}, plan, sink, PieceSetup{4, 512});
-        close(fd);
-        ASSERT_FALSE(result) << failAfter;
-        EXPECT_EQ(result.error().kind, EngineError::Kind::OutputFailed);
-        EXPECT_EQ(sink.bytes(), whole.bytes.substr(0, failAfter))
-            << "written in order, then nothing";
+        for (const bool inPlace : {false, true}) {
+            MemorySink sink(failAfter);
+            const int fd = MemoryFile(text);
+            InputStream input =
+                inPlace ? InputStream::FromLoaded(fd, "memory", text.size(), RealSystemCalls())
+                        : InputStream::FromDescriptor(fd, "memory");
+            // In place, the first block shows the line ends.
+            std::string first;
+            if (inPlace) {
+                first.resize(100);
+                ASSERT_EQ(input.Read(first.data(), first.size()).value(), first.size());
+            }
+            Expected<MergeResult> result = PieceMerge(input, first, plan, sink, PieceSetup{4, 512});
+            close(fd);
+            ASSERT_FALSE(result) << failAfter;
+            EXPECT_EQ(result.error().kind, EngineError::Kind::OutputFailed);
+            EXPECT_EQ(sink.bytes(), whole.bytes.substr(0, failAfter))
+                << "written in order, then nothing" << (inPlace ? ", in place" : "");
+        }
     }
 }
 

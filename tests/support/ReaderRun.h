@@ -3,7 +3,9 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "engine/base/Expected.h"
@@ -13,6 +15,7 @@
 #include "engine/run/PieceMerge.h"
 #include "engine/run/RunPlan.h"
 #include "engine/run/StreamMerge.h"
+#include "engine/sys/SystemCalls.h"
 
 namespace tessimor {
 
@@ -44,16 +47,33 @@ inline Expected<MergeResult> ReaderRun(std::string_view text, std::size_t blockS
 }
 
 // Merges `text` as the batch command shares a file among workers: from a file in memory,
-// through PieceMerge with `plan` (which it must serve) and `setup`, into `sink`.
+// through PieceMerge with `plan` (which it must serve) and `setup`, into `sink`. With
+// `firstBytes`, the file is opened with its size, as a file named by its path is (its pieces
+// may be read where they lie), and that many bytes of it are read first as the first block.
 inline Expected<MergeResult> PieceRun(std::string_view text, const RunPlan& plan, OutputSink& sink,
-                                      const PieceSetup& setup) {
+                                      const PieceSetup& setup,
+                                      std::optional<std::size_t> firstBytes = std::nullopt) {
     const int fd = memfd_create("piece-run", MFD_CLOEXEC);
     if (fd < 0 || write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size()) ||
         lseek(fd, 0, SEEK_SET) != 0) {
         return EngineError{EngineError::Kind::InputFailed, "no file in memory", {}};
     }
-    InputStream input = InputStream::FromDescriptor(fd, "memory");
-    Expected<MergeResult> result = PieceMerge(input, {}, plan, sink, setup);
+    Expected<MergeResult> result = [&]() -> Expected<MergeResult> {
+        if (!firstBytes) {
+            InputStream input = InputStream::FromDescriptor(fd, "memory");
+            return PieceMerge(input, {}, plan, sink, setup);
+        }
+        InputStream input = InputStream::FromLoaded(fd, "memory", text.size(), RealSystemCalls());
+        std::string first(std::min(*firstBytes, text.size()), '\0');
+        if (!first.empty()) {
+            Expected<std::size_t> read = input.Read(first.data(), first.size());
+            if (!read) {
+                return read.error();
+            }
+            first.resize(read.value());
+        }
+        return PieceMerge(input, first, plan, sink, setup);
+    }();
     close(fd);
     return result;
 }
