@@ -1,5 +1,6 @@
 #include "cli/MergeInputs.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include "engine/base/MessageText.h"
 #include "engine/input/BlockReader.h"
 #include "engine/input/InputStream.h"
+#include "engine/input/LoadedInput.h"
 #include "engine/join/MergeCore.h"
 #include "engine/output/DeriveOutputName.h"
 #include "engine/output/FdOutput.h"
@@ -27,6 +29,7 @@
 #include "engine/run/StreamMerge.h"
 #include "engine/sys/Processors.h"
 #include "engine/table/ColumnWidths.h"
+#include "engine/table/PieceMeasure.h"
 #include "engine/table/TableMerge.h"
 #include "engine/table/TwiceReadInput.h"
 
@@ -44,6 +47,8 @@ namespace {
 std::size_t SharedWorkers(int processors) {
     return processors == 2 ? 2 : 0;
 }
+// The most workers that measure a table's file at once.
+constexpr std::size_t kMeasureWorkers = 4;
 
 // An output of the call: the sink, and the file it is when it is one (for its undo's report).
 struct Output {
@@ -235,6 +240,20 @@ class Runs {
     Expected<MergeResult> RunDown(const std::string& input, const MergeOptions& options,
                                   const CoreSetup& setup, std::optional<char> translateTo,
                                   const std::function<Expected<OutputSink*>()>& output) {
+        if (input != "-" && !options.translate && !translateTo && !options.classicLimits) {
+            // A regular file is read itself, twice, with nothing kept aside.
+            struct stat st {};
+            if (::stat(input.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+                LoadedInput::Outcome outcome{};
+                Expected<LoadedInput> file = LoadedInput::Open(input, outcome);
+                if (!file) {
+                    return file.error();
+                }
+                if (outcome == LoadedInput::Outcome::Loaded) {
+                    return RunDownFromFile(file.value(), options, setup, output);
+                }
+            }
+        }
         std::optional<InputStream> stream;
         std::span<char> first;
         OutputSink* sink = nullptr;
@@ -248,6 +267,19 @@ class Runs {
         reader_.StartReadingAhead(ReadAhead::WhenItHelps);
         return DownMerge(reader_, first, options, setup, silent_, *sink,
                          input == "-" ? InputName(input) : "'" + input + "'", translateTo);
+    }
+
+    // Run for columns filled downwards from a regular file: its lines counted and placed, then
+    // the rows read from the file itself. A file changed in place while it was read fails the
+    // run, whose output is then left as it was.
+    Expected<MergeResult> RunDownFromFile(const LoadedInput& file, const MergeOptions& options,
+                                          const CoreSetup& setup,
+                                          const std::function<Expected<OutputSink*>()>& output) {
+        Expected<OutputSink*> sink = output();
+        if (!sink) {
+            return sink.error();
+        }
+        return DownMergeFile(file, options, setup, silent_, *sink.value(), UsableProcessors() > 1);
     }
 
     // Run for columns that line up: the input is measured, then read again and laid out (the
@@ -266,23 +298,39 @@ class Runs {
         if (!twice) {
             return twice.error();
         }
-        Expected<std::span<char>> first = reader_.First(twice.value().First());
-        if (!first) {
-            return first.error();
-        }
-        if (first.value().empty()) {
-            reader_.Stop();
-            Expected<OutputSink*> sink = output();
-            if (!sink) {
-                return sink.error();
+        const LoadedInput* file = twice.value().File();
+        const auto processors = static_cast<std::size_t>(std::max(UsableProcessors(), 1));
+        ColumnWidths widths;
+        if (file != nullptr && processors > 1 &&
+            PieceMeasureServes(options, translateTo.has_value())) {
+            // A regular file with data is measured in pieces at once, a worker a processor.
+            Expected<ColumnWidths> measured =
+                MeasureTableInPieces(*file, options, std::min(processors, kMeasureWorkers));
+            if (!measured) {
+                return measured.error();
             }
-            return MergeResult{};  // no lines, as for any run
-        }
-        reader_.StartReadingAhead(ReadAhead::WhenItHelps);
-        Expected<ColumnWidths> widths = MeasureTable(reader_, first.value(), options, measuring,
-                                                     translateTo, twice.value().FirstFilter());
-        if (!widths) {
-            return widths.error();
+            widths = std::move(measured).value();
+        } else {
+            Expected<std::span<char>> first = reader_.First(twice.value().First());
+            if (!first) {
+                return first.error();
+            }
+            if (first.value().empty()) {
+                reader_.Stop();
+                Expected<OutputSink*> sink = output();
+                if (!sink) {
+                    return sink.error();
+                }
+                return MergeResult{};  // no lines, as for any run
+            }
+            reader_.StartReadingAhead(ReadAhead::WhenItHelps);
+            Expected<ColumnWidths> measured =
+                MeasureTable(reader_, first.value(), options, measuring, translateTo,
+                             twice.value().FirstFilter());
+            if (!measured) {
+                return measured.error();
+            }
+            widths = std::move(measured).value();
         }
         Expected<InputStream*> again = twice.value().Second();
         if (!again) {
@@ -297,9 +345,8 @@ class Runs {
             return sink.error();
         }
         reader_.StartReadingAhead(args_.preview ? ReadAhead::Never : ReadAhead::WhenItHelps);
-        Expected<MergeResult> result =
-            WriteTable(reader_, firstAgain.value(), widths.value(), options, setup, silent_,
-                       *sink.value(), translateTo);
+        Expected<MergeResult> result = WriteTable(reader_, firstAgain.value(), widths, options,
+                                                  setup, silent_, *sink.value(), translateTo);
         if (!result) {
             return result;
         }

@@ -18,6 +18,9 @@
 //     written plainly here (PlainTable), with the core's frames cut wherever the output block
 //     size draws.
 // The passes cross-checked against each other are fuzz_merge's.
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -37,6 +40,7 @@
 #include "engine/base/MergeOptions.h"
 #include "engine/base/MergeProgress.h"
 #include "engine/input/BlockReader.h"
+#include "engine/input/LoadedInput.h"
 #include "engine/join/MergeCore.h"
 #include "engine/join/WindowJoin.h"
 #include "engine/run/BuildPreview.h"
@@ -403,6 +407,23 @@ void CheckTable(const PassCase& pass, const std::string& translated) {
                                     : static_cast<std::size_t>(-1);
     const std::string expected = PlainTable(reference, options, maxRows);
     CheckSame(sink.bytes(), expected);
+    if (options.fillDown && !options.classicLimits && !translated.empty()) {
+        // The same lines read from a file by the rows' cursors themselves, with nothing kept
+        // aside: on a thread of their own or not, as the block size draws.
+        const int fd = memfd_create("down", MFD_CLOEXEC);
+        Check(fd >= 0 && write(fd, translated.data(), translated.size()) ==
+                             static_cast<ssize_t>(translated.size()));
+        tessimor::LoadedInput::Outcome outcome{};
+        tessimor::Expected<tessimor::LoadedInput> file =
+            tessimor::LoadedInput::Open("/proc/self/fd/" + std::to_string(fd), outcome);
+        Check(file.ok() && outcome == tessimor::LoadedInput::Outcome::Loaded);
+        tessimor::MemorySink fromFile;
+        const tessimor::Expected<tessimor::MergeResult> read = tessimor::DownMergeFile(
+            file.value(), options, setup, progress, fromFile, pass.blockSize % 2 == 1);
+        Check(read.ok());
+        CheckSame(fromFile.bytes(), expected);
+        close(fd);
+    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "engine/base/MessageText.h"
 #include "engine/join/EndFinder.h"
+#include "engine/join/FrameJoin.h"
 #include "engine/join/LineCopy.h"
 #include "engine/join/PaddedJoin.h"
 #include "engine/join/TableFrames.h"
@@ -77,8 +78,8 @@ Status MergeCore::Start() {
                  : 0;
     columns_ = utf8 && width_ != 0;
     // Long stretches of a group go through the vector join: a count of lines without padding,
-    // whose separator is at most one byte.
-    windows_ = counted_ && width_ == 0 && separator_.size() <= 1 && n_ >= 8 &&
+    // whose separator is at most one byte, or a table's frames (FrameJoin).
+    windows_ = counted_ && width_ == 0 && (separator_.size() <= 1 || setup_.framed) && n_ >= 8 &&
                setup_.output == CoreOutput::Lines;
     // Short lines padded to a width go through the padded join, with the same rules.
     padded_ = counted_ && width_ != 0 && width_ <= PaddedJoin::kPaddedLine &&
@@ -508,6 +509,23 @@ template <bool kUnix>
 [[gnu::always_inline]] inline std::size_t MergeCore::JoinWindowsAt(Cursor& c, const char* data,
                                                                    std::size_t pos,
                                                                    std::size_t size) {
+    if (setup_.framed) {
+        FrameJoin job;
+        job.data = data;
+        job.size = size;
+        job.unix = kUnix;
+        job.maxLine = classic_ ? kMaxSegmentLength : 0;
+        job.n = n_;
+        job.room = c.used < block_.FlushAt() ? block_.FlushAt() - c.used : 0;
+        job.pos = pos;
+        job.k = c.k;
+        job.lines = c.linesIn;
+        JoinFrames(job, c.out + c.used);
+        c.used += job.written;
+        c.k = job.k;
+        c.linesIn = job.lines;
+        return job.pos;
+    }
     WindowJoin job;
     job.data = data;
     job.size = size;
@@ -558,7 +576,8 @@ template <bool kUnix>
 
 template <bool kUnix, bool kPlain>
 void MergeCore::ScanJoinFor(const char* data, std::size_t pos, std::size_t size) {
-    if (kPlain && windows_) {
+    // A table's frames go through their vector pass only where nothing is translated on the way.
+    if (kPlain && windows_ && !(setup_.framed && bytesTranslate_)) {
         ScanJoin<kUnix, kPlain, false, true, false, kPlain>(data, pos, size);
     } else if (kPlain && padded_) {
         columns_ ? ScanJoin<kUnix, kPlain, true, true, false, false, kPlain>(data, pos, size)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -35,6 +36,21 @@ class ColumnWidths {
         return column < columns_.size() && (columns_[column] & kText) == 0;
     }
     [[nodiscard]] std::size_t Count() const { return columns_.size(); }
+    // Takes every column of `other` (measured over rows of `n` pieces whose first row began at
+    // its `turn`-th piece) as the column it is in the whole: the widest of the two, text when
+    // either is. Throws std::bad_alloc as Add does.
+    void TakeTurned(const ColumnWidths& other, std::size_t turn, std::size_t n) {
+        for (std::size_t c = 0; c < other.columns_.size(); ++c) {
+            const std::size_t column = (c + turn) % n;
+            if (column >= columns_.size()) {
+                columns_.resize(column + 1, 0);
+            }
+            const std::uint64_t theirs = other.columns_[c];
+            std::uint64_t& kept = columns_[column];
+            const std::uint64_t width = std::max(kept & ~kText, theirs & ~kText);
+            kept = ((kept | theirs) & kText) | width;
+        }
+    }
     // Whether a piece of `bytes` bytes in `column` may change what Add keeps: in a column no
     // piece has reached, in one of numbers (unless empty), or longer than the widest so far
     // (its width is at most its bytes).

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <optional>
 
 #include "engine/base/MessageText.h"
@@ -15,32 +16,47 @@ namespace {
 
 constexpr std::size_t kHeld = std::size_t{1} << 20;
 constexpr std::size_t kCursorBytes = std::size_t{64} << 10;
-constexpr std::size_t kMostPlaces = (std::size_t{8} << 20) / sizeof(std::uint64_t);
 // The blocks of frames that a replay hands to the thread that lays them out.
 constexpr std::size_t kFramesBlock = std::size_t{256} << 10;
 
-// Reads the frames of one column from the spool, from a place on, 64 KiB at a time, finding
-// their ends 64 bytes at a time.
+// Reads the lines of one column, from a place on, 64 KiB at a time, finding their ends 64 bytes
+// at a time: a table's frames kept aside (each piece followed by the frame end and its flag),
+// or the input's own lines (DownOrder::CutBy).
 class Cursor {
   public:
-    Cursor(const InputSpool& spool, std::uint64_t offset, char frameEnd)
-        : spool_(spool), offset_(offset), frameEnd_(frameEnd), buffer_(new char[kCursorBytes]) {}
+    Cursor(const DownOrder::ReadAt& read, std::uint64_t offset, DownOrder::CutBy cut, char frameEnd)
+        : read_(read),
+          offset_(offset),
+          cut_(cut),
+          frameEnd_(frameEnd),
+          buffer_(new char[kCursorBytes]) {}
 
-    // Gives the next frame's piece to `to`: whole when it lies whole in the buffer (a piece cut
+    // Gives the next line's piece to `to`: whole when it lies whole in the buffer (a piece cut
     // by the buffer's end is moved to its start first, when it fills no more than half of it),
-    // else as a frame in parts. False when it fails (Failure: the spool's failure or `to`'s, or
-    // InputFailed when the spool ends inside a frame).
+    // else as a frame in parts. False when it fails (Failure: the read's failure or `to`'s, or
+    // InputFailed when the bytes end before the line).
     template <class Target>
     [[nodiscard]] bool Next(Target& to, bool last) {
         bool parted = false;
         for (;;) {
-            if (at_ == size_ && !Fill(0)) {
+            if (at_ == size_ && !ended_ && !Fill(0)) {
                 return false;
             }
             const std::size_t end = ends_->Next(at_);
-            if (end + 1 < size_) {
-                const std::string_view piece(buffer_.get() + at_, end - at_);
-                at_ = end + 2;
+            if (end < size_ ? Decided(end) : ended_) {
+                if (end == size_ && at_ == size_ && !parted) {
+                    return Ended();
+                }
+                const std::size_t stop = end < size_ ? Stop(end) : size_;
+                const std::string_view piece(buffer_.get() + at_, stop - at_);
+                if (parted && heldCr_ && !(end == 0 && end < size_)) {
+                    // The CR that ended the last part is text: no LF came right after it.
+                    if (Status put = to.Write("\r"); !put) {
+                        return Succeeded(std::move(put));
+                    }
+                }
+                heldCr_ = false;
+                at_ = end < size_ ? After(end) : size_;
                 if (!parted) {
                     return to.Piece(piece, last) || Succeeded(to.TakeFailure());
                 }
@@ -55,15 +71,31 @@ class Cursor {
                 continue;
             }
             // Too long to be kept whole: its bytes so far, then the rest.
-            const std::string_view part(buffer_.get() + at_, std::min(end, size_) - at_);
+            std::string_view part(buffer_.get() + at_, std::min(end, size_) - at_);
+            if (parted && heldCr_) {
+                if (Status put = to.Write("\r"); !put) {
+                    return Succeeded(std::move(put));
+                }
+                heldCr_ = false;
+            }
+            if (cut_ == DownOrder::CutBy::UnixLines && !part.empty() && part.back() == '\r') {
+                // It may begin the line end that the next bytes complete.
+                part.remove_suffix(1);
+                heldCr_ = true;
+            }
             parted = true;
             at_ = size_;
-            if (end < size_) {  // the frame end is the buffer's last byte, its flag the next
+            if (end < size_) {
+                // The frame end (or a CR) is the buffer's last byte, what follows it the next:
+                // the part is given before the buffer is filled again over it.
+                if (Status put = to.Write(part); !put) {
+                    return Succeeded(std::move(put));
+                }
                 if (!Fill(0)) {
                     return false;
                 }
-                at_ = 1;
-                return EndParts(to, part, last);
+                at_ = Continued();
+                return EndParts(to, {}, last);
             }
             if (Status put = to.Write(part); !put) {
                 return Succeeded(std::move(put));
@@ -71,15 +103,18 @@ class Cursor {
         }
     }
 
-    // Passes over the next frame. Fails as Next does.
+    // Passes over the next line. Fails as Next does.
     [[nodiscard]] bool Skip() {
         for (;;) {
-            if (at_ == size_ && !Fill(0)) {
+            if (at_ == size_ && !ended_ && !Fill(0)) {
                 return false;
             }
             const std::size_t end = ends_->Next(at_);
-            if (end + 1 < size_) {
-                at_ = end + 2;
+            if (end < size_ ? Decided(end) : ended_) {
+                if (end == size_ && at_ == size_) {
+                    return Ended();
+                }
+                at_ = end < size_ ? After(end) : size_;
                 return true;
             }
             at_ = size_;
@@ -87,7 +122,7 @@ class Cursor {
                 if (!Fill(0)) {
                     return false;
                 }
-                at_ = 1;
+                at_ = Continued();
                 return true;
             }
         }
@@ -97,6 +132,45 @@ class Cursor {
     [[nodiscard]] const Status& Failure() const { return failure_; }
 
   private:
+    // Whether the line end at `end` (in the buffer) is known whole: a frame's flag, or the byte
+    // after a CR, is in the buffer too, or the bytes have ended.
+    [[nodiscard]] bool Decided(std::size_t end) const {
+        return cut_ == DownOrder::CutBy::UnixLines || end + 1 < size_ ||
+               (cut_ == DownOrder::CutBy::WindowsLines && ended_);
+    }
+    // Where the piece whose line end is at `end` stops: before a CR that belongs to an LF.
+    [[nodiscard]] std::size_t Stop(std::size_t end) const {
+        const bool cr =
+            cut_ == DownOrder::CutBy::UnixLines && end > at_ && buffer_[end - 1] == '\r';
+        return end - (cr ? 1 : 0);
+    }
+    // Where the next line begins after the line end at `end`.
+    [[nodiscard]] std::size_t After(std::size_t end) const {
+        switch (cut_) {
+            case DownOrder::CutBy::Frames:
+                return end + 2;
+            case DownOrder::CutBy::WindowsLines:
+                return end + 1 + (end + 1 < size_ && buffer_[end + 1] == '\n' ? 1 : 0);
+            case DownOrder::CutBy::UnixLines:
+                break;
+        }
+        return end + 1;
+    }
+    // Where the next line begins in a buffer just filled, when the last one ended with a line
+    // end's first byte: past a frame's flag, or past an LF after a CR.
+    [[nodiscard]] std::size_t Continued() const {
+        if (cut_ == DownOrder::CutBy::Frames) {
+            return 1;
+        }
+        return size_ > 0 && buffer_[0] == '\n' ? 1 : 0;
+    }
+    // The bytes ended where a line was to begin.
+    bool Ended() {
+        failure_ = EngineError{EngineError::Kind::InputFailed,
+                               Gettext("the lines kept aside ended inside a line"),
+                               {}};
+        return false;
+    }
     // The last part of a piece given in parts, and its frame's end.
     template <class Target>
     [[nodiscard]] bool EndParts(Target& to, std::string_view part, bool last) {
@@ -115,19 +189,19 @@ class Cursor {
         return false;
     }
 
-    // Reads the next bytes after the first `kept` of the buffer, which stay.
+    // Reads the next bytes after the first `kept` of the buffer, which stay. Frames end inside
+    // a line when the bytes end; an input's lines end with them.
     bool Fill(std::size_t kept) {
-        Expected<std::size_t> got =
-            spool_.ReadAt(offset_, buffer_.get() + kept, kCursorBytes - kept);
+        Expected<std::size_t> got = read_(offset_, buffer_.get() + kept, kCursorBytes - kept);
         if (!got) {
             failure_ = got.error();
             return false;
         }
         if (got.value() == 0) {
-            failure_ = EngineError{EngineError::Kind::InputFailed,
-                                   Gettext("the lines kept aside ended inside a line"),
-                                   {}};
-            return false;
+            if (cut_ == DownOrder::CutBy::Frames) {
+                return Ended();
+            }
+            ended_ = true;
         }
         offset_ += got.value();
         size_ = kept + got.value();
@@ -138,12 +212,15 @@ class Cursor {
         return true;
     }
 
-    const InputSpool& spool_;
+    const DownOrder::ReadAt& read_;
     std::uint64_t offset_;
+    DownOrder::CutBy cut_;
     char frameEnd_;
     std::unique_ptr<char[]> buffer_;
     std::size_t at_ = 0;
     std::size_t size_ = 0;
+    bool ended_ = false;   // the bytes have ended (an input's lines)
+    bool heldCr_ = false;  // Unix lines: the last part's CR, held until what follows is seen
     std::optional<EndFinder::Batch> batch_;
     std::optional<EndFinder> ends_;
     Status failure_;
@@ -220,8 +297,27 @@ Expected<std::unique_ptr<DownOrder>> DownOrder::Make(std::string name, ReadWith 
     if (!spool) {
         return spool.error();
     }
-    std::unique_ptr<DownOrder> order(new DownOrder(std::move(spool).value(), std::move(readWith)));
+    std::unique_ptr<DownOrder> order(new DownOrder(std::move(readWith)));
+    order->spool_.emplace(std::move(spool).value());
+    order->read_ = [spool = &*order->spool_](std::uint64_t offset, char* into,
+                                             std::size_t capacity) {
+        return spool->ReadAt(offset, into, capacity);
+    };
     order->held_.reserve(kHeld + 4096);
+    return order;
+}
+
+std::unique_ptr<DownOrder> DownOrder::OfFile(const LoadedInput& file, LineIndex index) {
+    const LineEnds readWith = index.ReadWith();
+    std::unique_ptr<DownOrder> order(new DownOrder([readWith] { return readWith; }));
+    order->read_ = [&file](std::uint64_t offset, char* into, std::size_t capacity) {
+        return file.ReadAt(offset, into, capacity);
+    };
+    order->cut_ = readWith == LineEnds::Unix ? CutBy::UnixLines : CutBy::WindowsLines;
+    order->frameEnd_ = FrameEnd(readWith);
+    order->known_ = true;
+    order->lines_ = index.Lines();
+    order->places_ = index.Places();
     return order;
 }
 
@@ -229,33 +325,26 @@ Status DownOrder::Write(std::string_view bytes) {
     if (bytes.empty()) {
         return {};
     }
-    if (!known_) {
-        frameEnd_ = FrameEnd(readWith_());
-        known_ = true;
-        places_.push_back(0);
-    }
-    // Counts the frames, noting where every K-th one begins (two bytes after its end).
-    EndFinder::Batch batch(bytes.data(), bytes.size(), frameEnd_);
-    EndFinder ends(batch, 0);
-    for (std::size_t end = ends.Next(0); end < bytes.size(); end = ends.Following()) {
-        ++frames_;
-        if (static_cast<std::uint64_t>(frames_) % every_ == 0) {
-            if (places_.size() == kMostPlaces) {
-                // Every second place goes: K doubles.
-                std::size_t kept = 0;
-                for (std::size_t i = 0; i < places_.size(); i += 2) {
-                    places_[kept++] = places_[i];
-                }
-                places_.resize(kept);
-                every_ *= 2;
-            }
-            if (static_cast<std::uint64_t>(frames_) % every_ == 0) {
-                places_.push_back(offset_ + end + 2);
-            }
+    try {
+        if (!known_) {
+            frameEnd_ = FrameEnd(readWith_());
+            known_ = true;
+            places_.Begins(0, 0);
         }
+        // Counts the frames, noting where every K-th one begins (two bytes after its end).
+        EndFinder::Batch batch(bytes.data(), bytes.size(), frameEnd_);
+        EndFinder ends(batch, 0);
+        for (std::size_t end = ends.Next(0); end < bytes.size(); end = ends.Following()) {
+            ++lines_;
+            places_.Begins(lines_, offset_ + end + 2);
+        }
+        offset_ += bytes.size();
+        held_.append(bytes);
+    } catch (const std::bad_alloc&) {
+        return EngineError{EngineError::Kind::OutOfMemory,
+                           Gettext("not enough memory to note where the lines begin"),
+                           {}};
     }
-    offset_ += bytes.size();
-    held_.append(bytes);
     return held_.size() >= kHeld ? Spill() : Status{};
 }
 
@@ -263,7 +352,7 @@ Status DownOrder::Spill() {
     if (held_.empty()) {
         return {};
     }
-    Expected<std::span<char>> kept = spool_.Filter(std::span<char>(held_.data(), held_.size()));
+    Expected<std::span<char>> kept = spool_->Filter(std::span<char>(held_.data(), held_.size()));
     held_.clear();
     if (!kept) {
         return kept.error();
@@ -277,7 +366,7 @@ Status DownOrder::Commit() {
 
 Expected<MergeResult> DownOrder::Replay(std::int64_t columns, std::int64_t maxRows, TableSink& to,
                                         MergeProgress* progress, bool behind) {
-    if (behind && frames_ != 0) {
+    if (behind && lines_ != 0) {
         BlockWriter writer;
         if (writer.Start(to, kFramesBlock)) {
             Framer framer(writer, frameEnd_);
@@ -298,7 +387,7 @@ template <class Target>
 Expected<MergeResult> DownOrder::Rows(std::int64_t columns, std::int64_t maxRows, Target& to,
                                       MergeProgress* progress) {
     MergeResult result;
-    const std::int64_t lines = frames_;
+    const std::int64_t lines = lines_;
     if (lines == 0) {
         return result;
     }
@@ -311,9 +400,10 @@ Expected<MergeResult> DownOrder::Rows(std::int64_t columns, std::int64_t maxRows
     std::vector<std::unique_ptr<Cursor>> cursors;
     std::int64_t start = 0;
     for (std::int64_t c = 0; c < n; ++c) {
-        const std::uint64_t place = static_cast<std::uint64_t>(start) / every_;
-        cursors.push_back(std::make_unique<Cursor>(spool_, places_[place], frameEnd_));
-        for (std::int64_t i = static_cast<std::int64_t>(place * every_); i < start; ++i) {
+        const std::int64_t placed = places_.PlacedLine(start);
+        cursors.push_back(
+            std::make_unique<Cursor>(read_, places_.PlaceOf(placed), cut_, frameEnd_));
+        for (std::int64_t i = placed; i < start; ++i) {
             if (!cursors.back()->Skip()) {
                 return cursors.back()->Failure().error();
             }

@@ -2,7 +2,9 @@
 
 #include "engine/base/MergeLimits.h"
 #include "engine/table/DownOrder.h"
+#include "engine/table/LineIndex.h"
 #include "engine/table/TableSink.h"
+#include "engine/table/TwiceReadInput.h"
 
 namespace tessimor {
 
@@ -47,38 +49,10 @@ Expected<MergeResult> FeedText(MergeCore& core, std::string_view text) {
 
 namespace {
 
-// The down order: every line into the spool through `feed`, then the rows given from it.
-template <class Feed>
-Expected<MergeResult> Down(const MergeOptions& options, CoreSetup setup, MergeProgress& progress,
-                           OutputSink& out, const std::string& name, bool threaded, Feed&& feed) {
-    MergeOptions coreOptions = TableCoreOptions(options);
-    coreOptions.groupBy = GroupBy::All;  // the order is made by the rows, not by the core
-    CoreSetup spooling = setup;
-    spooling.framed = true;
-    spooling.mode = ScanMode::Remainder;
-    spooling.maxLines = kNoLineCap;
-    MergeProgress silent;
-    MergeCore core(coreOptions, spooling, silent);
-    Expected<std::unique_ptr<DownOrder>> made =
-        DownOrder::Make(name, [&core] { return core.ReadWith(); });
-    if (!made) {
-        return made.error();
-    }
-    DownOrder& order = *made.value();
-    core.SetSink(order);
-    if (Status started = core.Start(); !started) {
-        return started.error();
-    }
-    if (Status checked = CheckLineCount(options.linesPerOutput, options.classicLimits); !checked) {
-        return checked.error();
-    }
-    if (Expected<MergeResult> kept = feed(core); !kept) {
-        return kept;
-    }
-    if (Status kept = order.Commit(); !kept) {
-        return kept.error();
-    }
-    const LineEnds readWith = core.ReadWith();
+// The rows of `order`, whose lines are read with `readWith`: measured first when aligned.
+Expected<MergeResult> Lay(DownOrder& order, LineEnds readWith, const MergeOptions& options,
+                          const CoreSetup& setup, MergeProgress& progress, OutputSink& out,
+                          bool threaded) {
     const auto resolved = [readWith] { return readWith; };
     const std::int64_t maxRows =
         options.classicLimits ? std::min(setup.maxLines, kMaxOutputLines) : setup.maxLines;
@@ -111,6 +85,40 @@ Expected<MergeResult> Down(const MergeOptions& options, CoreSetup setup, MergePr
     return written;
 }
 
+// The down order: every line into the spool through `feed`, then the rows given from it.
+template <class Feed>
+Expected<MergeResult> Down(const MergeOptions& options, CoreSetup setup, MergeProgress& progress,
+                           OutputSink& out, const std::string& name, bool threaded, Feed&& feed) {
+    MergeOptions coreOptions = TableCoreOptions(options);
+    coreOptions.groupBy = GroupBy::All;  // the order is made by the rows, not by the core
+    CoreSetup spooling = setup;
+    spooling.framed = true;
+    spooling.mode = ScanMode::Remainder;
+    spooling.maxLines = kNoLineCap;
+    MergeProgress silent;
+    MergeCore core(coreOptions, spooling, silent);
+    Expected<std::unique_ptr<DownOrder>> made =
+        DownOrder::Make(name, [&core] { return core.ReadWith(); });
+    if (!made) {
+        return made.error();
+    }
+    DownOrder& order = *made.value();
+    core.SetSink(order);
+    if (Status started = core.Start(); !started) {
+        return started.error();
+    }
+    if (Status checked = CheckLineCount(options.linesPerOutput, options.classicLimits); !checked) {
+        return checked.error();
+    }
+    if (Expected<MergeResult> kept = feed(core); !kept) {
+        return kept;
+    }
+    if (Status kept = order.Commit(); !kept) {
+        return kept.error();
+    }
+    return Lay(order, core.ReadWith(), options, setup, progress, out, threaded);
+}
+
 }  // namespace
 
 Expected<MergeResult> DownMerge(BlockReader& reader, std::span<char> first,
@@ -121,6 +129,25 @@ Expected<MergeResult> DownMerge(BlockReader& reader, std::span<char> first,
     return Down(options, setup, progress, out, name, reader.Threaded(), [&](MergeCore& core) {
         return StreamMerge(reader, first, core, translateTo, filter);
     });
+}
+
+Expected<MergeResult> DownMergeFile(const LoadedInput& file, const MergeOptions& options,
+                                    CoreSetup setup, MergeProgress& progress, OutputSink& out,
+                                    bool threaded) {
+    if (Status checked = CheckLineCount(options.linesPerOutput, options.classicLimits); !checked) {
+        return checked.error();
+    }
+    Expected<LineIndex> index = LineIndex::Count(file, options.lineEnds);
+    if (!index) {
+        return index.error();
+    }
+    const LineEnds readWith = index.value().ReadWith();
+    std::unique_ptr<DownOrder> order = DownOrder::OfFile(file, std::move(index).value());
+    Expected<MergeResult> result = Lay(*order, readWith, options, setup, progress, out, threaded);
+    if (result && file.ChangedInPlace()) {
+        return ChangedWhileFilledDownError(file.name());
+    }
+    return result;
 }
 
 Expected<MergeResult> DownMerge(std::string_view text, const MergeOptions& options, CoreSetup setup,

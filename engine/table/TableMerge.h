@@ -8,6 +8,7 @@
 #include "engine/base/MergeOptions.h"
 #include "engine/base/MergeProgress.h"
 #include "engine/input/BlockReader.h"
+#include "engine/input/LoadedInput.h"
 #include "engine/join/MergeCore.h"
 #include "engine/output/OutputSink.h"
 #include "engine/run/StreamMerge.h"
@@ -51,6 +52,18 @@ namespace tessimor {
                                               const std::string& name,
                                               std::optional<char> translateTo = std::nullopt,
                                               BlockFilter* filter = nullptr);
+// DownMerge of a regular file with data that nothing translates (neither options.translate
+// nor a translation of its blocks) and without the classic limits: the file itself is read, once
+// to count and place its lines (LineIndex), then by the cursors of the rows, with no copy kept
+// aside. `threaded`: the rows are laid out on a thread of their own. Fails with the file's read
+// failure (one that became shorter among them) or `out`'s, or with InputFailed ("... changed
+// while it was read to fill its columns down") when the file's size or modification time
+// changed while it was read (LoadedInput::ChangedInPlace): `out` is then for the caller to
+// abandon.
+[[nodiscard]] Expected<MergeResult> DownMergeFile(const LoadedInput& file,
+                                                  const MergeOptions& options, CoreSetup setup,
+                                                  MergeProgress& progress, OutputSink& out,
+                                                  bool threaded);
 [[nodiscard]] Expected<MergeResult> DownMerge(std::string_view text, const MergeOptions& options,
                                               CoreSetup setup, MergeProgress& progress,
                                               OutputSink& out);

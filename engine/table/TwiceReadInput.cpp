@@ -56,6 +56,13 @@ EngineError ChangedWhileReadTwiceError(const std::string& name) {
         name};
 }
 
+EngineError ChangedWhileFilledDownError(const std::string& name) {
+    return EngineError{
+        EngineError::Kind::InputFailed,
+        FormatMessage(Gettext("%1 changed while it was read to fill its columns down"), {name}),
+        name};
+}
+
 Status TwiceReadInput::Unchanged() const {
     if (file_ && file_->ChangedInPlace()) {
         return ChangedWhileReadTwiceError(name_);

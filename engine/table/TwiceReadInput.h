@@ -14,6 +14,8 @@ namespace tessimor {
 
 // The failure of a table run whose input `name` changed between or during its two readings.
 [[nodiscard]] EngineError ChangedWhileReadTwiceError(const std::string& name);
+// The failure of a run of columns filled down whose input `name` changed while it was read.
+[[nodiscard]] EngineError ChangedWhileFilledDownError(const std::string& name);
 
 // An input that a table run reads twice (TableMerge.h): a regular file with data through one
 // descriptor kept open, read again from its start; anything else (standard input, a pipe, a
@@ -24,6 +26,8 @@ class TwiceReadInput {
     // Opens `input` ("-": standard input). Fails as InputStream::Open and InputSpool::Make do.
     [[nodiscard]] static Expected<TwiceReadInput> Open(const std::string& input);
 
+    // The regular file read twice, or null for an input kept aside.
+    [[nodiscard]] const LoadedInput* File() const { return file_ ? &*file_ : nullptr; }
     // The stream of the first pass, and the filter its blocks go through (the spool, or none).
     [[nodiscard]] InputStream& First() { return *first_; }
     [[nodiscard]] BlockFilter* FirstFilter() { return spool_ ? &*spool_ : nullptr; }

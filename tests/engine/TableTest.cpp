@@ -1,11 +1,14 @@
 #include "engine/table/TableMerge.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <ctime>
 #include <fstream>
 #include <regex>
 #include <string>
@@ -13,11 +16,14 @@
 
 #include "engine/input/BlockReader.h"
 #include "engine/input/InputStream.h"
+#include "engine/input/LoadedInput.h"
+#include "engine/join/MergeCore.h"
 #include "engine/run/BuildPreview.h"
 #include "engine/run/RunMerge.h"
 #include "engine/table/ColumnWidths.h"
 #include "engine/table/InputSpool.h"
 #include "engine/table/NumberScan.h"
+#include "engine/table/PieceMeasure.h"
 #include "engine/table/TwiceReadInput.h"
 #include "tests/support/MemorySink.h"
 #include "tests/support/PlainTable.h"
@@ -306,6 +312,13 @@ TEST(Table, DownKeepsLongLinesAndManyLinesInOrder) {
     MergeOptions options = Options(7);
     options.fillDown = true;
     EXPECT_EQ(EngineTable(text, options, 1000).bytes, ModelTable(text, options));
+    // A line whose frame end is the last byte of a cursor's buffer, its flag in the next: the
+    // part read before is given whole, before the buffer is filled again.
+    const std::string edge = std::string(65535, 'x') + "\ne\nf\n";
+    for (const int n : {1, 2}) {
+        options.linesPerOutput = n;
+        EXPECT_TRUE(EngineTable(edge, options, 4096).bytes == ModelTable(edge, options)) << n;
+    }
 }
 
 TEST(Table, ALargeMixedTextMatchesTheModel) {
@@ -359,6 +372,101 @@ TEST(Table, ALongPieceStreamsThroughAndIsMeasuredWhole) {
     const std::string text = longLine + "\ny\nz\nw\n";
     const Table table = EngineTable(text, Options(2), 4096);
     EXPECT_EQ(table.bytes, longLine + " y\nz" + std::string(99999, ' ') + " w\n");
+}
+
+// ---- The core's frames --------------------------------------------------------------------
+
+// The frames the core writes for a table of `text`, fed in blocks of `block` bytes (0: whole),
+// or the failure's message.
+std::string CoreFrames(const std::string& text, const MergeOptions& options, std::size_t block) {
+    CoreSetup setup;
+    setup.framed = true;
+    MemorySink sink;
+    MergeProgress silent;
+    MergeCore core(options, setup, silent);
+    core.SetSink(sink);
+    if (Status started = core.Start(); !started) {
+        return "failed: " + started.error().message;
+    }
+    const std::size_t step = block == 0 ? std::max<std::size_t>(text.size(), 1) : block;
+    for (std::size_t at = 0; at < text.size(); at += step) {
+        if (Status fed = core.Feed(std::string_view(text).substr(at, step)); !fed) {
+            return "failed: " + fed.error().message;
+        }
+    }
+    Expected<MergeResult> done = core.Finish();
+    return done ? sink.bytes() : "failed: " + done.error().message;
+}
+
+TEST(TableFrames, TheVectorPassFramesAsTheLineByLinePassDoes) {
+    // A block of 7 bytes holds no 64-byte window with a byte after it, so it is framed line by
+    // line: the reference for a text given whole, framed 64 bytes at a time where it can be.
+    // Line ends of every kind, lone ones and pairs, fall on and across the windows' edges.
+    const std::string tokens[] = {"a",
+                                  "bb",
+                                  "\r",
+                                  "\n",
+                                  "\r\n",
+                                  "\r\n",
+                                  "\n",
+                                  "caf\xc3\xa9",
+                                  std::string(61, 'x'),
+                                  std::string(63, 'y'),
+                                  "1.5",
+                                  " "};
+    std::vector<std::pair<const char*, std::string>> texts;
+    for (const std::uint32_t seed : {1u, 2u, 3u}) {
+        std::uint32_t state = seed;
+        std::string text;
+        while (text.size() < 30000) {
+            state = state * 1103515245u + 12345u;
+            // The first seed draws CR LF pairs alone, the second LF alone, the third any.
+            const std::size_t pick = (state >> 16) % std::size(tokens);
+            const std::string& token = tokens[pick];
+            if ((seed == 1 && (token == "\r" || token == "\n")) || (seed == 2 && token == "\r")) {
+                text += seed == 1 ? "\r\n" : "\n";
+            } else {
+                text += token;
+            }
+        }
+        texts.emplace_back(seed == 1 ? "CR LF" : seed == 2 ? "LF" : "mixed", text);
+    }
+    texts.emplace_back("a line past the classic limit",
+                       "a\r\nb\r\n" + std::string(40000, 'z') + "\r\nc\r\n");
+    texts.emplace_back("no line end", std::string(5000, 'q'));
+    for (const auto& [name, text] : texts) {
+        for (const LineEnds ends : {LineEnds::Windows, LineEnds::Unix, LineEnds::Automatic}) {
+            for (const int n : {8, 9, 64, 0}) {
+                for (const bool classic : {false, true}) {
+                    MergeOptions options =
+                        Options(n == 0 ? 1 : n, n == 0 ? GroupBy::All : GroupBy::Lines);
+                    options.lineEnds = ends;
+                    options.classicLimits = classic;
+                    const std::string whole = CoreFrames(text, options, 0);
+                    const std::string byLines = CoreFrames(text, options, 7);
+                    // A line past the limit fails either way (a line the blocks cut, in
+                    // progress, with a message of its own).
+                    const bool fails = classic && text.size() > 40000;
+                    EXPECT_EQ(whole.starts_with("failed: input line 3 has 40000 bytes"), fails);
+                    EXPECT_EQ(byLines.starts_with("failed"), fails);
+                    EXPECT_TRUE(fails || whole == byLines)
+                        << name << ", line ends " << static_cast<int>(ends) << ", N " << n
+                        << ", classic " << classic;
+                }
+            }
+        }
+    }
+}
+
+TEST(TableFrames, LineEndsBecomeTheFrameEndAndWhatFollows) {
+    MergeOptions options = Options(1, GroupBy::All);
+    const std::string line(70, 'x');  // longer than a window
+    options.lineEnds = LineEnds::Windows;
+    EXPECT_EQ(CoreFrames(line + "\r\n" + line + "\r" + line + "\n" + line + "\r\n", options, 0),
+              line + "\rc" + line + "\rc" + line + "\n" + line + "\re");
+    options.lineEnds = LineEnds::Unix;
+    EXPECT_EQ(CoreFrames(line + "\r\n" + line + "\r" + line + "\n" + line + "\n", options, 0),
+              line + "\nc" + line + "\r" + line + "\nc" + line + "\ne");
 }
 
 // ---- Every line into one ------------------------------------------------------------------
@@ -500,6 +608,201 @@ TEST(TwiceReadInput, APipeIsKeptAsideWhereNothingIsLeft) {
     }
     close(fds[0]);
     EXPECT_TRUE(dir.Names().empty());
+}
+
+// ---- Columns filled down from a file read itself -----------------------------------------
+
+// System calls that change a file once, as its read number `at` (counted from 1) begins: cut to
+// one byte, or its bytes rewritten in place with the same size and a later modification time.
+class ChangingFile final : public SystemCalls {
+  public:
+    ChangingFile(std::string path, int at, bool shorter)
+        : path_(std::move(path)), at_(at), shorter_(shorter) {}
+    ssize_t Pread(int fd, void* into, std::size_t size, off_t offset) override {
+        if (++reads_ == at_) {
+            const int out = ::open(path_.c_str(), O_WRONLY);
+            EXPECT_GE(out, 0);
+            if (shorter_) {
+                EXPECT_EQ(::ftruncate(out, 1), 0);
+            } else {
+                EXPECT_EQ(::pwrite(out, "#", 1, 0), 1);
+                timespec later[2] = {{0, UTIME_OMIT}, {std::time(nullptr) + 100, 0}};
+                EXPECT_EQ(::futimens(out, later), 0);
+            }
+            ::close(out);
+        }
+        return SystemCalls::Pread(fd, into, size, offset);
+    }
+
+  private:
+    std::string path_;
+    int at_;
+    bool shorter_;
+    int reads_ = 0;
+};
+
+// Columns filled down from `text` in a file that the rows read themselves (DownMergeFile),
+// changed as ChangingFile says at the read `changeAt` (0: never).
+Table FileDown(const std::string& text, const MergeOptions& options, bool threaded,
+               int changeAt = 0, bool shorter = false) {
+    TempDir dir;
+    const std::string path = dir.Write("in.txt", text);
+    ChangingFile calls(path, changeAt, shorter);
+    LoadedInput::Outcome outcome{};
+    Expected<LoadedInput> file = LoadedInput::Open(path, outcome, calls);
+    EXPECT_TRUE(file);
+    Table table;
+    MemorySink sink;
+    RecordingProgress progress;
+    Expected<MergeResult> got =
+        DownMergeFile(file.value(), options, CoreSetup{}, progress, sink, threaded);
+    if (!got) {
+        table.failure = got.error().message;
+        return table;
+    }
+    table.result = got.value();
+    table.bytes = sink.bytes();
+    return table;
+}
+
+TEST(TableDown, AFileIsReadItselfAsItsLinesWouldBeKeptAside) {
+    // The reference: the same lines framed by the core and kept aside (DownMerge of the text).
+    // The texts put line ends of every kind at the edges of the cursors' 64 KiB buffers, CR LF
+    // pairs cut between two of them, and lines longer than a buffer.
+    const std::string tokens[] = {"a", "bb", "\r", "\n", "\r\n", "1.5", "-20", "caf\xc3\xa9", " "};
+    std::string mixed;
+    for (std::uint32_t state = 9; mixed.size() < 30000;) {
+        state = state * 1103515245u + 12345u;
+        mixed += tokens[(state >> 16) % std::size(tokens)];
+    }
+    std::string numbers;
+    for (int i = 1; i <= 5000; ++i) {
+        numbers += std::to_string(i) + (i % 3 == 0 ? "\r\n" : "\n");
+    }
+    const std::string edge(65535, 'x');
+    const std::string across = "a\r\n" + edge + "\r\nb\r\n" + std::string(65534, 'y') + "\r\n" +
+                               edge + "\rc\r\n" + edge + "\nd\n" + std::string(100000, 'z') +
+                               "\r\ne\r\n" + edge + "\r";
+    const std::pair<const char*, std::string> texts[] = {
+        {"numbers", numbers},
+        {"mixed line ends", mixed},
+        {"a last line without its line end", "a\nbb\nccc"},
+        {"lines across the buffers", across},
+        {"one line", "only"},
+    };
+    for (const auto& [name, text] : texts) {
+        for (const LineEnds ends : {LineEnds::Automatic, LineEnds::Windows, LineEnds::Unix}) {
+            for (const int n : {1, 3, 7, 64}) {
+                for (const bool aligned : {false, true}) {
+                    MergeOptions options = Options(n);
+                    options.fillDown = true;
+                    options.alignColumns = aligned;
+                    options.lineEnds = ends;
+                    MemorySink kept;
+                    RecordingProgress progress;
+                    Expected<MergeResult> expected =
+                        DownMerge(text, options, CoreSetup{}, progress, kept);
+                    ASSERT_TRUE(expected);
+                    for (const bool threaded : {false, true}) {
+                        const Table table = FileDown(text, options, threaded);
+                        EXPECT_EQ(table.failure, "");
+                        EXPECT_TRUE(table.bytes == kept.bytes())
+                            << name << ", line ends " << static_cast<int>(ends) << ", N " << n
+                            << ", aligned " << aligned << ", threaded " << threaded;
+                        EXPECT_EQ(table.result.linesIn, expected.value().linesIn) << name;
+                        EXPECT_EQ(table.result.linesOut, expected.value().linesOut) << name;
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST(TableDown, AFileThatChangesWhileItIsReadFailsTheRun) {
+    std::string text;
+    for (int i = 0; i < 3000; ++i) {
+        text += "line " + std::to_string(i) + "\n";
+    }
+    MergeOptions options = Options(4);
+    options.fillDown = true;
+    struct Change {
+        const char* name;
+        int at;  // the read that finds it changed: the first counts the lines, the later rows
+        bool shorter;
+        const char* failure;
+    };
+    const Change changes[] = {
+        {"shorter before the lines are counted", 1, true, "became shorter while it was read"},
+        {"shorter once they are counted", 2, true, "became shorter while it was read"},
+        {"rewritten once they are counted", 2, false,
+         "changed while it was read to fill its columns down"},
+        {"rewritten while the rows are read", 5, false,
+         "changed while it was read to fill its columns down"},
+    };
+    for (const Change& change : changes) {
+        const Table table = FileDown(text, options, false, change.at, change.shorter);
+        EXPECT_NE(table.failure.find(change.failure), std::string::npos)
+            << change.name << ": " << table.failure;
+    }
+    EXPECT_EQ(FileDown(text, options, false).failure, "");
+}
+
+// ---- The measure in pieces --------------------------------------------------------------
+
+TEST(PieceMeasure, PiecesMeasuredAtOnceGiveTheWidthsOfOnePass) {
+    // Pieces of a few bytes, cut at line starts of every kind, each begun in the middle of a
+    // row: turned by the lines before them, their widths are those of the file read whole.
+    std::string mixed;
+    const std::string tokens[] = {"a",  "bb",   "\r",          "\n",  "\r\n",
+                                  "12", "-3.5", "caf\xc3\xa9", "x y", "\xe6\x97\xa5\xe6\x9c\xac"};
+    for (std::uint32_t state = 5; mixed.size() < 20000;) {
+        state = state * 1103515245u + 12345u;
+        mixed += tokens[(state >> 16) % std::size(tokens)];
+    }
+    std::string numbers;
+    for (int i = 0; i < 3000; ++i) {
+        numbers += std::to_string(i * 37 % 1001) + (i % 7 == 3 ? "\nword\n" : "\n");
+    }
+    const std::pair<const char*, std::string> texts[] = {
+        {"mixed line ends", mixed},
+        {"numbers and a word now and then", numbers},
+        {"a long line, no last line end", "a\n" + std::string(70000, 'l') + "\nb\nccc"},
+        {"CR LF lines of one length, cut between CR and LF or not",
+         [] {
+             std::string same;
+             for (int i = 0; i < 2000; ++i) {
+                 same += "ab\r\n";
+             }
+             return same;
+         }()},
+    };
+    for (const auto& [name, text] : texts) {
+        TempDir dir;
+        const std::string path = dir.Write("in.txt", text);
+        LoadedInput::Outcome outcome{};
+        Expected<LoadedInput> file = LoadedInput::Open(path, outcome);
+        ASSERT_TRUE(file);
+        for (const LineEnds ends : {LineEnds::Automatic, LineEnds::Windows, LineEnds::Unix}) {
+            for (const int n : {1, 3, 7, 256}) {
+                MergeOptions options = Options(n);
+                options.lineEnds = ends;
+                Expected<ColumnWidths> whole = MeasureTable(text, options, CoreSetup{});
+                ASSERT_TRUE(whole);
+                for (const std::size_t workers : {std::size_t{2}, std::size_t{5}}) {
+                    Expected<ColumnWidths> pieces =
+                        MeasureTableInPieces(file.value(), options, workers, 100);
+                    ASSERT_TRUE(pieces) << name;
+                    ASSERT_EQ(pieces.value().Count(), whole.value().Count()) << name;
+                    for (std::size_t c = 0; c < whole.value().Count(); ++c) {
+                        EXPECT_EQ(pieces.value().Width(c), whole.value().Width(c))
+                            << name << ", N " << n << ", column " << c;
+                        EXPECT_EQ(pieces.value().Numeric(c), whole.value().Numeric(c))
+                            << name << ", N " << n << ", column " << c;
+                    }
+                }
+            }
+        }
+    }
 }
 
 // System calls whose writes fail as on a full file system.
