@@ -37,15 +37,18 @@ namespace tessimor {
 namespace {
 
 // The workers a file's run is shared among on `processors` usable processors; 0 for the one core
-// (with a reader ahead and a writer behind). Measured on an 8-processor machine under the load
-// of other work (whole-process medians, a 512 MiB file to a new file): on two processors two
-// workers took 0.8 to 0.9 of the time of the one core. On four and eight processors three or
-// four workers, reading their pieces in place, took 0.96 to 1.04 of its time under a load of
-// about 7 and 1.2 to 1.25 times it under a load of about 12 (they took 1.3 to 1.4 times its CPU
-// time: waits for each other's steps, and dearer reads of the page cache), and two workers 1.1
-// to 1.5 times it: there the one core stays.
+// (with a reader ahead and a writer behind). Measured on an 8-processor machine with nothing
+// else running (whole-process medians of 7 alternating pairs, a 512 MiB file to a new file,
+// against the one core): on two processors two workers took 0.8 to 0.9 of its time; on three
+// and four, three workers reading their pieces in place took 0.61 to 0.83 of its time for
+// records by pattern, and 0.98 to 1.09 for a count, a width or a translation; on eight, four
+// workers took 0.54 to 0.90 in every mode. (Under a load of about 12 from other work, three or
+// four workers took 1.2 to 1.25 times the one core's time.)
 std::size_t SharedWorkers(int processors) {
-    return processors == 2 ? 2 : 0;
+    if (processors < 2) {
+        return 0;
+    }
+    return processors == 2 ? 2 : processors <= 4 ? 3 : 4;
 }
 // The most workers that measure a table's file at once.
 constexpr std::size_t kMeasureWorkers = 4;
@@ -184,7 +187,7 @@ class Runs {
         if (!begun.value()) {
             return MergeResult{};
         }
-        // On two processors a file longer than its first block is shared among workers
+        // On two processors or more a file longer than its first block is shared among workers
         // (SharedWorkers). A pipe keeps the one core with its reader ahead: the workers' reads,
         // one at a time, kept its producer waiting longer.
         const std::size_t workers = SharedWorkers(UsableProcessors());
