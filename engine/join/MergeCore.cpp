@@ -505,6 +505,26 @@ void MergeCore::ScanJoin(const char* data, std::size_t pos, std::size_t size) {
     CarryRest(data, pos, size);
 }
 
+namespace {
+
+// Runs a vector pass `run` (JoinFrames, JoinWindows, JoinPadded) from the cursor `c`: its room is
+// what the output block takes before `flushAt`, and its output, place in the group and lines go
+// back into the cursor. Gives the input position where the pass stopped (job.pos is set).
+template <class Job, class Cursor>
+[[gnu::always_inline]] inline std::size_t RunVectorJob(Job& job, Cursor& c, std::size_t flushAt,
+                                                       void (*run)(Job&, char*)) {
+    job.room = c.used < flushAt ? flushAt - c.used : 0;
+    job.k = c.k;
+    job.lines = c.linesIn;
+    run(job, c.out + c.used);
+    c.used += job.written;
+    c.k = job.k;
+    c.linesIn = job.lines;
+    return job.pos;
+}
+
+}  // namespace
+
 template <bool kUnix>
 [[gnu::always_inline]] inline std::size_t MergeCore::JoinWindowsAt(Cursor& c, const char* data,
                                                                    std::size_t pos,
@@ -516,15 +536,8 @@ template <bool kUnix>
         job.unix = kUnix;
         job.maxLine = classic_ ? kMaxSegmentLength : 0;
         job.n = n_;
-        job.room = c.used < block_.FlushAt() ? block_.FlushAt() - c.used : 0;
         job.pos = pos;
-        job.k = c.k;
-        job.lines = c.linesIn;
-        JoinFrames(job, c.out + c.used);
-        c.used += job.written;
-        c.k = job.k;
-        c.linesIn = job.lines;
-        return job.pos;
+        return RunVectorJob(job, c, block_.FlushAt(), JoinFrames);
     }
     WindowJoin job;
     job.data = data;
@@ -537,15 +550,8 @@ template <bool kUnix>
     job.separator = job.separated ? separator_[0] : ' ';
     job.maxLine = classic_ ? kMaxSegmentLength : 0;
     job.n = n_;
-    job.room = c.used < block_.FlushAt() ? block_.FlushAt() - c.used : 0;
     job.pos = pos;
-    job.k = c.k;
-    job.lines = c.linesIn;
-    JoinWindows(job, c.out + c.used);
-    c.used += job.written;
-    c.k = job.k;
-    c.linesIn = job.lines;
-    return job.pos;
+    return RunVectorJob(job, c, block_.FlushAt(), JoinWindows);
 }
 
 [[gnu::always_inline]] inline std::size_t MergeCore::JoinPaddedAt(Cursor& c, const char* data,
@@ -563,15 +569,8 @@ template <bool kUnix>
     job.separator = job.separated ? separator_[0] : ' ';
     job.width = width_;
     job.n = n_;
-    job.room = c.used < block_.FlushAt() ? block_.FlushAt() - c.used : 0;
     job.pos = pos;
-    job.k = c.k;
-    job.lines = c.linesIn;
-    JoinPadded(job, c.out + c.used);
-    c.used += job.written;
-    c.k = job.k;
-    c.linesIn = job.lines;
-    return job.pos;
+    return RunVectorJob(job, c, block_.FlushAt(), JoinPadded);
 }
 
 template <bool kUnix, bool kPlain>
