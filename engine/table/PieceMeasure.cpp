@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <new>
+#include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
@@ -20,9 +21,12 @@ namespace {
 // the workers together stay within a table's memory.
 constexpr std::size_t kBlock = std::size_t{128} << 10;
 
-EngineError OutOfMemoryError() {
+// A read block that could not be had.
+EngineError NoBlockError() {
     return EngineError{EngineError::Kind::OutOfMemory,
-                       Gettext("not enough memory to note where the lines begin"),
+                       FormatMessage(Gettext("not enough memory to read the input: %1 bytes "
+                                             "are needed"),
+                                     {std::to_string(kBlock)}),
                        {}};
 }
 
@@ -71,7 +75,7 @@ Expected<std::uint64_t> LineStartFrom(const LoadedInput& file, std::uint64_t at,
 void MeasurePart(const LoadedInput& file, const MergeOptions& options, Part& part) {
     std::unique_ptr<char[]> block(new (std::nothrow) char[kBlock]);
     if (!block) {
-        part.failure = OutOfMemoryError();
+        part.failure = NoBlockError();
         return;
     }
     CoreSetup setup;
@@ -122,7 +126,7 @@ Expected<ColumnWidths> MeasureTableInPieces(const LoadedInput& file, const Merge
                                             std::size_t workers, std::uint64_t leastPiece) {
     std::unique_ptr<char[]> buffer(new (std::nothrow) char[kBlock]);
     if (!buffer) {
-        return OutOfMemoryError();
+        return NoBlockError();
     }
     // The file's convention, from its first CR or LF: each piece is read with it.
     MergeOptions resolved = options;
@@ -181,7 +185,8 @@ Expected<ColumnWidths> MeasureTableInPieces(const LoadedInput& file, const Merge
             before += part.lines;
         }
     } catch (const std::bad_alloc&) {
-        return OutOfMemoryError();
+        return EngineError{
+            EngineError::Kind::OutOfMemory, Gettext("not enough memory to go on"), {}};
     }
     return widths;
 }
